@@ -1,0 +1,36 @@
+# Compiler settings shared by every target of the tree, and the helpers that mark our own targets.
+
+# All program texts are Windows-1252 bytes at run time, on every target, tests included.
+add_compile_options(-finput-charset=UTF-8 -fexec-charset=CP1252)
+
+if(ZELVAR_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(WIN32)
+  enable_language(RC)
+  # windres reads resource scripts as Windows-1252 unless told the file is UTF-8.
+  set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+endif()
+
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "i686")
+  set(ZELVAR_DIST_DIR ${CMAKE_SOURCE_DIR}/dist/win32)
+else()
+  set(ZELVAR_DIST_DIR ${CMAKE_SOURCE_DIR}/dist/win64)
+endif()
+
+# Our own code: warnings on and treated as errors.
+function(zelvar_target target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+endfunction()
+
+# A deliverable (Zelvar.exe, zelvar.dll, Kestrun.exe): lands in dist/win32 or dist/win64.
+function(zelvar_product target)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${ZELVAR_DIST_DIR}
+    LIBRARY_OUTPUT_DIRECTORY ${ZELVAR_DIST_DIR}
+    PREFIX "")
+endfunction()

@@ -1,0 +1,127 @@
+// The system services the program logic may use: one narrow interface, a Win32 and a fake implementation.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/os/OsTypes.h"
+
+namespace os {
+
+// An open file: a binary byte stream. Text files are written with explicit CR LF by the caller.
+class File {
+public:
+    virtual ~File() = default;
+    // Reads up to sizeBytes; returns the number of bytes read (0 at the end or on error).
+    virtual std::size_t Read(void* buffer, std::size_t sizeBytes) = 0;
+    // Writes sizeBytes; returns the number written (fewer on error, e.g. a full disk).
+    virtual std::size_t Write(const void* data, std::size_t sizeBytes) = 0;
+    [[nodiscard]] virtual bool Seek(std::int64_t offset) = 0;
+    virtual std::int64_t Position() = 0;
+    virtual std::int64_t Size() = 0;
+    [[nodiscard]] virtual bool Flush() = 0;
+};
+
+// One folder listing, entry by entry in the order the file system returns them ("." and ".." included).
+class DirListing {
+public:
+    virtual ~DirListing() = default;
+    [[nodiscard]] virtual bool Next(FindData& entry) = 0;
+};
+
+class Os {
+public:
+    virtual ~Os() = default;
+
+    // --- Process ---
+    virtual std::string CommandLine() = 0;                 // the whole command line, program path included
+    [[noreturn]] virtual void ExitProcess(std::uint32_t exitCode) = 0;
+    virtual std::string ModulePath() = 0;                  // full path of the running program
+    virtual std::uint32_t LastError() = 0;
+
+    // --- Registry: every call opens the key, does one thing and closes it again ---
+    virtual std::optional<RegValue> RegRead(RegRoot root, const std::string& key, const std::string& name) = 0;
+    // Opens the key for writing, creating it and every missing key on its path.
+    [[nodiscard]] virtual bool RegWrite(RegRoot root, const std::string& key, const std::string& name,
+                                        const RegValue& value) = 0;
+    [[nodiscard]] virtual bool RegKeyExists(RegRoot root, const std::string& key) = 0;
+    [[nodiscard]] virtual bool RegDeleteValue(RegRoot root, const std::string& key, const std::string& name) = 0;
+    [[nodiscard]] virtual bool RegDeleteSubkey(RegRoot root, const std::string& key, const std::string& subkey) = 0;
+    // Names of the subkeys in the order the registry lists them; nullopt when the key cannot be opened.
+    virtual std::optional<std::vector<std::string>> RegSubkeys(RegRoot root, const std::string& key) = 0;
+
+    // --- Clipboard (CF_TEXT) ---
+    virtual std::optional<std::string> ClipboardText() = 0;  // nullopt when the clipboard holds no text
+    virtual void ClipboardEmpty() = 0;
+    [[nodiscard]] virtual bool ClipboardSetText(const std::string& text) = 0;
+
+    // --- Message boxes ---
+    // MessageBoxExA; returns the button pressed (kIdOk, kIdYes, ...).
+    virtual int MessageBoxEx(WindowId owner, const std::string& text, const std::string& caption,
+                             std::uint32_t style, std::uint16_t languageId) = 0;
+    virtual int MessageBox(WindowId owner, const std::string& text, const std::string& caption,
+                           std::uint32_t style) = 0;
+
+    // --- Windows of the desktop ---
+    virtual WindowId ForegroundWindow() = 0;
+    virtual Point CursorPos() = 0;
+    virtual Size ScreenSize() = 0;
+    virtual WindowId FindWindow(const std::string& className, const std::string& title) = 0;
+    virtual std::intptr_t SendMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam,
+                                      std::intptr_t lParam) = 0;
+
+    // --- Files and folders ---
+    virtual std::unique_ptr<DirListing> ListDirectory(const std::string& pattern) = 0;  // null when it cannot open
+    virtual std::uint32_t GetAttributes(const std::string& path) = 0;  // kInvalidAttributes when missing
+    [[nodiscard]] virtual bool SetAttributes(const std::string& path, std::uint32_t attributes) = 0;
+    [[nodiscard]] virtual bool CreateDirectory(const std::string& path) = 0;
+    [[nodiscard]] virtual bool RemoveDirectory(const std::string& path) = 0;
+    [[nodiscard]] virtual bool DeleteFile(const std::string& path) = 0;
+    [[nodiscard]] virtual bool CopyFile(const std::string& from, const std::string& to, bool failIfExists) = 0;
+    [[nodiscard]] virtual bool MoveFile(const std::string& from, const std::string& to) = 0;
+    // Replaces (or with an empty `to`, deletes) `from` at the next system start.
+    [[nodiscard]] virtual bool MoveFileAtReboot(const std::string& from, const std::string& to) = 0;
+    virtual std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) = 0;  // null on failure
+    virtual std::uint32_t SetErrorMode(std::uint32_t mode) = 0;  // returns the previous mode
+
+    // --- Drives ---
+    virtual std::uint32_t LogicalDrives() = 0;  // bit 0 = A:
+    virtual DriveType GetDriveType(const std::string& root) = 0;
+    virtual std::optional<VolumeInfo> VolumeInformation(const std::string& root) = 0;
+    virtual std::optional<DiskSpace> DiskFreeSpace(const std::string& root) = 0;
+
+    // --- Shell ---
+    virtual std::optional<RecycleBinInfo> RecycleBinQuery(const std::string& root) = 0;
+    [[nodiscard]] virtual bool RecycleBinEmpty(WindowId owner, const std::string& root, std::uint32_t flags) = 0;
+    // SHFileOperationA with FO_DELETE (to the recycle bin with FOF_ALLOWUNDO); returns its result, 0 = done.
+    virtual int ShellDelete(const std::vector<std::string>& paths, std::uint16_t flags) = 0;
+    // ShellExecuteA; true when the shell reports success (a result above 32).
+    [[nodiscard]] virtual bool ShellExecute(WindowId owner, const std::string& verb, const std::string& file,
+                                            const std::string& parameters, const std::string& directory,
+                                            int showCommand) = 0;
+    virtual void ShellChangeNotify(std::int32_t eventId, std::uint32_t flags, const std::string& path) = 0;
+    virtual std::optional<std::string> BrowseForFolder(WindowId owner, const std::string& title) = 0;
+
+    // --- Power ---
+    // Opens the own token, enables SeShutdownPrivilege and closes the token again.
+    [[nodiscard]] virtual bool EnableShutdownPrivilege() = 0;
+    [[nodiscard]] virtual bool ExitWindows(std::uint32_t flags, std::uint32_t reason) = 0;
+    virtual OsVersion Version() = 0;
+
+    // --- Time and locale ---
+    virtual std::uint32_t TickCount() = 0;
+    virtual void Sleep(std::uint32_t milliseconds) = 0;
+    virtual LocalTime Now() = 0;
+    // The user's short date, a blank and the long time; the time is left out at exactly midnight.
+    virtual std::string DateTimeText(const LocalTime& time) = 0;
+    virtual char DecimalSeparator() = 0;
+
+    // --- Libraries ---
+    virtual LibHandle LoadLibrary(const std::string& path) = 0;  // null when it cannot be loaded
+    virtual void* BindFunction(LibHandle library, const std::string& name) = 0;  // null when missing
+};
+
+}  // namespace os
