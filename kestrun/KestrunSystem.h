@@ -1,0 +1,58 @@
+// The few system services Kestrun needs, behind one interface: Win32 in the program, a fake in tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kestrun {
+
+// Values of the Win32 constants the logic passes through; KestrunSystem_win.cpp checks them
+// against the system headers, which the logic does not include.
+inline constexpr std::uint32_t kMoveDelayUntilRebootReplaceExisting = 0x5;  // MOVEFILE_...
+inline constexpr std::uint32_t kRestartQuestionStyle = 0x1024;  // MB_YESNO|MB_ICONQUESTION|MB_SYSTEMMODAL
+inline constexpr int kAnswerYes = 6;                            // IDYES
+inline constexpr int kAnswerNo = 7;                             // IDNO
+inline constexpr std::uint32_t kExitRebootForce = 0x6;          // EWX_REBOOT|EWX_FORCE
+inline constexpr std::uint32_t kReasonPlannedOsUpgrade = 0x80020003;  // SHTDN_REASON_...
+inline constexpr std::uint32_t kRecycleSilently = 0x454;  // FOF_SILENT|NOCONFIRMATION|ALLOWUNDO|NOERRORUI
+inline constexpr int kShowNormal = 1;                     // SW_SHOWNORMAL
+
+class KestrunSystem {
+public:
+    virtual ~KestrunSystem() = default;
+
+    virtual void Wait(unsigned milliseconds) = 0;
+
+    // CopyFileA with replace; false when the file could not be copied (for example it is in use).
+    [[nodiscard]] virtual bool CopyReplacing(const std::string& source, const std::string& destination) = 0;
+
+    // MoveFileExA; Kestrun does not look at the outcome, so there is none.
+    virtual void ScheduleMove(const std::string& source, const std::string& destination,
+                              std::uint32_t flags) = 0;
+
+    // A message box without owner window; returns the button pressed (kAnswerYes, kAnswerNo...).
+    [[nodiscard]] virtual int Ask(const std::string& text, const std::string& caption, std::uint32_t style) = 0;
+
+    // Enables SeShutdownPrivilege on the process token; false when the token cannot be opened,
+    // the privilege is unknown or it could not be enabled.
+    [[nodiscard]] virtual bool EnableShutdownPrivilege() = 0;
+
+    // ExitWindowsEx; true when the system accepted the request (it is carried out later).
+    [[nodiscard]] virtual bool ExitWindows(std::uint32_t flags, std::uint32_t reason) = 0;
+
+    // SHFileOperationA FO_DELETE of one folder with the given flags, owned by the foreground
+    // window; failures are not reported.
+    virtual void RemoveToRecycleBin(const std::string& folder, std::uint32_t flags) = 0;
+
+    [[nodiscard]] virtual unsigned WindowsMajorVersion() = 0;
+
+    // ShellExecuteA without arguments or working folder; an empty verb is the default verb.
+    // Does not wait and reports nothing.
+    virtual void Start(const std::string& verb, const std::string& program, int showCommand) = 0;
+};
+
+// The real services of the running system (defined only in the Windows build).
+[[nodiscard]] std::unique_ptr<KestrunSystem> CreateKestrunSystem();
+
+}  // namespace kestrun
