@@ -1,0 +1,59 @@
+// The in-memory copy of all settings and how it is loaded from the registry.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/os/Os.h"
+
+namespace zelvar {
+
+inline constexpr const char* kOptionsKey = "Software\\Orvanta\\Shredder\\Options";
+inline constexpr const char* kFamilyOptionsKey = "Software\\Orvanta\\Options";
+inline constexpr const char* kProfileListKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
+inline constexpr int kCurrentUser = 1;
+
+inline constexpr int kDefaultMethodIndex = 2;
+inline constexpr int kDefaultCustomPasses = 5;
+
+struct ShredderOptions {
+    std::int32_t FileShredMethod = 0;
+    std::int32_t WipeShredMethod = 0;
+    std::int32_t PassesPseudoFiles = 0;
+    std::int32_t PassesPseudoWipe = 0;
+    std::uint8_t FileOptionFlags = 0;
+    std::uint8_t WipeOptionFlags = 0;
+    bool LogEnabled = false;
+    std::string LogFileName;
+    bool LogAppend = false;
+    std::int32_t ActionAfterWork = 0;
+    std::string InstallLocation;
+};
+
+// Decodes a stored mask: position n on when its character is "1"; an empty text turns all on.
+std::uint8_t DecodeFileMask(const std::string& mask);  // bits 0x01, 0x02, 0x04
+std::uint8_t DecodeWipeMask(const std::string& mask);  // bits 0x20, 0x40, 0x80
+
+// Only the exact text "1" is on.
+bool SwitchOn(const std::string& text);
+
+// A stored decimal number; `fallback` for an empty text or one that is not a decimal number.
+std::int32_t StoredNumber(const std::string& text, std::int32_t fallback);
+
+// Reads a setting of Zelvar's own key as text ("" when missing).
+std::string ReadOption(os::Os& system, const std::string& name);
+void WriteOption(os::Os& system, const std::string& name, const std::string& value);
+
+// The loading at start-up before method resolution: methods and pass counts.
+void LoadMethodSettings(os::Os& system, ShredderOptions& options);
+// The loading after method resolution: the log settings and the after-work action.
+void LoadLogAndActionSettings(os::Os& system, ShredderOptions& options);
+
+// The installation folder named by the family's shared key.
+std::string ReadInstallLocation(os::Os& system);
+
+// The longest subkey name of the profile list, the first of equal length winning; empty when the
+// key cannot be opened.
+std::string ReadProfileSid(os::Os& system);
+
+}  // namespace zelvar

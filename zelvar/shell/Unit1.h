@@ -1,0 +1,161 @@
+// The main form: the wizard that hosts every task, and the run state of the program.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/os/Os.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Widgets.h"
+#include "zelvar/engine/EngineBinding.h"
+#include "zelvar/engine/MethodTable.h"
+#include "zelvar/settings/ShredderOptions.h"
+#include "zelvar/shell/CommandLine.h"
+#include "zelvar/shredding/Targets.h"
+
+namespace zelvar {
+
+// HtmlHelpA of the HTML Help library.
+using HtmlHelpFn = os::WindowId(ZV_WINAPI*)(os::WindowId owner, const char* file, unsigned command,
+                                            std::uintptr_t data);
+
+// Set by the encryption job while it runs; read by the cancel button.
+extern bool CryptJobRunning;
+// Set for the rest of the run once the recycle bins are being collected.
+extern bool RecycleBinScan;
+
+class TForm1 : public ui::Form {
+public:
+    TForm1(ui::Application& application, os::Os& system);
+    ~TForm1() override;
+
+    // --- Start-up ---
+    void FormCreate();
+    void ReadSettings();
+    void EvaluateCommandLine();
+    void TakeObjectsFromClipboard();
+    void StartShredTask();
+    void StartRecycleBinTask();
+    void StartCryptTask(TaskKind kind);
+    void StartSplitTask();
+    void ShowStartupNotice(const std::string& text);
+    void PlaceAtMousePointer();
+
+    // --- Settings store helpers ---
+    std::string ReadReg(int rootIndex, const std::string& key, const std::string& name, const std::string& type);
+    void WriteReg(int rootIndex, const std::string& key, const std::string& name, const std::string& value,
+                  const std::string& type);
+    bool DeleteReg(int rootIndex, const std::string& key, const std::string& name, const std::string& kind);
+
+    // --- Engine and methods ---
+    void LoadLibFunctions();
+    void GetEraserDelMethod();
+
+    // --- Targets ---
+    bool TestFileExists(const std::string& path);
+    bool TestDirectoryExists(const std::string& path);
+    void Scan_Files(const std::string& folder);
+    void Abfrage();
+
+    // --- Tasks handled by later parts of the program ---
+    void InitWipeFreeSpace(const std::string& drive);
+    void Verschluesseln();
+    void Scan_CryptFiles(const std::string& folder);
+
+    // The end of the run: deletes the file named behind the switch.
+    void FormDestroy();
+
+    // --- Run state ---
+    os::Os& System;
+    int TaskNumber = 0;
+    TaskKind Task = TaskKind::ShredTask;
+    StringList ObjectList;
+    StringList FileList;
+    StringList FolderList;
+    std::string SwitchArgument;
+    bool RecycleBinJob = false;
+    bool FreeSpaceJob = false;
+    bool CancelRequested = false;
+    bool JobFinished = false;
+    std::string InstallLocation;
+    std::string EnginePath;
+    std::string ProfileSid;
+    std::string FreeSpaceDrive;
+    ZvContext WipeContext = 0;
+    ZvContext LogShredContext = 0;
+    ShredderOptions Options;
+    MethodResolution Method;
+    StringList ReportLines;
+    os::LocalTime JobStartTime;
+    Engine WipeEngine;
+    HtmlHelpFn HtmlHelp = nullptr;
+
+    // --- Design ---
+    std::unique_ptr<ui::PageControl> PageControl1;
+    std::unique_ptr<ui::TabSheet> TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6, TabSheet7,
+        TabSheet8, TabSheet9, TabSheet10, TabSheet11, TabSheet12;
+    std::unique_ptr<ui::Button> Button1, Button2, Button3, Button4, Button5;
+    // Confirmation page.
+    std::unique_ptr<ui::Image> Image1;
+    std::unique_ptr<ui::Label> Label27;
+    std::unique_ptr<ui::Memo> Memo1;
+    // Shredding progress page.
+    std::unique_ptr<ui::Animate> Animate1;
+    std::unique_ptr<ui::Label> Label4, Label5, Label1, Label3, Label2;
+    std::unique_ptr<ui::Memo> Memo2;
+    std::unique_ptr<ui::ProgressBar> ProgressBar1, ProgressBar2;
+    std::unique_ptr<ui::Image> Image2;
+    // Encryption pages.
+    std::unique_ptr<ui::Label> Label30, Label21, Label22, Label10, Label11, Label12;
+    std::unique_ptr<ui::Memo> Memo3;
+    std::unique_ptr<ui::ComboBox> ComboBox1, ComboBox2;
+    std::unique_ptr<ui::Edit> Edit1, Edit2;
+    std::unique_ptr<ui::CheckBox> CheckBox1, CheckBox5;
+    std::unique_ptr<ui::Animate> Animate2;
+    std::unique_ptr<ui::Label> Label6, Label7, Label8, Label9;
+    std::unique_ptr<ui::Memo> Memo4;
+    std::unique_ptr<ui::ProgressBar> ProgressBar4, ProgressBar3;
+    // Decryption pages.
+    std::unique_ptr<ui::Label> Label14, Label19, Label13;
+    std::unique_ptr<ui::Edit> Edit3;
+    std::unique_ptr<ui::CheckBox> CheckBox2;
+    std::unique_ptr<ui::Animate> Animate3;
+    std::unique_ptr<ui::Label> Label15, Label16, Label17, Label18;
+    std::unique_ptr<ui::Memo> Memo5;
+    std::unique_ptr<ui::ProgressBar> ProgressBar6, ProgressBar5;
+    // Split pages.
+    std::unique_ptr<ui::Label> Label29, Label28;
+    std::unique_ptr<ui::Memo> Memo7;
+    std::unique_ptr<ui::RadioButton> RadioButton1, RadioButton2;
+    std::unique_ptr<ui::CheckBox> CheckBox4;
+    std::unique_ptr<ui::Label> Label106, Label105;
+    std::unique_ptr<ui::RadioButton> RadioButton12, RadioButton13;
+    std::unique_ptr<ui::ComboBoxEx> ComboBoxEx2;
+    std::unique_ptr<ui::Edit> Edit10;
+    std::unique_ptr<ui::SpinEdit> CSpinEdit6;
+    std::unique_ptr<ui::CheckBox> CheckBox3;
+    std::unique_ptr<ui::Label> Label20;
+    std::unique_ptr<ui::RadioButton> RadioButton5, RadioButton6;
+    std::unique_ptr<ui::Edit> Edit4;
+    std::unique_ptr<ui::Animate> Animate4;
+    std::unique_ptr<ui::Label> Label23, Label24, Label25, Label26;
+    std::unique_ptr<ui::Memo> Memo6;
+    std::unique_ptr<ui::ProgressBar> ProgressBar8, ProgressBar7;
+    // Summary page.
+    std::unique_ptr<ui::Panel> Panel1;
+    std::unique_ptr<ui::Label> Label31;
+    std::unique_ptr<ui::Memo> Memo8;
+
+private:
+    void BuildDesign();
+    void BuildShredPages();
+    void BuildCryptPages();
+    void BuildSplitPages();
+    void BuildSummaryPage();
+    ScanSettings Scanning() const { return ScanSettings{&CancelRequested, RecycleBinScan}; }
+};
+
+}  // namespace zelvar
