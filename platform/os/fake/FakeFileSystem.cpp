@@ -1,0 +1,318 @@
+// The in-memory file system behind FakeOs, with the refusals Windows makes.
+#include "platform/os/fake/FakeFileSystem.h"
+
+#include <stdexcept>
+
+#include "platform/os/fake/FakeFile.h"
+#include "platform/os/fake/WinError.h"
+
+namespace os::fake {
+namespace {
+
+// The bits SetFileAttributes can change; directory and reparse point belong to the object.
+constexpr std::uint32_t kSettable = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive | 0x100 | 0x1000 | 0x2000;
+
+bool TreeInUse(const Node& node) {
+    if (node.data && node.data->InUse()) return true;
+    for (const auto& [key, child] : node.children) {
+        if (TreeInUse(*child)) return true;
+    }
+    return false;
+}
+
+bool IsInside(const ParsedPath& inner, const ParsedPath& outer) {
+    if (inner.drive != outer.drive || inner.parts.size() <= outer.parts.size()) return false;
+    for (std::size_t i = 0; i < outer.parts.size(); ++i) {
+        if (UpperCase(inner.parts[i]) != UpperCase(outer.parts[i])) return false;
+    }
+    return true;
+}
+
+FindData EntryOf(const std::string& name, const Node& node) {
+    FindData entry;
+    entry.name = name;
+    entry.attributes = node.Reported();
+    entry.sizeBytes = node.data ? node.data->bytes.size() : 0;
+    return entry;
+}
+
+}  // namespace
+
+void Space::Release(std::int64_t bytes) {
+    free = std::min(total, free + bytes);
+}
+
+std::uint32_t Node::Reported() const {
+    return attributes == 0 ? kAttrNormal : attributes;
+}
+
+std::int64_t Node::TreeBytes() const {
+    std::int64_t bytes = data ? static_cast<std::int64_t>(data->bytes.size()) : 0;
+    for (const auto& [key, child] : children) bytes += child->TreeBytes();
+    return bytes;
+}
+
+Drive& FileSystem::AddDrive(char letter) {
+    const char upper = UpperCase(std::string(1, letter))[0];
+    Drive& drive = drives_[upper];
+    drive.root = Node{};
+    drive.root.name = std::string{upper, ':', '\\'};
+    drive.root.attributes = kAttrDirectory;
+    drive.space = std::make_shared<Space>();
+    return drive;
+}
+
+Drive* FileSystem::FindDrive(char letter) {
+    const auto it = drives_.find(UpperCase(std::string(1, letter))[0]);
+    return it == drives_.end() ? nullptr : &it->second;
+}
+
+std::uint32_t FileSystem::DriveMask() const {
+    std::uint32_t mask = 0;
+    for (const auto& [letter, drive] : drives_) {
+        if (letter >= 'A' && letter <= 'Z') mask |= 1u << (letter - 'A');
+    }
+    return mask;
+}
+
+std::uint32_t FileSystem::Locate(const std::string& path, Located& out) {
+    std::uint32_t error = 0;
+    auto parsed = ParsePath(path, error);
+    if (!parsed) return error;
+    out.path = *parsed;
+    out.drive = FindDrive(parsed->drive);
+    if (out.drive == nullptr) return WinError::kPathNotFound;
+    if (!out.drive->present) return WinError::kNotReady;
+    out.parent = nullptr;
+    out.node = &out.drive->root;
+    for (const std::string& part : parsed->parts) {
+        if (out.node == nullptr || !out.node->IsDir()) return WinError::kPathNotFound;
+        const auto it = out.node->children.find(UpperCase(part));
+        out.parent = out.node;
+        out.node = it == out.node->children.end() ? nullptr : it->second.get();
+    }
+    return 0;
+}
+
+std::uint32_t FileSystem::GetAttributes(const std::string& path, std::uint32_t& attributesOut) {
+    Located at;
+    if (const auto error = Locate(path, at)) return error;
+    if (at.node == nullptr) return WinError::kFileNotFound;
+    attributesOut = at.node->Reported();
+    return 0;
+}
+
+std::uint32_t FileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
+    Located at;
+    if (const auto error = Locate(path, at)) return error;
+    if (at.node == nullptr) return WinError::kFileNotFound;
+    at.node->attributes = (attributes & kSettable) | (at.node->attributes & (kAttrDirectory | kAttrReparsePoint));
+    return 0;
+}
+
+std::uint32_t FileSystem::CreateDirectory(const std::string& path) {
+    Located at;
+    if (const auto error = Locate(path, at)) return error;
+    if (at.node != nullptr) return WinError::kAlreadyExists;
+    auto folder = std::make_unique<Node>();
+    folder->name = at.path.Name();
+    folder->attributes = kAttrDirectory;
+    at.parent->children[UpperCase(folder->name)] = std::move(folder);
+    return 0;
+}
+
+std::uint32_t FileSystem::RemoveDirectory(const std::string& path) {
+    Located at;
+    if (const auto error = Locate(path, at)) return error;
+    if (at.node == nullptr) return WinError::kFileNotFound;
+    if (at.parent == nullptr) return WinError::kAccessDenied;
+    if (!at.node->IsDir()) return WinError::kDirectory;
+    if (!at.node->children.empty()) return WinError::kDirNotEmpty;
+    if (at.node->attributes & kAttrReadOnly) return WinError::kAccessDenied;
+    at.parent->children.erase(UpperCase(at.path.Name()));
+    return 0;
+}
+
+std::uint32_t FileSystem::DeleteFile(const std::string& path) {
+    Located at;
+    if (const auto error = Locate(path, at)) return error;
+    if (at.node == nullptr) return WinError::kFileNotFound;
+    if (at.node->IsDir() || (at.node->attributes & kAttrReadOnly)) return WinError::kAccessDenied;
+    if (at.node->data->InUse()) return WinError::kSharingViolation;
+    at.drive->space->Release(static_cast<std::int64_t>(at.node->data->bytes.size()));
+    at.parent->children.erase(UpperCase(at.path.Name()));
+    return 0;
+}
+
+std::uint32_t FileSystem::CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
+    Located source;
+    if (const auto error = Locate(from, source)) return error;
+    if (source.node == nullptr) return WinError::kFileNotFound;
+    if (source.node->IsDir()) return WinError::kAccessDenied;
+    if (source.node->data->locked || source.node->data->writers > 0) return WinError::kSharingViolation;
+    Located target;
+    if (const auto error = Locate(to, target)) return error;
+    if (target.node == source.node) return WinError::kSharingViolation;
+    if (target.node != nullptr) {
+        if (failIfExists) return WinError::kFileExists;
+        if (target.node->IsDir() || (target.node->attributes & (kAttrReadOnly | kAttrHidden))) {
+            return WinError::kAccessDenied;
+        }
+        if (target.node->data->InUse()) return WinError::kSharingViolation;
+    }
+    return WriteCopy(target, *source.node, *source.drive, true);
+}
+
+// Puts a copy of the file `source` at `target` (replacing a file there), charging the target drive.
+std::uint32_t FileSystem::WriteCopy(Located& target, const Node& source, Drive& sourceDrive, bool keepSource) {
+    const auto size = static_cast<std::int64_t>(source.data->bytes.size());
+    const std::int64_t existing =
+        target.node != nullptr ? static_cast<std::int64_t>(target.node->data->bytes.size()) : 0;
+    Space& space = *target.drive->space;
+    const bool sameDrive = &sourceDrive == target.drive;
+    const std::int64_t needed = (keepSource || !sameDrive) ? size : 0;
+    if (needed > space.free + existing) return WinError::kDiskFull;
+    space.Release(existing);
+    space.free -= needed;
+    auto copy = std::make_unique<Node>();
+    copy->name = target.path.Name();
+    copy->attributes = keepSource ? (source.attributes | kAttrArchive) : source.attributes;
+    copy->data = std::make_shared<FileData>();
+    copy->data->bytes = source.data->bytes;
+    target.parent->children[UpperCase(copy->name)] = std::move(copy);
+    return 0;
+}
+
+std::uint32_t FileSystem::MoveFile(const std::string& from, const std::string& to) {
+    Located source;
+    if (const auto error = Locate(from, source)) return error;
+    if (source.node == nullptr) return WinError::kFileNotFound;
+    if (source.parent == nullptr) return WinError::kAccessDenied;
+    if (TreeInUse(*source.node)) return WinError::kSharingViolation;
+    Located target;
+    if (const auto error = Locate(to, target)) return error;
+    const bool renameCase = target.node == source.node;
+    if (target.node != nullptr && !renameCase) return WinError::kAlreadyExists;
+    if (target.parent == nullptr || IsInside(target.path, source.path)) return WinError::kAccessDenied;
+    if (source.drive != target.drive) {
+        if (source.node->IsDir()) return WinError::kNotSameDevice;
+        const Node moved = Node{source.node->name, source.node->attributes, source.node->data, {}};
+        if (const auto error = WriteCopy(target, moved, *source.drive, false)) return error;
+        source.drive->space->Release(static_cast<std::int64_t>(moved.data->bytes.size()));
+        source.parent->children.erase(UpperCase(source.path.Name()));
+        return 0;
+    }
+    auto node = std::move(source.parent->children[UpperCase(source.path.Name())]);
+    source.parent->children.erase(UpperCase(source.path.Name()));
+    node->name = target.path.Name();
+    target.parent->children[UpperCase(node->name)] = std::move(node);
+    return 0;
+}
+
+std::uint32_t FileSystem::OpenFile(const std::string& path, FileMode mode, std::unique_ptr<File>& fileOut) {
+    Located at;
+    if (const auto error = Locate(path, at)) return error;
+    Node* node = at.node;
+    if (node != nullptr) {
+        if (node->IsDir()) return WinError::kAccessDenied;
+        const bool writing = mode != FileMode::Read;
+        if (writing && (node->attributes & kAttrReadOnly)) return WinError::kAccessDenied;
+        // CREATE_ALWAYS refuses hidden and system files unless the caller repeats those attributes.
+        if (mode == FileMode::CreateAlways && (node->attributes & (kAttrHidden | kAttrSystem))) {
+            return WinError::kAccessDenied;
+        }
+        const FileData& data = *node->data;
+        if (writing ? data.InUse() : (data.locked || data.writers > 0)) return WinError::kSharingViolation;
+        if (mode == FileMode::CreateAlways) {
+            at.drive->space->Release(static_cast<std::int64_t>(node->data->bytes.size()));
+            node->data->bytes.clear();
+            node->attributes = kAttrArchive;
+        }
+    } else {
+        if (mode == FileMode::Read || mode == FileMode::ReadWrite) return WinError::kFileNotFound;
+        auto created = std::make_unique<Node>();
+        created->name = at.path.Name();
+        created->attributes = kAttrArchive;
+        created->data = std::make_shared<FileData>();
+        node = created.get();
+        at.parent->children[UpperCase(created->name)] = std::move(created);
+    }
+    fileOut = std::make_unique<FakeFile>(at.path.Text(), mode, node->data, at.drive->space, journal_);
+    return 0;
+}
+
+std::uint32_t FileSystem::List(const std::string& pattern, std::vector<FindData>& entriesOut) {
+    const auto slash = pattern.find_last_of("\\/");
+    if (slash == std::string::npos) return WinError::kPathNotFound;
+    const std::string mask = pattern.substr(slash + 1);
+    Located at;
+    if (const auto error = Locate(pattern.substr(0, slash + 1), at)) return error;
+    if (at.node == nullptr || !at.node->IsDir()) return WinError::kPathNotFound;
+    entriesOut.clear();
+    if (at.parent != nullptr) {
+        if (MatchesPattern(".", mask)) entriesOut.push_back(EntryOf(".", *at.node));
+        if (MatchesPattern("..", mask)) entriesOut.push_back(EntryOf("..", *at.parent));
+    }
+    for (const auto& [key, child] : at.node->children) {
+        if (MatchesPattern(child->name, mask)) entriesOut.push_back(EntryOf(child->name, *child));
+    }
+    return 0;
+}
+
+std::uint32_t FileSystem::RemoveTree(const std::string& path, std::int64_t& bytesOut) {
+    Located at;
+    if (const auto error = Locate(path, at)) return error;
+    if (at.node == nullptr) return WinError::kFileNotFound;
+    if (at.parent == nullptr) return WinError::kAccessDenied;
+    if (TreeInUse(*at.node)) return WinError::kSharingViolation;
+    bytesOut = at.node->TreeBytes();
+    at.drive->space->Release(bytesOut);
+    at.parent->children.erase(UpperCase(at.path.Name()));
+    return 0;
+}
+
+Node& FileSystem::PutNode(const std::string& path, std::uint32_t attributes, bool folder) {
+    std::uint32_t error = 0;
+    const auto parsed = ParsePath(path, error);
+    if (!parsed) throw std::invalid_argument("FakeOs: not an absolute path: " + path);
+    Drive* drive = FindDrive(parsed->drive);
+    if (drive == nullptr) throw std::invalid_argument("FakeOs: no drive for " + path + " (AddDrive first)");
+    if (!folder && parsed->IsRoot()) throw std::invalid_argument("FakeOs: a drive root is no file: " + path);
+    Node* node = &drive->root;
+    for (std::size_t i = 0; i < parsed->parts.size(); ++i) {
+        const std::string& name = parsed->parts[i];
+        const bool last = i + 1 == parsed->parts.size();
+        auto& slot = node->children[UpperCase(name)];
+        const bool keep = slot && slot->IsDir() && (!last || folder);
+        if (!keep) {
+            slot = std::make_unique<Node>();
+            slot->name = name;
+            slot->attributes = kAttrDirectory;
+        }
+        node = slot.get();
+    }
+    if (!parsed->IsRoot()) {
+        node->attributes = attributes & ~kAttrNormal;
+        if (folder) node->attributes |= kAttrDirectory;
+    }
+    return *node;
+}
+
+Node& FileSystem::PutFolder(const std::string& path, std::uint32_t attributes) {
+    return PutNode(path, attributes, true);
+}
+
+Node& FileSystem::PutFile(const std::string& path, const std::string& content, std::uint32_t attributes) {
+    Node& node = PutNode(path, attributes & ~(kAttrDirectory | kAttrReparsePoint), false);
+    node.data = std::make_shared<FileData>();
+    node.data->bytes.assign(content.begin(), content.end());
+    return node;
+}
+
+Node* FileSystem::Peek(const std::string& path) {
+    Located at;
+    if (Locate(path, at) != 0) return nullptr;
+    return at.node;
+}
+
+}  // namespace os::fake

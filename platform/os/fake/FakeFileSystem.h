@@ -1,0 +1,99 @@
+// The in-memory file system behind FakeOs: drives, folders, files and their attributes, as Windows keeps them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/os/Os.h"
+#include "platform/os/fake/FakePath.h"
+
+namespace os::fake {
+
+// What the fake's parts share with the files they hand out, so an open file may outlive its FakeOs.
+struct Journal {
+    std::vector<std::string> log;
+    std::uint32_t lastError = 0;
+};
+
+struct FileData {
+    std::vector<std::uint8_t> bytes;
+    int readers = 0;
+    int writers = 0;
+    bool locked = false;  // another process holds it open: every open fails with a sharing violation
+    bool InUse() const { return locked || readers > 0 || writers > 0; }
+};
+
+struct Space {
+    std::int64_t total = 0;
+    std::int64_t free = 0;
+    void Release(std::int64_t bytes);
+};
+
+struct Node {
+    std::string name;                // as created, original case
+    std::uint32_t attributes = 0;    // kAttrNormal is never stored: no other bit means "normal"
+    std::shared_ptr<FileData> data;  // files only
+    std::map<std::string, std::unique_ptr<Node>> children;  // by upper-case name: the listing order
+
+    bool IsDir() const { return (attributes & kAttrDirectory) != 0; }
+    std::uint32_t Reported() const;  // the attributes as GetFileAttributes reports them
+    std::int64_t TreeBytes() const;
+};
+
+struct Drive {
+    DriveType type = DriveType::Fixed;
+    std::string fileSystem;
+    std::string label;
+    std::uint32_t serial = 0;
+    bool present = true;
+    std::shared_ptr<Space> space;
+    Node root;
+};
+
+class FileSystem {
+public:
+    explicit FileSystem(std::shared_ptr<Journal> journal) : journal_(std::move(journal)) {}
+
+    Drive& AddDrive(char letter);
+    Drive* FindDrive(char letter);
+    std::uint32_t DriveMask() const;
+
+    // Operations with Windows semantics; each returns 0 or the Windows error code.
+    std::uint32_t GetAttributes(const std::string& path, std::uint32_t& attributesOut);
+    std::uint32_t SetAttributes(const std::string& path, std::uint32_t attributes);
+    std::uint32_t CreateDirectory(const std::string& path);
+    std::uint32_t RemoveDirectory(const std::string& path);
+    std::uint32_t DeleteFile(const std::string& path);
+    std::uint32_t CopyFile(const std::string& from, const std::string& to, bool failIfExists);
+    std::uint32_t MoveFile(const std::string& from, const std::string& to);
+    std::uint32_t OpenFile(const std::string& path, FileMode mode, std::unique_ptr<File>& fileOut);
+    std::uint32_t List(const std::string& pattern, std::vector<FindData>& entriesOut);
+    // Removes a file or a whole folder tree; bytesOut gets the size of the files removed.
+    std::uint32_t RemoveTree(const std::string& path, std::int64_t& bytesOut);
+
+    // Set-up for tests: creates missing parent folders, replaces what is there; throws on a bad path.
+    Node& PutFolder(const std::string& path, std::uint32_t attributes);
+    Node& PutFile(const std::string& path, const std::string& content, std::uint32_t attributes);
+    // nullptr when missing, on a missing drive or an absent medium.
+    Node* Peek(const std::string& path);
+
+private:
+    struct Located {
+        ParsedPath path;
+        Drive* drive = nullptr;
+        Node* parent = nullptr;  // null for a drive root
+        Node* node = nullptr;    // null when the last name is missing
+    };
+    std::uint32_t Locate(const std::string& path, Located& out);
+    std::uint32_t WriteCopy(Located& target, const Node& source, Drive& sourceDrive, bool keepSource);
+    Node& PutNode(const std::string& path, std::uint32_t attributes, bool folder);
+
+    std::shared_ptr<Journal> journal_;
+    std::map<char, Drive> drives_;
+};
+
+}  // namespace os::fake

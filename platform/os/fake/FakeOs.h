@@ -1,0 +1,384 @@
+// The Os of native tests: in-memory drives, files and registry, scripted answers and a log of every call.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/os/Os.h"
+#include "platform/os/fake/WinError.h"
+
+namespace os {
+
+namespace fake {
+struct Journal;
+class FileSystem;
+class Registry;
+}  // namespace fake
+
+// Thrown by FakeOs::ExitProcess, so a test can observe the exit instead of losing its process.
+struct FakeExit {
+    std::uint32_t code = 0;
+};
+
+// File operations whose failure a test can inject for one path.
+enum class FsOp {
+    ListDirectory, GetAttributes, SetAttributes, CreateDirectory, RemoveDirectory, DeleteFile,
+    CopyFile, MoveFile, MoveFileAtReboot, OpenFile
+};
+
+enum class MessageBoxKind { MessageBox, MessageBoxEx };
+
+struct MessageBoxCall {
+    MessageBoxKind kind = MessageBoxKind::MessageBoxEx;
+    WindowId owner = 0;
+    std::string text;
+    std::string caption;
+    std::uint32_t style = 0;
+    std::uint16_t languageId = 0;  // 0 for MessageBox
+    int answer = 0;
+};
+
+struct ExitWindowsCall {
+    std::uint32_t flags = 0;
+    std::uint32_t reason = 0;
+};
+
+struct ShellExecuteCall {
+    WindowId owner = 0;
+    std::string verb, file, parameters, directory;
+    int showCommand = 0;
+};
+
+struct ShellDeleteCall {
+    std::vector<std::string> paths;
+    std::uint16_t flags = 0;
+};
+
+struct RecycleBinEmptyCall {
+    WindowId owner = 0;
+    std::string root;
+    std::uint32_t flags = 0;
+};
+
+struct ShellChangeNotifyCall {
+    std::int32_t eventId = 0;
+    std::uint32_t flags = 0;
+    std::string path;
+};
+
+struct BrowseForFolderCall {
+    WindowId owner = 0;
+    std::string title;
+};
+
+struct FindWindowCall {
+    std::string className, title;
+};
+
+struct SendMessageCall {
+    WindowId window = 0;
+    std::uint32_t message = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+};
+
+struct RebootMove {
+    std::string from;
+    std::string to;  // empty: delete at the next start
+};
+
+class FakeOs final : public Os {
+public:
+    FakeOs();
+    ~FakeOs() override;
+    FakeOs(const FakeOs&) = delete;
+    FakeOs& operator=(const FakeOs&) = delete;
+
+    // ===== Set-up and inspection for tests (none of these is logged) =====
+
+    // --- Drives and files. Paths are absolute ("C:\a\b"), case-insensitive, '/' accepted. ---
+    // Adds (or replaces, emptied) a drive. Free space shrinks as writes through the Os grow files and
+    // grows when files are deleted; files put in place with AddFile are free of charge.
+    void AddDrive(char letter, DriveType type = DriveType::Fixed, const std::string& fileSystem = "NTFS",
+                  std::int64_t totalBytes = 100'000'000'000, std::int64_t freeBytes = 50'000'000'000,
+                  const std::string& label = "", std::uint32_t serial = 0x12345678);
+    // An absent medium: the drive is listed, but every access fails with ERROR_NOT_READY (21), and while
+    // the error mode lacks kSemFailCriticalErrors each such access counts as a system error box.
+    void SetDrivePresent(char letter, bool present);
+    void SetDriveFreeBytes(char letter, std::int64_t freeBytes);
+    std::int64_t DriveFreeBytes(char letter) const;
+    // Create missing parent folders; replace a file already there (a folder keeps its contents).
+    void AddFolder(const std::string& path, std::uint32_t attributes = kAttrDirectory);
+    void AddFile(const std::string& path, const std::string& content = "", std::uint32_t attributes = kAttrArchive);
+    // A folder reparse point (junction or symbolic link): a folder with kAttrReparsePoint. Things added
+    // below it are listed like any folder's, so a test can see whether a caller followed it.
+    void AddLink(const std::string& path);
+    bool Exists(const std::string& path) const;
+    bool FileExists(const std::string& path) const;
+    bool FolderExists(const std::string& path) const;
+    std::optional<std::string> FileContent(const std::string& path) const;  // nullopt unless a file
+    std::uint32_t AttributesOf(const std::string& path) const;             // kInvalidAttributes when missing
+
+    // --- Failures ---
+    // The operation `op` on `path` fails with `error` (times < 0: every time; else that many times).
+    // For ListDirectory give the folder; for CopyFile and MoveFile either side matches.
+    void FailOperation(FsOp op, const std::string& path, std::uint32_t error, int times = -1);
+    void FailListing(const std::string& folder, std::uint32_t error = WinError::kAccessDenied);
+    // Another process holds the file open: opening, deleting, moving and copying it fail with 32.
+    void LockFile(const std::string& path, bool locked = true);
+    void ClearFailures();
+
+    std::uint32_t ErrorMode() const { return errorMode_; }
+    int CriticalErrorBoxes() const { return criticalErrorBoxes_; }
+    const std::vector<RebootMove>& RebootMoves() const { return rebootMoves_; }
+
+    // --- Registry ---
+    void SetRegValue(RegRoot root, const std::string& key, const std::string& name, const RegValue& value);
+    void SetRegString(RegRoot root, const std::string& key, const std::string& name, const std::string& text);
+    void SetRegDword(RegRoot root, const std::string& key, const std::string& name, std::uint32_t number);
+    void AddRegKey(RegRoot root, const std::string& key);
+    std::optional<RegValue> RegValueOf(RegRoot root, const std::string& key, const std::string& name) const;
+    // The text of a REG_SZ or REG_EXPAND_SZ value without its NUL; nullopt when missing or of another type.
+    std::optional<std::string> RegStringOf(RegRoot root, const std::string& key, const std::string& name) const;
+    bool HasRegKey(RegRoot root, const std::string& key) const;
+    // Opening `key` (or a key below it) fails with `error`, for reading and for writing.
+    void FailRegKey(RegRoot root, const std::string& key, std::uint32_t error = WinError::kAccessDenied);
+
+    // --- Clipboard ---
+    void SetClipboard(std::optional<std::string> text) { clipboard_ = std::move(text); }
+    const std::optional<std::string>& Clipboard() const { return clipboard_; }
+    int ClipboardEmptyCount() const { return clipboardEmptied_; }
+    void SetClipboardFails(bool fails) { clipboardFails_ = fails; }  // OpenClipboard refuses
+
+    // --- Message boxes: answers from the queue, else the handler, else the default answer, else
+    // kIdOk for OK-only and OK/Cancel styles and kIdYes for Yes/No and Yes/No/Cancel. ---
+    void QueueAnswer(int answer) { answers_.push_back(answer); }
+    void SetDefaultAnswer(std::optional<int> answer) { defaultAnswer_ = answer; }
+    void SetMessageBoxHandler(std::function<int(const MessageBoxCall&)> handler) { boxHandler_ = std::move(handler); }
+    const std::vector<MessageBoxCall>& MessageBoxes() const { return messageBoxes_; }
+
+    // --- Desktop windows ---
+    void SetForegroundWindow(WindowId window) { foreground_ = window; }
+    void SetCursorPos(Point point) { cursor_ = point; }
+    void SetScreenSize(Size size) { screen_ = size; }
+    // FindWindow answers `window` when the class (and the title, unless the caller gives an empty one)
+    // match without regard to case. Unknown windows give 0.
+    void AddWindow(const std::string& className, const std::string& title, WindowId window);
+    void SetSendMessageResult(std::intptr_t result) { sendMessageResult_ = result; }
+    const std::vector<FindWindowCall>& FindWindowCalls() const { return findWindowCalls_; }
+    const std::vector<SendMessageCall>& SendMessageCalls() const { return sendMessageCalls_; }
+
+    // --- Shell ---
+    // Per drive letter; nullopt makes the query fail. Unset drives report an empty bin.
+    void SetRecycleBin(char letter, std::optional<RecycleBinInfo> info);
+    void SetRecycleBinEmptyResult(bool ok) { recycleBinEmptyOk_ = ok; }
+    // ShellDelete answers this; with 0 it removes the paths (whole folder trees) from the file system
+    // and, with kFofAllowUndo, counts them into their drive's recycle bin.
+    void SetShellDeleteResult(int result) { shellDeleteResult_ = result; }
+    void SetShellExecuteResult(bool ok) { shellExecuteOk_ = ok; }
+    void QueueBrowseAnswer(std::optional<std::string> folder) { browseAnswers_.push_back(std::move(folder)); }
+    const std::vector<RecycleBinEmptyCall>& RecycleBinEmptyCalls() const { return recycleBinEmptyCalls_; }
+    const std::vector<ShellDeleteCall>& ShellDeleteCalls() const { return shellDeleteCalls_; }
+    const std::vector<ShellExecuteCall>& ShellExecuteCalls() const { return shellExecuteCalls_; }
+    const std::vector<ShellChangeNotifyCall>& ShellChangeNotifyCalls() const { return changeNotifyCalls_; }
+    const std::vector<BrowseForFolderCall>& BrowseForFolderCalls() const { return browseCalls_; }
+
+    // --- Power ---
+    void SetShutdownPrivilegeFails(bool fails) { privilegeFails_ = fails; }
+    void SetExitWindowsResult(bool ok) { exitWindowsOk_ = ok; }
+    void SetVersion(OsVersion version) { version_ = version; }
+    bool ShutdownPrivilegeEnabled() const { return privilegeEnabled_; }
+    const std::vector<ExitWindowsCall>& ExitWindowsCalls() const { return exitWindowsCalls_; }
+
+    // --- Time and locale ---
+    void SetNow(const LocalTime& now) { now_ = now; }
+    void SetTickCount(std::uint32_t ticks) { ticks_ = ticks; }
+    // Every TickCount call advances the clock by `step` ms after answering (0: it stands still).
+    void SetTickStep(std::uint32_t step) { tickStep_ = step; }
+    void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
+    const std::vector<std::uint32_t>& SleepCalls() const { return sleepCalls_; }
+
+    // --- Libraries ---
+    // Registers a library under a full path or a bare module name ("HHCTRL.OCX"), both without regard
+    // to case. With requireFile the path must also name a file of the fake file system to load.
+    void RegisterLibrary(const std::string& pathOrModule, std::map<std::string, void*> functions,
+                         bool requireFile = false);
+    template <typename F>
+    static void* Fn(F* function) { return reinterpret_cast<void*>(function); }
+    const std::vector<std::string>& LoadLibraryCalls() const { return loadLibraryCalls_; }
+    const std::vector<std::string>& BindFunctionCalls() const { return bindFunctionCalls_; }
+
+    // --- Process ---
+    void SetCommandLine(const std::string& commandLine) { commandLine_ = commandLine; }
+    void SetModulePath(const std::string& path) { modulePath_ = path; }
+    void SetLastError(std::uint32_t error);
+    const std::optional<std::uint32_t>& ExitCode() const { return exitCode_; }
+
+    // --- The call log: one readable line per Os call, e.g. "DeleteFile C:\a.txt",
+    // "SetAttributes C:\a.txt 0x80", "MessageBoxEx Hinweis   0x1030", "WriteFile C:\a.txt 512". ---
+    const std::vector<std::string>& Log() const;
+    std::vector<std::string> LogStartingWith(const std::string& prefix) const;
+    void ClearLog();
+
+    // ===== Os =====
+    std::string CommandLine() override;
+    [[noreturn]] void ExitProcess(std::uint32_t exitCode) override;
+    std::string ModulePath() override;
+    std::uint32_t LastError() override;
+
+    std::optional<RegValue> RegRead(RegRoot root, const std::string& key, const std::string& name) override;
+    [[nodiscard]] bool RegWrite(RegRoot root, const std::string& key, const std::string& name,
+                                const RegValue& value) override;
+    [[nodiscard]] bool RegKeyExists(RegRoot root, const std::string& key) override;
+    [[nodiscard]] bool RegDeleteValue(RegRoot root, const std::string& key, const std::string& name) override;
+    [[nodiscard]] bool RegDeleteSubkey(RegRoot root, const std::string& key, const std::string& subkey) override;
+    std::optional<std::vector<std::string>> RegSubkeys(RegRoot root, const std::string& key) override;
+
+    std::optional<std::string> ClipboardText() override;
+    void ClipboardEmpty() override;
+    [[nodiscard]] bool ClipboardSetText(const std::string& text) override;
+
+    int MessageBoxEx(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t style,
+                     std::uint16_t languageId) override;
+    int MessageBox(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t style) override;
+
+    WindowId ForegroundWindow() override;
+    Point CursorPos() override;
+    Size ScreenSize() override;
+    WindowId FindWindow(const std::string& className, const std::string& title) override;
+    std::intptr_t SendMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam,
+                              std::intptr_t lParam) override;
+
+    std::unique_ptr<DirListing> ListDirectory(const std::string& pattern) override;
+    std::uint32_t GetAttributes(const std::string& path) override;
+    [[nodiscard]] bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
+    [[nodiscard]] bool CreateDirectory(const std::string& path) override;
+    [[nodiscard]] bool RemoveDirectory(const std::string& path) override;
+    [[nodiscard]] bool DeleteFile(const std::string& path) override;
+    [[nodiscard]] bool CopyFile(const std::string& from, const std::string& to, bool failIfExists) override;
+    [[nodiscard]] bool MoveFile(const std::string& from, const std::string& to) override;
+    [[nodiscard]] bool MoveFileAtReboot(const std::string& from, const std::string& to) override;
+    std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) override;
+    std::uint32_t SetErrorMode(std::uint32_t mode) override;
+
+    std::uint32_t LogicalDrives() override;
+    DriveType GetDriveType(const std::string& root) override;
+    std::optional<VolumeInfo> VolumeInformation(const std::string& root) override;
+    std::optional<DiskSpace> DiskFreeSpace(const std::string& root) override;
+
+    std::optional<RecycleBinInfo> RecycleBinQuery(const std::string& root) override;
+    [[nodiscard]] bool RecycleBinEmpty(WindowId owner, const std::string& root, std::uint32_t flags) override;
+    int ShellDelete(const std::vector<std::string>& paths, std::uint16_t flags) override;
+    [[nodiscard]] bool ShellExecute(WindowId owner, const std::string& verb, const std::string& file,
+                                    const std::string& parameters, const std::string& directory,
+                                    int showCommand) override;
+    void ShellChangeNotify(std::int32_t eventId, std::uint32_t flags, const std::string& path) override;
+    std::optional<std::string> BrowseForFolder(WindowId owner, const std::string& title) override;
+
+    [[nodiscard]] bool EnableShutdownPrivilege() override;
+    [[nodiscard]] bool ExitWindows(std::uint32_t flags, std::uint32_t reason) override;
+    OsVersion Version() override;
+
+    std::uint32_t TickCount() override;
+    void Sleep(std::uint32_t milliseconds) override;
+    LocalTime Now() override;
+    std::string DateTimeText(const LocalTime& time) override;
+    char DecimalSeparator() override;
+
+    LibHandle LoadLibrary(const std::string& path) override;
+    void* BindFunction(LibHandle library, const std::string& name) override;
+
+private:
+    struct Injected {
+        FsOp op;
+        std::string key;
+        std::uint32_t error;
+        int times;
+    };
+    struct Library {
+        std::map<std::string, void*> functions;
+        bool requireFile = false;
+    };
+    struct Window {
+        std::string className, title;
+        WindowId id;
+    };
+
+    void Record(const std::string& line);
+    int AskUser(MessageBoxCall call);
+    bool Fail(std::uint32_t error);  // sets the last error, notes a system error box; returns false
+    std::optional<std::uint32_t> InjectedError(FsOp op, const std::string& path);
+    std::optional<std::uint32_t> RegKeyError(RegRoot root, const std::string& key) const;
+    std::optional<char> DriveOfRoot(const std::string& root) const;
+
+    std::shared_ptr<fake::Journal> journal_;
+    std::unique_ptr<fake::FileSystem> fs_;
+    std::unique_ptr<fake::Registry> registry_;
+
+    std::vector<Injected> injected_;
+    struct FailedKey {
+        RegRoot root;
+        std::vector<std::string> parts;  // upper case
+        std::uint32_t error;
+    };
+    std::vector<FailedKey> failedRegKeys_;
+    std::uint32_t errorMode_ = 0;
+    int criticalErrorBoxes_ = 0;
+    std::vector<RebootMove> rebootMoves_;
+
+    std::optional<std::string> clipboard_;
+    int clipboardEmptied_ = 0;
+    bool clipboardFails_ = false;
+
+    std::deque<int> answers_;
+    std::optional<int> defaultAnswer_;
+    std::function<int(const MessageBoxCall&)> boxHandler_;
+    std::vector<MessageBoxCall> messageBoxes_;
+
+    WindowId foreground_ = 0x10010;
+    Point cursor_{};
+    Size screen_{1024, 768};
+    std::vector<Window> windows_;
+    std::intptr_t sendMessageResult_ = 0;
+    std::vector<FindWindowCall> findWindowCalls_;
+    std::vector<SendMessageCall> sendMessageCalls_;
+
+    std::map<char, std::optional<RecycleBinInfo>> recycleBins_;
+    bool recycleBinEmptyOk_ = true;
+    int shellDeleteResult_ = 0;
+    bool shellExecuteOk_ = true;
+    std::deque<std::optional<std::string>> browseAnswers_;
+    std::vector<RecycleBinEmptyCall> recycleBinEmptyCalls_;
+    std::vector<ShellDeleteCall> shellDeleteCalls_;
+    std::vector<ShellExecuteCall> shellExecuteCalls_;
+    std::vector<ShellChangeNotifyCall> changeNotifyCalls_;
+    std::vector<BrowseForFolderCall> browseCalls_;
+
+    bool privilegeFails_ = false;
+    bool privilegeEnabled_ = false;
+    bool exitWindowsOk_ = true;
+    OsVersion version_{6, 1, 7601, kPlatformWin32Nt};
+    std::vector<ExitWindowsCall> exitWindowsCalls_;
+
+    LocalTime now_{2024, 3, 5, 2, 14, 7, 9, 0};
+    std::uint32_t ticks_ = 1'000'000;
+    std::uint32_t tickStep_ = 0;
+    char decimalSeparator_ = ',';
+    std::vector<std::uint32_t> sleepCalls_;
+
+    std::map<std::string, std::unique_ptr<Library>> libraries_;  // by upper-case path or module name
+    std::vector<std::string> loadLibraryCalls_;
+    std::vector<std::string> bindFunctionCalls_;
+
+    std::string commandLine_ = "C:\\Programme\\Orvanta\\Zelvar.exe";
+    std::string modulePath_ = "C:\\Programme\\Orvanta\\Zelvar.exe";
+    std::optional<std::uint32_t> exitCode_;
+};
+
+}  // namespace os

@@ -1,0 +1,93 @@
+// The in-memory registry behind FakeOs.
+#include "platform/os/fake/FakeRegistry.h"
+
+#include "platform/os/fake/FakePath.h"
+#include "platform/os/fake/WinError.h"
+
+namespace os::fake {
+
+std::vector<std::string> Registry::SplitPath(const std::string& path) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (const char c : path) {
+        if (c == '\\') {
+            if (!part.empty()) parts.push_back(part);
+            part.clear();
+        } else {
+            part += c;
+        }
+    }
+    if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+Registry::Key* Registry::Find(RegRoot root, const std::string& path) {
+    Key* key = &roots_[root];
+    for (const std::string& part : SplitPath(path)) {
+        const auto it = key->subkeys.find(UpperCase(part));
+        if (it == key->subkeys.end()) return nullptr;
+        key = it->second.get();
+    }
+    return key;
+}
+
+Registry::Key& Registry::Create(RegRoot root, const std::string& path) {
+    Key* key = &roots_[root];
+    for (const std::string& part : SplitPath(path)) {
+        auto& slot = key->subkeys[UpperCase(part)];
+        if (!slot) {
+            slot = std::make_unique<Key>();
+            slot->name = part;
+        }
+        key = slot.get();
+    }
+    return *key;
+}
+
+std::optional<RegValue> Registry::Read(RegRoot root, const std::string& path, const std::string& name) {
+    const Key* key = Find(root, path);
+    if (key == nullptr) return std::nullopt;
+    const auto it = key->values.find(UpperCase(name));
+    if (it == key->values.end()) return std::nullopt;
+    return it->second.second;
+}
+
+void Registry::Write(RegRoot root, const std::string& path, const std::string& name, const RegValue& value) {
+    Key& key = Create(root, path);
+    auto& slot = key.values[UpperCase(name)];
+    if (slot.first.empty()) slot.first = name;
+    slot.second = value;
+}
+
+std::uint32_t Registry::DeleteValue(RegRoot root, const std::string& path, const std::string& name) {
+    Key* key = Find(root, path);
+    if (key == nullptr) return WinError::kFileNotFound;
+    return key->values.erase(UpperCase(name)) > 0 ? 0 : WinError::kFileNotFound;
+}
+
+std::uint32_t Registry::DeleteSubkey(RegRoot root, const std::string& path, const std::string& subkey) {
+    const auto parts = SplitPath(subkey);
+    if (parts.empty()) return WinError::kInvalidParameter;
+    Key* parent = Find(root, path);
+    for (std::size_t i = 0; parent != nullptr && i + 1 < parts.size(); ++i) {
+        const auto it = parent->subkeys.find(UpperCase(parts[i]));
+        parent = it == parent->subkeys.end() ? nullptr : it->second.get();
+    }
+    if (parent == nullptr) return WinError::kFileNotFound;
+    const auto it = parent->subkeys.find(UpperCase(parts.back()));
+    if (it == parent->subkeys.end()) return WinError::kFileNotFound;
+    // RegDeleteKey removes only a key without subkeys.
+    if (!it->second->subkeys.empty()) return WinError::kAccessDenied;
+    parent->subkeys.erase(it);
+    return 0;
+}
+
+std::optional<std::vector<std::string>> Registry::Subkeys(RegRoot root, const std::string& path) {
+    const Key* key = Find(root, path);
+    if (key == nullptr) return std::nullopt;
+    std::vector<std::string> names;
+    for (const auto& [upper, subkey] : key->subkeys) names.push_back(subkey->name);
+    return names;
+}
+
+}  // namespace os::fake
