@@ -1,0 +1,55 @@
+// A program under test, started and owned by the test: killed on destruction if it still runs.
+#pragma once
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// The folder of the running program (the test executable), without trailing backslash: the driver's helper
+// programs are built beside it.
+std::string ProgramFolder();
+
+struct EnvironmentVariable {
+    std::string name;
+    std::string value;
+};
+
+class Process {
+public:
+    Process() = default;
+    ~Process();
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+    Process(Process&& other) noexcept;
+    Process& operator=(Process&& other) noexcept;
+
+    // Starts "exePath" arguments with CreateProcessA. An empty workingDir keeps ours; the additions are laid
+    // over a copy of our environment (same name, case-insensitive, replaces). On failure Error() says why.
+    [[nodiscard]] bool Start(const std::string& exePath, const std::string& arguments = {},
+                             const std::string& workingDir = {},
+                             const std::vector<EnvironmentVariable>& environmentAdditions = {});
+    // True once the program waits for input in its message loop for the first time.
+    [[nodiscard]] bool WaitForInputIdle(DWORD timeoutMs);
+    // The exit code, or nullopt when the program still runs after timeoutMs (or none was started).
+    std::optional<DWORD> WaitForExit(DWORD timeoutMs);
+    // Ends the program at once (exit code 1) and waits until it is gone.
+    void Kill();
+
+    bool IsRunning() const;
+    DWORD Pid() const { return pid_; }
+    HANDLE Handle() const { return process_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    void Close();
+
+    HANDLE process_ = nullptr;
+    DWORD pid_ = 0;
+    std::string error_;
+};
+
+}  // namespace e2e

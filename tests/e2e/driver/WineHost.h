@@ -1,0 +1,24 @@
+// The Linux host beneath Wine: path mapping and host hard links for forensic checks.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace e2e {
+
+// True when running under Wine (ntdll exports wine_get_version).
+bool IsWine();
+
+// The host (UTF-8) path of a Windows (Windows-1252) path, through kernel32's wine_get_unix_file_name; nullopt
+// outside Wine or when the path cannot be mapped. The file need not exist, its folder must.
+std::optional<std::string> HostPath(const std::string& windowsPath);
+// The Windows path of a host path (usually on Z:), through wine_get_dos_file_name.
+std::optional<std::string> WindowsPath(const std::string& hostPath);
+// A Windows path as is; a host path (starting with '/') mapped to its Windows path.
+std::string AsWindowsPath(const std::string& windowsOrHostPath);
+
+// Another name for the same file (CreateHardLinkA): under Wine a host hard link, which keeps the file's storage
+// reachable after the program under test has deleted the original name.
+[[nodiscard]] bool CreateHardLinkTo(const std::string& existingPath, const std::string& newLinkPath);
+
+}  // namespace e2e
