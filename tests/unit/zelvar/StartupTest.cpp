@@ -1,0 +1,259 @@
+// Zelvar's start-up on a fake machine: engine, task, clipboard intake, first page and messages.
+#include "tests/unit/support/StartupFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace zelvar {
+namespace {
+
+using testing::ElementsAre;
+using testing_support::Engine;
+using testing_support::StartupFixture;
+
+constexpr std::uint32_t kNoticeStyle = 0x1030;
+
+class StartupTest : public testing::Test, public StartupFixture {
+protected:
+    const os::MessageBoxCall& OnlyBox() {
+        EXPECT_EQ(system.MessageBoxes().size(), 1u);
+        return system.MessageBoxes().front();
+    }
+};
+
+TEST_F(StartupTest, WithoutSwitchTheProgramEndsSilently) {
+    system.SetClipboard("C:\\a.txt");
+    Start("/something");
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(application->Terminated());
+    EXPECT_TRUE(system.MessageBoxes().empty());
+    EXPECT_EQ(system.Clipboard(), "C:\\a.txt");  // untouched
+}
+
+TEST_F(StartupTest, MissingEngineIsFatalBeforeAnyWindow) {
+    ASSERT_TRUE(system.DeleteFile(testing_support::kEnginePath));
+    Start("/TweakShredder/");
+    EXPECT_EQ(exitCode, 1u);
+    const os::MessageBoxCall& box = OnlyBox();
+    EXPECT_EQ(box.caption, "Zelvar - Schwerer Fehler  ");
+    EXPECT_EQ(box.text,
+              "Installationsordner kann nicht gefunden werden. Neuinstallation könnte das Problem lösen!\n"
+              "Programm wird beeendet.");
+    EXPECT_EQ(box.style, kNoticeStyle);
+}
+
+TEST_F(StartupTest, EngineThatCannotBeLoadedIsFatal) {
+    system.SetRegString(os::RegRoot::CurrentUser, kFamilyOptionsKey, "InstallLocation", "C:\\Anders");
+    system.AddFile("C:\\Anders\\zelvar.dll", "kein Programm");
+    Start("/TweakShredder/");
+    EXPECT_EQ(exitCode, 1u);
+    EXPECT_EQ(OnlyBox().text,
+              "Datei 'C:\\Anders\\zelvar.dll' kann nicht geladen werden. Neuinstallation könnte das Problem "
+              "lösen!\nProgramm wird beeendet.");
+    EXPECT_EQ(OnlyBox().caption, "Zelvar - Schwerer Fehler  ");
+}
+
+TEST_F(StartupTest, EngineIsInitialisedAndTheLogContextBuilt) {
+    system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
+    Start("/TweakShredder/");
+    ASSERT_TRUE(form);
+    ASSERT_GE(Engine().calls.size(), 2u);
+    EXPECT_EQ(Engine().calls[0], "Init_");
+    EXPECT_EQ(Engine().calls[1], "build_Ex 4 1 0");
+    EXPECT_EQ(form->LogShredContext, 1u);
+    EXPECT_EQ(form->WipeContext, 0u);
+}
+
+TEST_F(StartupTest, ShredTaskCollectsAndAsks) {
+    system.AddFile("C:\\Akte.doc", "x");
+    system.AddFile("C:\\Ordner\\b.txt", "b");
+    system.AddFile("C:\\Ordner\\Sub\\c.txt", "c");
+    system.SetClipboard("C:\\Akte.doc\r\nC:\\Ordner\r\n");
+    system.SetCursorPos({1000, 700});
+    Start("/TweakShredder/");
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(application->Terminated());
+    EXPECT_THAT(form->ObjectList, ElementsAre("C:\\Akte.doc", "C:\\Ordner"));
+    EXPECT_THAT(form->FileList, ElementsAre("C:\\Akte.doc", "C:\\Ordner\\b.txt", "C:\\Ordner\\Sub\\c.txt"));
+    EXPECT_THAT(form->FolderList, ElementsAre("C:\\Ordner", "C:\\Ordner\\Sub"));
+    EXPECT_EQ(form->Memo1->Text(),
+              "Sind Sie sicher, dass Sie die ausgewählten 5 Objekte mit der Methode \"US DoD 5220.22-M (8-306. / E) "
+              "- 3 Durchgänge\" endgültig löschen wollen?");
+    EXPECT_EQ(form->Caption(), "US DoD 5220.22-M (8-306. / E) - 3 Durchgänge");
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet1.get());
+    EXPECT_EQ(form->Button1->Caption(), "&Ja");
+    EXPECT_EQ(form->Button2->Caption(), "&Nein");
+    EXPECT_EQ(system.Clipboard(), std::nullopt);
+    EXPECT_TRUE(system.MessageBoxes().empty());
+    // Placed at the pointer, then kept on the 1024 x 768 screen.
+    EXPECT_EQ(form->Left() + form->OuterWidth(), 1024);
+    EXPECT_EQ(form->Top() + form->OuterHeight(), 768 - 100);
+    EXPECT_FALSE(form->CloseCommandEnabled());
+    EXPECT_TRUE(form->Animate1->Active());
+    EXPECT_EQ(form->Animate1->ClipName(), "RES_DELETE");
+    EXPECT_EQ(form->Animate2->ClipName(), "RES_TRANSFORM");
+    EXPECT_FALSE(form->Animate4->ClipOpen());
+}
+
+TEST_F(StartupTest, WindowOpensAtThePointerWhenItFits) {
+    system.SetClipboard("C:\\x");
+    Start("/TweakShredder/");
+    EXPECT_EQ(form->Left(), 100);
+    EXPECT_EQ(form->Top(), 100);
+}
+
+TEST_F(StartupTest, StoredMethodNamesTheCustomPassCount) {
+    system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "FileShredMethod", "1");
+    system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "PassesPseudoFiles", "12");
+    system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "maskfile", "010");
+    system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
+    Start("/TweakShredder/");
+    EXPECT_EQ(form->Caption(), "Benutzerdefiniertes Löschen, 12 Durchgänge");
+    EXPECT_EQ(form->Method.EngineMethodCode, 4);
+    EXPECT_EQ(form->Method.PassCount, 12);
+    EXPECT_EQ(form->Options.FileOptionFlags, 0x02);
+    EXPECT_EQ(form->Options.WipeOptionFlags, 0xE0);
+}
+
+TEST_F(StartupTest, OutOfRangeMethodAtStartLeavesAnEmptyCaption) {
+    system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "FileShredMethod", "7");
+    system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
+    Start("/TweakShredder/");
+    EXPECT_EQ(form->Caption(), "");
+    EXPECT_EQ(form->Method.EngineMethodCode, 0);
+    EXPECT_EQ(form->Method.PassCount, 0);
+}
+
+struct NoticeCase {
+    const char* switches;
+    std::optional<std::string> clipboard;
+    const char* text;
+};
+
+class StartupNoticeTest : public testing::TestWithParam<NoticeCase>, public StartupFixture {};
+
+TEST_P(StartupNoticeTest, ShowsItsNoticeAndEnds) {
+    system.AddFolder("C:\\Nur\\Ordner");
+    system.SetClipboard(GetParam().clipboard);
+    Start(GetParam().switches);
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(application->Terminated());
+    ASSERT_EQ(system.MessageBoxes().size(), 1u);
+    const os::MessageBoxCall& box = system.MessageBoxes().front();
+    EXPECT_EQ(box.text, GetParam().text);
+    EXPECT_EQ(box.caption, "Hinweis  ");
+    EXPECT_EQ(box.style, kNoticeStyle);
+    EXPECT_EQ(box.owner, application->Handle());
+    EXPECT_EQ(system.Clipboard(), std::nullopt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StartupNoticeTest,
+    testing::Values(
+        NoticeCase{"/TweakShredder/", std::nullopt, "Löschvorgang kann nicht initialisert werden! Programm wird beendet."},
+        NoticeCase{"/decrypt/", std::nullopt,
+                   "Verschlüsselungsvorgang kann nicht initialisert werden! Programm wird beendet."},
+        NoticeCase{"/encrypt/", std::nullopt,
+                   "Entschlüsselungsvorgang kann nicht initialisert werden! Programm wird beendet."},
+        NoticeCase{"/split/", std::nullopt, "Splittvorgang kann nicht initialisert werden! Programm wird beendet."},
+        NoticeCase{"/split/", std::string("C:\\Nur\\Ordner\r\nC:\\fehlt.txt"),
+                   "Keine Dateien zum Splitten / Zusammensetzen ausgewählt ! Programm wird beendet."},
+        NoticeCase{"/recyclebin", std::nullopt, "Papierkorb ist leer"}));
+
+TEST_F(StartupTest, RecycleBinTaskCountsTheFixedDrivesOnly) {
+    system.AddDrive('D');
+    system.AddDrive('R', os::DriveType::RamDisk);
+    system.SetRecycleBin('C', os::RecycleBinInfo{3, 300});
+    system.SetRecycleBin('D', os::RecycleBinInfo{2, 200});
+    system.SetRecycleBin('R', os::RecycleBinInfo{7, 700});
+    system.SetClipboard("C:\\bleibt");
+    Start("/recyclebin");
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->RecycleBinJob);
+    EXPECT_EQ(form->Memo1->Text(),
+              "Sind Sie sicher, dass Sie den Papierkorb (Inhalt 5 Elemente) mit der Methode \"US DoD 5220.22-M "
+              "(8-306. / E) - 3 Durchgänge\" leeren wollen?");
+    EXPECT_EQ(system.Clipboard(), "C:\\bleibt");
+}
+
+TEST_F(StartupTest, SwitchWithoutClosingSlashOpensAnEmptyFirstPage) {
+    system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
+    Start("/TweakShredder");
+    EXPECT_FALSE(application->Terminated());
+    EXPECT_EQ(form->Memo1->Text(), "");
+    EXPECT_EQ(form->Button1->Caption(), "&Ja");
+    EXPECT_TRUE(form->ObjectList.empty());
+
+    StartupFixture split;
+    split.Start("/split");
+    EXPECT_FALSE(split.application->Terminated());
+    EXPECT_EQ(split.form->Button1->Caption(), "Weiter");
+    EXPECT_EQ(split.form->Button2->Caption(), "Abbrechen");
+    EXPECT_EQ(split.form->PageControl1->ActivePage(), split.form->TabSheet1.get());
+}
+
+TEST_F(StartupTest, CryptTasksOpenTheirPages) {
+    system.AddFile("C:\\Brief.doc");
+    system.AddFile("C:\\Mappe\\a.doc");
+    system.SetClipboard("C:\\Brief.doc\r\nC:\\Mappe\\");
+    Start("/decrypt/ /recyclebin");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->TaskNumber, 1);
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet3.get());
+    EXPECT_EQ(form->Caption(), "Orvanta-Dateien verschlüsseln");
+    EXPECT_EQ(form->Button3->Caption(), "Hilfe");
+    EXPECT_FALSE(form->Button4->Visible());
+    EXPECT_THAT(form->FileList, ElementsAre("C:\\Brief.doc", "C:\\Mappe\\a.doc"));
+
+    StartupFixture decrypt;
+    decrypt.system.AddFile("C:\\Brief.doc.orv");
+    decrypt.system.SetClipboard("C:\\Brief.doc.orv");
+    decrypt.Start("/encrypt/");
+    ASSERT_TRUE(decrypt.form);
+    EXPECT_EQ(decrypt.form->TaskNumber, 2);
+    EXPECT_EQ(decrypt.form->PageControl1->ActivePage(), decrypt.form->TabSheet6.get());
+    EXPECT_EQ(decrypt.form->Caption(), "Orvanta-Dateien entschlüsseln");
+    EXPECT_TRUE(decrypt.form->Visible());
+    EXPECT_TRUE(decrypt.form->Edit3->Focused());
+}
+
+TEST_F(StartupTest, SplitTaskTakesFilesOnly) {
+    system.AddFile("C:\\Film.avi");
+    system.AddFolder("C:\\Ordner");
+    system.SetClipboard("C:\\Film.avi\r\nC:\\Ordner");
+    Start("/TweakShredder/ /split/");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->TaskNumber, 3);
+    EXPECT_THAT(form->FileList, ElementsAre("C:\\Film.avi"));
+    EXPECT_EQ(form->Memo7->Text(), "Die Datei C:\\Film.avi bearbeiten. Bestimmen Sie zunächst die Aktion:");
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet8.get());
+    EXPECT_EQ(form->Caption(), "Orvanta-Dateien splitten");
+    EXPECT_EQ(form->ComboBoxEx2->ItemIndex(), 0);
+
+    StartupFixture two;
+    two.system.AddFile("C:\\a");
+    two.system.AddFile("C:\\b");
+    two.system.SetClipboard("C:\\a\nC:\\b");
+    two.Start("/split/");
+    EXPECT_EQ(two.form->Memo7->Text(), "Ausgewählte 2 Objekte bearbeiten? Bestimmen Sie zunächst die Aktion:");
+}
+
+TEST_F(StartupTest, FileNamedBehindTheSwitchIsDeletedAtTheEnd) {
+    system.AddFile("C:\\Temp\\liste.tmp", "C:\\a");
+    system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
+    Start("/TweakShredder/C:\\Temp\\liste.tmp");
+    EXPECT_EQ(form->SwitchArgument, "C:\\Temp\\liste.tmp");
+    EXPECT_TRUE(system.FileExists("C:\\Temp\\liste.tmp"));
+    form->FormDestroy();
+    EXPECT_FALSE(system.FileExists("C:\\Temp\\liste.tmp"));
+}
+
+TEST_F(StartupTest, FreeSpaceTaskHandsOnTheDrive) {
+    Start("/wipethedrive/D:\\");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->FreeSpaceDrive, "D:\\");
+    EXPECT_EQ(system.ClipboardEmptyCount(), 0);
+}
+
+}  // namespace
+}  // namespace zelvar
