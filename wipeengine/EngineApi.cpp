@@ -1,0 +1,303 @@
+// The exported entry points: argument checks, the context lookup, and a catch-all so no exception leaves the engine.
+#define ZV_ENGINE_PROTOTYPES
+#include "wipeengine/WipeEngineApi.h"
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <type_traits>
+
+#include "wipeengine/ContextRegistry.h"
+#include "wipeengine/FastRandom.h"
+#include "wipeengine/FileShredder.h"
+#include "wipeengine/NameScrubber.h"
+#include "wipeengine/PassPlan.h"
+#include "wipeengine/WipeJob.h"
+
+namespace {
+
+using wipe::EngineContext;
+
+template <typename Fn>
+int32_t Guarded(Fn&& body) {
+  try {
+    return body();
+  } catch (...) {
+    return ZV_ERR_INTERNAL;
+  }
+}
+
+// The path given with its length + 1; the NUL wins when the length claims more.
+std::optional<std::string> PathArgument(const char* path, int32_t pathLenPlus1) {
+  if (path == nullptr || pathLenPlus1 < 2) return std::nullopt;
+  const size_t length = strnlen(path, static_cast<size_t>(pathLenPlus1) - 1);
+  if (length == 0) return std::nullopt;
+  return std::string(path, length);
+}
+
+int32_t CopyText(const std::string& text, char* buffer, int32_t* capacity) {
+  if (buffer == nullptr || capacity == nullptr || *capacity < 1) return ZV_ERR_ARGUMENT;
+  const size_t n = std::min(text.size(), static_cast<size_t>(*capacity) - 1);
+  std::memcpy(buffer, text.data(), n);
+  buffer[n] = '\0';
+  return 0;
+}
+
+template <typename T>
+int32_t ReadValue(ZvContext handle, T* out, T (*read)(EngineContext&)) {
+  if (out == nullptr) return ZV_ERR_ARGUMENT;
+  *out = 0;
+  return Guarded([&] {
+    const auto context = wipe::Registry().Find(handle);
+    if (!context) return ZV_ERR_CONTEXT;
+    *out = read(*context);
+    return 0;
+  });
+}
+
+int32_t ReadText(ZvContext handle, char* buffer, int32_t* capacity, std::string (*read)(EngineContext&)) {
+  return Guarded([&] {
+    if (buffer != nullptr && capacity != nullptr && *capacity >= 1) buffer[0] = '\0';
+    const auto context = wipe::Registry().Find(handle);
+    if (!context) return buffer == nullptr || capacity == nullptr || *capacity < 1 ? ZV_ERR_ARGUMENT : ZV_ERR_CONTEXT;
+    return CopyText(read(*context), buffer, capacity);
+  });
+}
+
+template <typename Fn>
+int32_t WithContext(ZvContext handle, Fn&& body) {
+  return Guarded([&] {
+    const auto context = wipe::Registry().Find(handle);
+    return context ? body(*context) : ZV_ERR_CONTEXT;
+  });
+}
+
+}  // namespace
+
+extern "C" {
+
+int32_t ZV_ENGINE_CALL Init_(void) { return 0; }
+
+int32_t ZV_ENGINE_CALL Close_(void) {
+  return Guarded([] {
+    for (const auto& context : wipe::Registry().All()) context->Stop();
+    return 0;
+  });
+}
+
+int32_t ZV_ENGINE_CALL build_Ex(ZvContext* outContext, int32_t methodCode, int32_t passCount, int32_t optionFlags) {
+  if (outContext == nullptr) return ZV_ERR_ARGUMENT;
+  *outContext = 0;
+  return Guarded([&] {
+    if (wipe::MakePassPlan(methodCode, passCount, {}).empty()) return ZV_ERR_ARGUMENT;
+    auto context = std::make_shared<EngineContext>(wipe::SystemWipeFs(), methodCode, passCount,
+                                                   static_cast<uint32_t>(optionFlags) & 0xFF);
+    *outContext = wipe::Registry().Add(std::move(context));
+    return 0;
+  });
+}
+
+int32_t ZV_ENGINE_CALL destroybuild_(ZvContext context) {
+  return Guarded([&] {
+    const auto removed = wipe::Registry().Remove(context);
+    if (!removed) return ZV_ERR_CONTEXT;
+    removed->Stop();
+    return 0;
+  });
+}
+
+int32_t ZV_ENGINE_CALL setdataaction_(ZvContext context, int32_t action) {
+  return WithContext(context, [&](EngineContext& c) { return c.SetAction(action) ? 0 : ZV_ERR_ARGUMENT; });
+}
+
+int32_t ZV_ENGINE_CALL optionen_(ZvContext context, int32_t optionFlags) {
+  return WithContext(context, [&](EngineContext& c) {
+    return c.SetOptions(static_cast<uint32_t>(optionFlags) & 0xFF) ? 0 : ZV_ERR_BUSY;
+  });
+}
+
+int32_t ZV_ENGINE_CALL zeigeflags_(ZvContext context, int32_t* outOptionFlags) {
+  return ReadValue<int32_t>(context, outOptionFlags, [](EngineContext& c) { return static_cast<int32_t>(c.Options()); });
+}
+
+int32_t ZV_ENGINE_CALL ClearDelItemList_(ZvContext context) {
+  return WithContext(context, [](EngineContext& c) {
+    c.ClearItems();
+    return 0;
+  });
+}
+
+int32_t ZV_ENGINE_CALL AddDelItem_(ZvContext context, const char* path, int32_t pathLenPlus1) {
+  return WithContext(context, [&](EngineContext& c) {
+    std::optional<std::string> item = PathArgument(path, pathLenPlus1);
+    if (!item) return ZV_ERR_ARGUMENT;
+    c.AddItem(std::move(*item));
+    return 0;
+  });
+}
+
+int32_t ZV_ENGINE_CALL beginne_(ZvContext context) {
+  return WithContext(context, [&](EngineContext& c) {
+    switch (c.Start()) {
+      case wipe::StartResult::Started:
+        wipe::Registry().MarkStarted(context);
+        return 0;
+      case wipe::StartResult::NothingToDo:
+        return ZV_ERR_NOTHING;
+      case wipe::StartResult::Busy:
+        return ZV_ERR_BUSY;
+      default:
+        return ZV_ERR_INTERNAL;
+    }
+  });
+}
+
+int32_t ZV_ENGINE_CALL ende_(ZvContext context) {
+  return WithContext(context, [](EngineContext& c) {
+    c.Stop();
+    return 0;
+  });
+}
+
+int32_t ZV_ENGINE_CALL istaktiv_(ZvContext context, uint8_t* outValue) {
+  return ReadValue<uint8_t>(context, outValue, [](EngineContext& c) -> uint8_t { return c.Active() ? 1 : 0; });
+}
+
+int32_t ZV_ENGINE_CALL beendet_(ZvContext context, uint8_t* outValue) {
+  return ReadValue<uint8_t>(context, outValue, [](EngineContext& c) -> uint8_t { return c.Finished() ? 1 : 0; });
+}
+
+int32_t ZV_ENGINE_CALL endeerreicht_(ZvContext context, uint8_t* outValue) {
+  return ReadValue<uint8_t>(context, outValue, [](EngineContext& c) -> uint8_t { return c.Ended() ? 1 : 0; });
+}
+
+int32_t ZV_ENGINE_CALL holeloeschnachricht_(ZvContext context, char* buffer, int32_t* capacity) {
+  return ReadText(context, buffer, capacity, [](EngineContext& c) { return c.Snapshot().status; });
+}
+
+int32_t ZV_ENGINE_CALL holeaktuellendatennachricht_(ZvContext context, char* buffer, int32_t* capacity) {
+  return ReadText(context, buffer, capacity, [](EngineContext& c) { return c.Snapshot().item; });
+}
+
+int32_t ZV_ENGINE_CALL holeprozentuebrig_(ZvContext context, uint8_t* outValue) {
+  return ReadValue<uint8_t>(context, outValue, [](EngineContext& c) { return c.Snapshot().itemPercent; });
+}
+
+int32_t ZV_ENGINE_CALL holetotalprozent_(ZvContext context, uint8_t* outValue) {
+  return ReadValue<uint8_t>(context, outValue, [](EngineContext& c) { return c.Snapshot().totalPercent; });
+}
+
+int32_t ZV_ENGINE_CALL holeaufendenpass_(ZvContext context, uint32_t* outValue) {
+  return ReadValue<uint32_t>(context, outValue, [](EngineContext& c) { return c.Snapshot().pass; });
+}
+
+int32_t ZV_ENGINE_CALL holedelpasses_(ZvContext context, uint32_t* outValue) {
+  return ReadValue<uint32_t>(context, outValue, [](EngineContext& c) {
+    const uint32_t passes = c.Snapshot().passes;
+    // Before the first job the plan's length is still the answer.
+    return passes != 0 ? passes : static_cast<uint32_t>(wipe::MakePassPlan(c.MethodCode(), c.PassCount(), {}).size());
+  });
+}
+
+int32_t ZV_ENGINE_CALL holezeituebrig_(ZvContext context, uint32_t* outValue) {
+  return ReadValue<uint32_t>(context, outValue, [](EngineContext& c) { return c.Snapshot().secondsLeft; });
+}
+
+int32_t ZV_ENGINE_CALL holestatbereich_(ZvContext context, uint64_t* outValue) {
+  return ReadValue<uint64_t>(context, outValue, [](EngineContext& c) { return c.Snapshot().onePassBytes; });
+}
+
+int32_t ZV_ENGINE_CALL holestattips_(ZvContext context, uint64_t* outValue) {
+  return ReadValue<uint64_t>(context, outValue, [](EngineContext& c) { return c.Snapshot().tipBytes; });
+}
+
+int32_t ZV_ENGINE_CALL holestatwiped_(ZvContext context, uint64_t* outValue) {
+  return ReadValue<uint64_t>(context, outValue, [](EngineContext& c) { return c.Snapshot().writtenBytes; });
+}
+
+int32_t ZV_ENGINE_CALL loeschedatei_(ZvContext context, const char* path, int32_t pathLenPlus1) {
+  return WithContext(context, [&](EngineContext& c) {
+    std::optional<std::string> item = PathArgument(path, pathLenPlus1);
+    if (!item) return ZV_ERR_ARGUMENT;
+    std::optional<wipe::FastRandom> rng = wipe::FastRandom::FromSystem();
+    if (!rng) return ZV_ERR_INTERNAL;
+    wipe::JobSpec spec{wipe::kActionFiles, c.MethodCode(), c.PassCount(), c.Options(), {std::move(*item)}};
+    wipe::Progress progress;
+    const std::atomic<bool> never{false};
+    const wipe::JobReport report = wipe::RunJob(wipe::SystemWipeFs(), spec, progress, never, *rng);
+    return report.notDestroyed.empty() ? 0 : ZV_ERR_NOT_DONE;
+  });
+}
+
+int32_t ZV_ENGINE_CALL loescheordner_(const char* path, int32_t pathLenPlus1, ZvContext context) {
+  return Guarded([&] {
+    std::optional<std::string> folder = PathArgument(path, pathLenPlus1);
+    if (!folder) return ZV_ERR_ARGUMENT;
+    const ZvContext chosen = context != 0 ? context : wipe::Registry().LastStarted();
+    bool scrub = false;
+    if (chosen != 0) {
+      const auto c = wipe::Registry().Find(chosen);
+      if (!c) return ZV_ERR_CONTEXT;
+      scrub = (c->Options() & wipe::kOptionScrubNames) != 0;
+    }
+    std::optional<wipe::FastRandom> rng = wipe::FastRandom::FromSystem();
+    if (!rng) return ZV_ERR_INTERNAL;
+    return wipe::RemoveEmptyFolder(wipe::SystemWipeFs(), *rng, *folder, scrub) == wipe::FsStatus::Ok ? 0
+                                                                                                     : ZV_ERR_NOT_DONE;
+  });
+}
+
+int32_t ZV_ENGINE_CALL nichterfolgreich_(ZvContext context, uint8_t* outValue) {
+  return ReadValue<uint8_t>(context, outValue,
+                            [](EngineContext& c) -> uint8_t { return c.NotDestroyed().empty() ? 0 : 1; });
+}
+
+int32_t ZV_ENGINE_CALL nichterfolgreich_Count(ZvContext context, uint32_t* outValue) {
+  return ReadValue<uint32_t>(context, outValue,
+                             [](EngineContext& c) { return static_cast<uint32_t>(c.NotDestroyed().size()); });
+}
+
+int32_t ZV_ENGINE_CALL nichterfolgreich_String(ZvContext context, uint32_t index, char* buffer, int32_t* capacity) {
+  return Guarded([&] {
+    if (buffer == nullptr || capacity == nullptr || *capacity < 1) return ZV_ERR_ARGUMENT;
+    buffer[0] = '\0';
+    const auto c = wipe::Registry().Find(context);
+    if (!c) return ZV_ERR_CONTEXT;
+    const std::vector<std::string> items = c->NotDestroyed();
+    if (index >= items.size()) return ZV_ERR_NOT_DONE;
+    return CopyText(items[index], buffer, capacity);
+  });
+}
+
+}  // extern "C"
+
+// Every definition keeps the exact type of the pointer that Zelvar's binding casts it to.
+static_assert(std::is_same_v<decltype(&Init_), ZvInitFn>);
+static_assert(std::is_same_v<decltype(&Close_), ZvCloseFn>);
+static_assert(std::is_same_v<decltype(&build_Ex), ZvBuildExFn>);
+static_assert(std::is_same_v<decltype(&destroybuild_), ZvDestroyBuildFn>);
+static_assert(std::is_same_v<decltype(&setdataaction_), ZvSetDataActionFn>);
+static_assert(std::is_same_v<decltype(&optionen_), ZvOptionsFn>);
+static_assert(std::is_same_v<decltype(&zeigeflags_), ZvShowFlagsFn>);
+static_assert(std::is_same_v<decltype(&ClearDelItemList_), ZvClearItemsFn>);
+static_assert(std::is_same_v<decltype(&AddDelItem_), ZvAddItemFn>);
+static_assert(std::is_same_v<decltype(&beginne_), ZvStartFn>);
+static_assert(std::is_same_v<decltype(&ende_), ZvStopFn>);
+static_assert(std::is_same_v<decltype(&istaktiv_), ZvByteOutFn>);
+static_assert(std::is_same_v<decltype(&beendet_), ZvByteOutFn>);
+static_assert(std::is_same_v<decltype(&endeerreicht_), ZvByteOutFn>);
+static_assert(std::is_same_v<decltype(&holeloeschnachricht_), ZvTextOutFn>);
+static_assert(std::is_same_v<decltype(&holeaktuellendatennachricht_), ZvTextOutFn>);
+static_assert(std::is_same_v<decltype(&holeprozentuebrig_), ZvByteOutFn>);
+static_assert(std::is_same_v<decltype(&holetotalprozent_), ZvByteOutFn>);
+static_assert(std::is_same_v<decltype(&holeaufendenpass_), ZvU32OutFn>);
+static_assert(std::is_same_v<decltype(&holedelpasses_), ZvU32OutFn>);
+static_assert(std::is_same_v<decltype(&holezeituebrig_), ZvU32OutFn>);
+static_assert(std::is_same_v<decltype(&holestatbereich_), ZvU64OutFn>);
+static_assert(std::is_same_v<decltype(&holestattips_), ZvU64OutFn>);
+static_assert(std::is_same_v<decltype(&holestatwiped_), ZvU64OutFn>);
+static_assert(std::is_same_v<decltype(&loeschedatei_), ZvDeleteFileFn>);
+static_assert(std::is_same_v<decltype(&loescheordner_), ZvDeleteFolderFn>);
+static_assert(std::is_same_v<decltype(&nichterfolgreich_), ZvByteOutFn>);
+static_assert(std::is_same_v<decltype(&nichterfolgreich_Count), ZvU32OutFn>);
+static_assert(std::is_same_v<decltype(&nichterfolgreich_String), ZvFailedStringFn>);

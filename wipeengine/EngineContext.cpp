@@ -1,0 +1,101 @@
+// EngineContext: the worker stores its report before it reports idle, so a caller that sees idle reads the final state.
+#include "wipeengine/EngineContext.h"
+
+#include <optional>
+
+namespace wipe {
+
+EngineContext::EngineContext(WipeFs& fs, int methodCode, int passCount, uint32_t options)
+    : fs_(fs), methodCode_(methodCode), passCount_(passCount), options_(options) {}
+
+EngineContext::~EngineContext() {
+  stop_ = true;
+  if (worker_.joinable()) worker_.join();
+}
+
+bool EngineContext::SetAction(int action) {
+  if (action != kActionFiles && action != kActionFreeSpace) return false;
+  std::lock_guard lock(mutex_);
+  action_ = action;
+  return true;
+}
+
+bool EngineContext::SetOptions(uint32_t options) {
+  std::lock_guard lock(mutex_);
+  if (active_) return false;
+  options_ = options;
+  return true;
+}
+
+uint32_t EngineContext::Options() const {
+  std::lock_guard lock(mutex_);
+  return options_;
+}
+
+void EngineContext::ClearItems() {
+  std::lock_guard lock(mutex_);
+  items_.clear();
+}
+
+void EngineContext::AddItem(std::string path) {
+  std::lock_guard lock(mutex_);
+  items_.push_back(std::move(path));
+}
+
+StartResult EngineContext::Start() {
+  std::unique_lock lock(mutex_);
+  if (active_) return StartResult::Busy;
+  if (items_.empty()) return StartResult::NothingToDo;
+  std::optional<FastRandom> rng = FastRandom::FromSystem();
+  if (!rng) return StartResult::NoRandomSource;
+  if (worker_.joinable()) worker_.join();  // the last job is over; its thread only returns
+  JobSpec spec{action_, methodCode_, passCount_, options_, items_};
+  stop_ = false;
+  finished_ = false;
+  ended_ = false;
+  notDestroyed_.clear();
+  progress_.BeginJob(0, 0);
+  active_ = true;
+  try {
+    worker_ = std::thread([this, spec = std::move(spec), seed = *rng]() mutable { Work(std::move(spec), seed); });
+  } catch (...) {
+    active_ = false;
+    return StartResult::NoThread;
+  }
+  return StartResult::Started;
+}
+
+void EngineContext::Work(JobSpec spec, FastRandom rng) {
+  JobReport report = RunJob(fs_, spec, progress_, stop_, rng);
+  {
+    std::lock_guard lock(mutex_);
+    notDestroyed_ = std::move(report.notDestroyed);
+    finished_ = !report.stopped;
+    ended_ = true;
+    active_ = false;
+  }
+  idle_.notify_all();
+}
+
+void EngineContext::Stop(std::chrono::milliseconds maxWait) {
+  stop_ = true;
+  std::unique_lock lock(mutex_);
+  idle_.wait_for(lock, maxWait, [&] { return !active_.load(); });
+}
+
+bool EngineContext::Finished() const {
+  std::lock_guard lock(mutex_);
+  return finished_;
+}
+
+bool EngineContext::Ended() const {
+  std::lock_guard lock(mutex_);
+  return ended_;
+}
+
+std::vector<std::string> EngineContext::NotDestroyed() const {
+  std::lock_guard lock(mutex_);
+  return notDestroyed_;
+}
+
+}  // namespace wipe

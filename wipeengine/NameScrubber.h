@@ -1,0 +1,26 @@
+// Overwriting names: renames to random names of the same length, and the removal of empty folders.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "wipeengine/FastRandom.h"
+#include "wipeengine/WipeFs.h"
+
+namespace wipe {
+
+// How often a name is replaced; each rename writes the directory entry anew.
+inline constexpr int kScrubRenames = 3;
+
+// A random name of `length` letters and digits.
+[[nodiscard]] std::string RandomName(FastRandom& rng, size_t length);
+
+// Renames `path` kScrubRenames times to random names of the same length in its folder and returns
+// the path it ends under (the original one if no rename succeeded).
+[[nodiscard]] std::string ScrubName(WipeFs& fs, FastRandom& rng, const std::string& path);
+
+// Removes an empty folder, scrubbing its name first when `scrub` is set. A link is removed as a
+// link; a folder that is not empty is left untouched and under its own name.
+[[nodiscard]] FsStatus RemoveEmptyFolder(WipeFs& fs, FastRandom& rng, const std::string& path, bool scrub);
+
+}  // namespace wipe

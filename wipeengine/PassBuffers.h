@@ -1,0 +1,71 @@
+// The bytes of each pass: a fixed pattern filled once, or random data produced ahead by a generator thread.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "wipeengine/AlignedBuffer.h"
+#include "wipeengine/FastRandom.h"
+#include "wipeengine/PassPlan.h"
+
+namespace wipe {
+
+// A multiple of 3 (fixed three-byte patterns restart at every chunk) and of the page size.
+inline constexpr size_t kBufferSize = 3u << 20;
+
+// Keeps the next buffer of random data ready while the current one is being written, so random
+// passes run at disk speed rather than at disk plus generator speed.
+class RandomPipe {
+ public:
+  RandomPipe(FastRandom rng, size_t bufferSize);
+  ~RandomPipe();
+  RandomPipe(const RandomPipe&) = delete;
+  RandomPipe& operator=(const RandomPipe&) = delete;
+
+  // The next full buffer; the one returned before goes back to the generator.
+  [[nodiscard]] const uint8_t* Next();
+
+ private:
+  enum class State { Empty, Full, InUse };
+  void Run();
+
+  FastRandom rng_;
+  AlignedBuffer buffers_[2];
+  State states_[2] = {State::Empty, State::Empty};
+  int inUse_ = -1;
+  int next_ = 0;
+  bool quit_ = false;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::thread thread_;
+};
+
+class PassBuffers {
+ public:
+  PassBuffers(FastRandom rng, size_t bufferSize = kBufferSize);
+
+  [[nodiscard]] size_t BufferSize() const { return bufferSize_; }
+  // Prepares the chunks of one pass of `length` bytes.
+  void BeginPass(const PassPattern& pattern, uint64_t length);
+  // The next chunk (at most BufferSize bytes, `length` of them used); valid until the next call.
+  [[nodiscard]] const uint8_t* Next(size_t length);
+  // Ends the pass and its generator thread.
+  void EndPass();
+  // Random bytes outside the passes (names, pattern characters).
+  [[nodiscard]] FastRandom& Random() { return rng_; }
+
+ private:
+  FastRandom rng_;
+  size_t bufferSize_;
+  AlignedBuffer fixed_;
+  PassPattern fixedHolds_;
+  bool fixedValid_ = false;
+  bool random_ = false;
+  std::unique_ptr<RandomPipe> pipe_;
+};
+
+}  // namespace wipe

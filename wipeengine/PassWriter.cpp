@@ -1,0 +1,70 @@
+// The write loops of a pass, shared by file shredding, cluster tips and the free-space fill.
+#include "wipeengine/PassWriter.h"
+
+#include <algorithm>
+
+namespace wipe {
+
+PassOutcome WritePass(WipeEnv& env, WipeFile& file, uint64_t length, const PassPattern& pattern,
+                      const std::function<void(uint64_t)>& onChunk) {
+  PassOutcome outcome;
+  env.buffers.BeginPass(pattern, length);
+  while (outcome.written < length) {
+    if (env.Stopping()) {
+      outcome.result = PassResult::Stopped;
+      break;
+    }
+    const size_t chunk = static_cast<size_t>(std::min<uint64_t>(env.buffers.BufferSize(), length - outcome.written));
+    size_t landed = 0;
+    const FsStatus status = file.Write(outcome.written, env.buffers.Next(chunk), chunk, landed);
+    outcome.written += landed;
+    env.progress.AddWritten(landed);
+    if (status != FsStatus::Ok) {
+      outcome.result = status == FsStatus::DiskFull ? PassResult::DiskFull : PassResult::Failed;
+      break;
+    }
+    if (onChunk) onChunk(outcome.written);
+  }
+  env.buffers.EndPass();
+  if (outcome.result == PassResult::Done && env.Stopping()) outcome.result = PassResult::Stopped;
+  if (outcome.result == PassResult::Done && file.Flush() != FsStatus::Ok) outcome.result = PassResult::Failed;
+  return outcome;
+}
+
+PassOutcome FillUntilFull(WipeEnv& env, WipeFile& file, uint64_t limit, const PassPattern& pattern, size_t smallest,
+                          const std::function<void(uint64_t)>& onChunk) {
+  PassOutcome outcome;
+  env.buffers.BeginPass(pattern, limit);
+  size_t chunkLimit = env.buffers.BufferSize();
+  while (outcome.written < limit) {
+    if (env.Stopping()) {
+      outcome.result = PassResult::Stopped;
+      break;
+    }
+    const size_t chunk = static_cast<size_t>(std::min<uint64_t>(chunkLimit, limit - outcome.written));
+    size_t landed = 0;
+    const FsStatus status = file.Write(outcome.written, env.buffers.Next(chunk), chunk, landed);
+    outcome.written += landed;
+    env.progress.AddWritten(landed);
+    if (onChunk) onChunk(outcome.written);
+    if (status == FsStatus::DiskFull) {
+      // Halving a multiple of 3 keeps chunks multiples of 3 down to the smallest size worth trying.
+      if (chunkLimit / 2 < smallest) {
+        outcome.result = PassResult::DiskFull;
+        break;
+      }
+      chunkLimit /= 2;
+      continue;
+    }
+    if (status != FsStatus::Ok) {
+      outcome.result = PassResult::Failed;
+      break;
+    }
+  }
+  env.buffers.EndPass();
+  if (outcome.result == PassResult::Stopped) return outcome;
+  if (file.Flush() != FsStatus::Ok && outcome.result == PassResult::Done) outcome.result = PassResult::Failed;
+  return outcome;
+}
+
+}  // namespace wipe

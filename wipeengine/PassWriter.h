@@ -1,0 +1,30 @@
+// One pass over a file: the chunks of the pass buffers written from offset 0, then a flush to the device.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "wipeengine/WipeEnv.h"
+
+namespace wipe {
+
+enum class PassResult { Done, Stopped, Failed, DiskFull };
+
+struct PassOutcome {
+  PassResult result = PassResult::Done;
+  uint64_t written = 0;
+};
+
+// Writes `pattern` over the first `length` bytes of `file`; a stop request is honoured before every
+// chunk, so a stop takes effect within one buffer write, and the flush is then left out.
+// `onChunk` gets the bytes of the pass written so far.
+[[nodiscard]] PassOutcome WritePass(WipeEnv& env, WipeFile& file, uint64_t length, const PassPattern& pattern,
+                                    const std::function<void(uint64_t)>& onChunk = {});
+
+// Like WritePass, but for filling free space: writes until `limit` bytes or the disk is full, and on
+// a full disk goes on with ever smaller chunks down to `smallest` bytes so that the last clusters are
+// taken too. A full disk ends the fill with result DiskFull.
+[[nodiscard]] PassOutcome FillUntilFull(WipeEnv& env, WipeFile& file, uint64_t limit, const PassPattern& pattern,
+                                        size_t smallest, const std::function<void(uint64_t)>& onChunk = {});
+
+}  // namespace wipe

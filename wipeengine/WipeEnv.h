@@ -1,0 +1,33 @@
+// What every part of a job works with: the file system, the pass buffers, the progress and the stop request.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "wipeengine/PassBuffers.h"
+#include "wipeengine/Progress.h"
+#include "wipeengine/WipeFs.h"
+
+namespace wipe {
+
+// Option flags of a context, as the interface names them.
+inline constexpr uint32_t kOptionClusterTips = 0x01;
+inline constexpr uint32_t kOptionScrubNames = 0x02;
+inline constexpr uint32_t kOptionStreams = 0x04;
+inline constexpr uint32_t kOptionFreeRecords = 0x20;
+inline constexpr uint32_t kOptionFreeTips = 0x40;
+inline constexpr uint32_t kOptionFreeDirEntries = 0x80;
+
+
+struct WipeEnv {
+  WipeFs& fs;
+  PassBuffers& buffers;
+  Progress& progress;
+  const std::atomic<bool>& stop;
+
+  [[nodiscard]] bool Stopping() const { return stop.load(std::memory_order_relaxed); }
+};
+
+enum class ItemOutcome { Destroyed, Failed, Stopped };
+
+}  // namespace wipe

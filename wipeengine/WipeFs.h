@@ -1,0 +1,90 @@
+// The file-system operations the engine needs, behind one interface: Win32 in the product, a fake in tests.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace wipe {
+
+enum class FsStatus {
+  Ok,
+  NotFound,
+  AccessDenied,
+  Locked,       // in use by someone else: a sharing or lock violation
+  DiskFull,
+  Exists,
+  NotEmpty,
+  Failed,
+};
+
+struct PathInfo {
+  bool exists = false;
+  bool directory = false;
+  bool link = false;      // symbolic link, junction or another reparse point
+  bool readOnly = false;
+  bool special = false;   // compressed, encrypted, sparse or offline: its bytes do not lie where we write
+  uint64_t size = 0;
+};
+
+struct FolderEntry {
+  std::string name;
+  PathInfo info;
+};
+
+// An open file; closed when destroyed.
+class WipeFile {
+ public:
+  virtual ~WipeFile() = default;
+
+  // True when the open handle reaches another file than the path names, a link that the
+  // attributes did not show (Wine reports a symbolic link to a file as a plain file).
+  [[nodiscard]] virtual bool ReachesElsewhere() = 0;
+  [[nodiscard]] virtual FsStatus Size(uint64_t& size) = 0;
+  // `written` is what landed before a failure too (a full disk mid-way).
+  [[nodiscard]] virtual FsStatus Write(uint64_t offset, const uint8_t* data, size_t length, size_t& written) = 0;
+  // Pushes the data to the device, so that the passes are not merged in the cache.
+  [[nodiscard]] virtual FsStatus Flush() = 0;
+  [[nodiscard]] virtual FsStatus SetLength(uint64_t length) = 0;
+};
+
+class WipeFs {
+ public:
+  virtual ~WipeFs() = default;
+
+  [[nodiscard]] virtual FsStatus Inspect(const std::string& path, PathInfo& info) = 0;
+  // Clears read-only, hidden and system so the file can be opened and deleted.
+  [[nodiscard]] virtual FsStatus SetNormalAttributes(const std::string& path) = 0;
+
+  // An existing file (or stream) for exclusive writing; others may still read it.
+  [[nodiscard]] virtual FsStatus OpenForWipe(const std::string& path, std::unique_ptr<WipeFile>& file) = 0;
+  // An existing file of the drive for its cluster tip: its times are restored when it is closed.
+  [[nodiscard]] virtual FsStatus OpenForTip(const std::string& path, std::unique_ptr<WipeFile>& file) = 0;
+  // A new hidden temp file; fails with Exists if the name is taken.
+  [[nodiscard]] virtual FsStatus CreateTemp(const std::string& path, std::unique_ptr<WipeFile>& file) = 0;
+
+  // Bytes per cluster of the volume holding `path`; 0 when unknown.
+  [[nodiscard]] virtual uint32_t ClusterSize(const std::string& path) = 0;
+  // Names of the alternate data streams of a file (such as ":secret:$DATA"), the unnamed one left out.
+  [[nodiscard]] virtual FsStatus ListStreams(const std::string& path, std::vector<std::string>& names) = 0;
+
+  // Fails with Exists, never replacing another file.
+  [[nodiscard]] virtual FsStatus Rename(const std::string& from, const std::string& to) = 0;
+  [[nodiscard]] virtual FsStatus RemoveFile(const std::string& path) = 0;
+  // Removes the link itself, never its target.
+  [[nodiscard]] virtual FsStatus RemoveLink(const std::string& path, bool directory) = 0;
+
+  [[nodiscard]] virtual FsStatus CreateFolder(const std::string& path, bool hidden) = 0;
+  [[nodiscard]] virtual FsStatus RemoveFolder(const std::string& path) = 0;
+  // The entries of a folder without "." and "..".
+  [[nodiscard]] virtual FsStatus ListFolder(const std::string& path, std::vector<FolderEntry>& entries) = 0;
+
+  [[nodiscard]] virtual FsStatus FreeSpace(const std::string& root, uint64_t& freeBytes) = 0;
+};
+
+// The machine's own file system, which the exported entry points work on (Win32 in the product).
+[[nodiscard]] WipeFs& SystemWipeFs();
+
+}  // namespace wipe

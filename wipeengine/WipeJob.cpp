@@ -1,0 +1,82 @@
+// RunJob: the pass plan is made per job (fresh DoD characters), the job's size is counted up front for the estimate.
+#include "wipeengine/WipeJob.h"
+
+#include "wipeengine/FileShredder.h"
+#include "wipeengine/FreeSpaceWiper.h"
+#include "wipeengine/PassPlan.h"
+#include "wipeengine/Paths.h"
+
+namespace wipe {
+
+namespace {
+
+uint64_t ItemBytes(WipeFs& fs, int action, const std::string& item) {
+  if (action == kActionFreeSpace) {
+    uint64_t freeBytes = 0;
+    const std::string root = DriveRoot(item);
+    return !root.empty() && fs.FreeSpace(root, freeBytes) == FsStatus::Ok ? freeBytes : 0;
+  }
+  PathInfo info;
+  return fs.Inspect(item, info) == FsStatus::Ok && info.exists && !info.directory ? info.size : 0;
+}
+
+JobReport Run(WipeFs& fs, const JobSpec& spec, Progress& progress, const std::atomic<bool>& stop, FastRandom& rng) {
+  JobReport report;
+  DodCharacters chars;
+  const uint32_t picked = rng.NextU32();
+  chars.first = static_cast<uint8_t>(picked);
+  chars.single = static_cast<uint8_t>(picked >> 8);
+  chars.second = static_cast<uint8_t>(picked >> 16);
+  const PassPlan plan = MakePassPlan(spec.methodCode, spec.passCount, chars);
+
+  std::vector<uint64_t> sizes;
+  uint64_t onePass = 0;
+  for (const std::string& item : spec.items) {
+    sizes.push_back(ItemBytes(fs, spec.action, item));
+    onePass += sizes.back();
+  }
+  progress.BeginJob(static_cast<uint32_t>(plan.size()), onePass);
+
+  PassBuffers buffers(rng.Fork());
+  WipeEnv env{fs, buffers, progress, stop};
+  FileShredder shredder(env, plan, spec.options);
+  FreeSpaceWiper wiper(env, plan, spec.options);
+  for (size_t i = 0; i < spec.items.size(); ++i) {
+    const std::string& item = spec.items[i];
+    if (env.Stopping()) {
+      report.stopped = true;
+      report.notDestroyed.push_back(item);
+      continue;
+    }
+    progress.SetItem(item);
+    progress.SetPass(plan.empty() ? 0 : 1);
+    ItemOutcome outcome = ItemOutcome::Failed;
+    if (!plan.empty()) {
+      outcome = spec.action == kActionFreeSpace ? wiper.Wipe(item) : shredder.Shred(item, sizes[i]);
+    }
+    if (outcome == ItemOutcome::Stopped) report.stopped = true;
+    if (outcome != ItemOutcome::Destroyed) report.notDestroyed.push_back(item);
+  }
+  progress.EndJob(report.stopped);
+  return report;
+}
+
+}  // namespace
+
+JobReport RunJob(WipeFs& fs, const JobSpec& spec, Progress& progress, const std::atomic<bool>& stop, FastRandom rng) {
+  try {
+    return Run(fs, spec, progress, stop, rng);
+  } catch (...) {
+    // Out of memory or a failed thread start: nothing here can be vouched for as destroyed.
+    JobReport report;
+    report.stopped = true;
+    try {
+      report.notDestroyed = spec.items;
+      progress.EndJob(true);
+    } catch (...) {
+    }
+    return report;
+  }
+}
+
+}  // namespace wipe

@@ -1,0 +1,36 @@
+// One job of a context: its items shredded (or their free space wiped) one after the other.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "wipeengine/FastRandom.h"
+#include "wipeengine/Progress.h"
+#include "wipeengine/WipeFs.h"
+
+namespace wipe {
+
+inline constexpr int kActionFreeSpace = 0;
+inline constexpr int kActionFiles = 1;
+
+struct JobSpec {
+  int action = kActionFiles;
+  int methodCode = 0;
+  int passCount = 0;
+  uint32_t options = 0;
+  std::vector<std::string> items;
+};
+
+struct JobReport {
+  std::vector<std::string> notDestroyed;   // paths as they were added
+  bool stopped = false;
+};
+
+// Runs a job to its end or to a stop request; never throws. An item that fails is recorded and
+// the job goes on; on a stop the item in work and those after it are recorded.
+[[nodiscard]] JobReport RunJob(WipeFs& fs, const JobSpec& spec, Progress& progress, const std::atomic<bool>& stop,
+                               FastRandom rng);
+
+}  // namespace wipe
