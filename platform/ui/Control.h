@@ -22,6 +22,7 @@ struct Font {
     int pointSize = 8;       // used when pixelHeight is 0
     int pixelHeight = 0;     // character height in pixels, when the design gives pixels
     bool bold = false;
+    bool underline = false;
     Color color = kColorDefault;
     bool operator==(const Font&) const = default;
 };

@@ -60,7 +60,36 @@ public:
     void Scan_Files(const std::string& folder);
     void Abfrage();
 
+    // --- Wizard ---
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void DisplayHelp(const std::string& topic);
+    bool FormDialogKey(int key);
+    void FormClose();
+
+    // --- Shredding job ---
+    void StartShredJob();  // the start steps: progress page, buttons, method, engine context
+    void WipeFilesAndFolders();
+    void WipeFiles();
+    void BeendeWipe();
+    void LoescheDatei(const std::string& path);
+    void WipeEnde();
+    void TestFailures();
+    int WriteLogFile(const std::string& path);
+    void PapierkorbLeeren();
+
+    // --- After the job ---
+    void DoExitAction();
+    void DoWipeExitAction();
+    void CloseWindows(int kind);
+
     // --- Tasks handled by later parts of the program ---
+    void DoWork(int direction, const std::string& password);
+    void InitSplit();
     void InitWipeFreeSpace(const std::string& drive);
     void Verschluesseln();
     void Scan_CryptFiles(const std::string& folder);
