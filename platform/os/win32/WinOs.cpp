@@ -1,0 +1,327 @@
+// WinOs: process, registry, clipboard, message boxes, desktop windows, power, time and libraries.
+#include "platform/os/win32/WinOs.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/os/SystemOs.h"
+
+namespace os {
+
+std::unique_ptr<Os> CreateSystemOs() {
+    return std::make_unique<win::WinOs>();
+}
+
+namespace win {
+namespace {
+
+HKEY RootKey(RegRoot root) {
+    switch (root) {
+        case RegRoot::ClassesRoot: return HKEY_CLASSES_ROOT;
+        case RegRoot::CurrentUser: return HKEY_CURRENT_USER;
+        case RegRoot::LocalMachine: return HKEY_LOCAL_MACHINE;
+        case RegRoot::Users: return HKEY_USERS;
+        case RegRoot::CurrentConfig: return HKEY_CURRENT_CONFIG;
+        case RegRoot::DynData: return HKEY_DYN_DATA;
+    }
+    return HKEY_CURRENT_USER;
+}
+
+// Registry calls return their error instead of setting it; keep it where LastError looks.
+bool Registry(LSTATUS status) {
+    SetLastError(static_cast<DWORD>(status));
+    return status == ERROR_SUCCESS;
+}
+
+RegKey OpenKey(RegRoot root, const std::string& key, REGSAM access) {
+    RegKey opened;
+    Registry(RegOpenKeyExA(RootKey(root), key.c_str(), 0, access, opened.Receive()));
+    return opened;
+}
+
+const char* OrNull(const std::string& text) {
+    return text.empty() ? nullptr : text.c_str();
+}
+
+SYSTEMTIME ToSystemTime(const LocalTime& time) {
+    SYSTEMTIME st{};
+    st.wYear = static_cast<WORD>(time.year);
+    st.wMonth = static_cast<WORD>(time.month);
+    st.wDayOfWeek = static_cast<WORD>(time.weekday);
+    st.wDay = static_cast<WORD>(time.day);
+    st.wHour = static_cast<WORD>(time.hour);
+    st.wMinute = static_cast<WORD>(time.minute);
+    st.wSecond = static_cast<WORD>(time.second);
+    st.wMilliseconds = static_cast<WORD>(time.millisecond);
+    return st;
+}
+
+}  // namespace
+
+ClipboardSession::ClipboardSession(HWND owner) {
+    // Another program may hold the clipboard for a moment; give it a few chances.
+    for (int attempt = 0; attempt < 10 && !open_; ++attempt) {
+        open_ = OpenClipboard(owner) != FALSE;
+        if (!open_) ::Sleep(10);
+    }
+}
+
+ClipboardSession::~ClipboardSession() {
+    if (open_) {
+        const DWORD error = GetLastError();
+        CloseClipboard();
+        SetLastError(error);
+    }
+}
+
+// --- Process ---
+
+std::string WinOs::CommandLine() {
+    const char* line = GetCommandLineA();
+    return line ? line : "";
+}
+
+void WinOs::ExitProcess(std::uint32_t exitCode) {
+    ::ExitProcess(exitCode);
+}
+
+std::string WinOs::ModulePath() {
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) return "";
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::uint32_t WinOs::LastError() {
+    return GetLastError();
+}
+
+// --- Registry ---
+
+std::optional<RegValue> WinOs::RegRead(RegRoot root, const std::string& key, const std::string& name) {
+    const RegKey opened = OpenKey(root, key, KEY_READ);
+    if (!opened.Valid()) return std::nullopt;
+    RegValue value;
+    DWORD type = 0;
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExA(opened.Get(), name.c_str(), nullptr, &type, nullptr, &size);
+    // The value may grow between the two calls; ask again until the buffer holds it.
+    while (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
+        value.data.resize(size);
+        status = RegQueryValueExA(opened.Get(), name.c_str(), nullptr, &type, value.data.data(), &size);
+        if (status == ERROR_SUCCESS) {
+            value.data.resize(size);
+            value.type = static_cast<RegType>(type);
+            return value;
+        }
+    }
+    Registry(status);
+    return std::nullopt;
+}
+
+bool WinOs::RegWrite(RegRoot root, const std::string& key, const std::string& name, const RegValue& value) {
+    RegKey created;
+    if (!Registry(RegCreateKeyExA(RootKey(root), key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
+                                  nullptr, created.Receive(), nullptr))) {
+        return false;
+    }
+    return Registry(RegSetValueExA(created.Get(), name.c_str(), 0, static_cast<DWORD>(value.type),
+                                   value.data.data(), static_cast<DWORD>(value.data.size())));
+}
+
+bool WinOs::RegKeyExists(RegRoot root, const std::string& key) {
+    return OpenKey(root, key, KEY_READ).Valid();
+}
+
+bool WinOs::RegDeleteValue(RegRoot root, const std::string& key, const std::string& name) {
+    const RegKey opened = OpenKey(root, key, KEY_SET_VALUE);
+    return opened.Valid() && Registry(RegDeleteValueA(opened.Get(), name.c_str()));
+}
+
+bool WinOs::RegDeleteSubkey(RegRoot root, const std::string& key, const std::string& subkey) {
+    const RegKey opened = OpenKey(root, key, KEY_READ);
+    return opened.Valid() && Registry(RegDeleteKeyA(opened.Get(), subkey.c_str()));
+}
+
+std::optional<std::vector<std::string>> WinOs::RegSubkeys(RegRoot root, const std::string& key) {
+    const RegKey opened = OpenKey(root, key, KEY_READ);
+    if (!opened.Valid()) return std::nullopt;
+    std::vector<std::string> names;
+    char name[256];  // key names are at most 255 characters
+    for (DWORD index = 0;; ++index) {
+        DWORD length = sizeof name;
+        const LSTATUS status = RegEnumKeyExA(opened.Get(), index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (status == ERROR_NO_MORE_ITEMS) break;
+        if (!Registry(status)) return std::nullopt;
+        names.emplace_back(name, length);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return names;
+}
+
+// --- Clipboard ---
+
+HWND WinOs::ClipboardOwner() {
+    if (!clipboardOwner_.Valid()) {
+        *clipboardOwner_.Receive() =
+            CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), nullptr);
+    }
+    return clipboardOwner_.Get();
+}
+
+std::optional<std::string> WinOs::ClipboardText() {
+    const ClipboardSession clipboard(nullptr);
+    if (!clipboard.IsOpen() || !IsClipboardFormatAvailable(CF_TEXT)) return std::nullopt;
+    const GlobalView view(GetClipboardData(CF_TEXT));
+    if (view.Data() == nullptr) return std::nullopt;
+    const char* text = static_cast<const char*>(view.Data());
+    return std::string(text, strnlen(text, view.Size()));
+}
+
+void WinOs::ClipboardEmpty() {
+    const ClipboardSession clipboard(nullptr);
+    if (clipboard.IsOpen()) EmptyClipboard();
+}
+
+bool WinOs::ClipboardSetText(const std::string& text) {
+    GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
+    if (!memory.Valid()) return false;
+    {
+        const GlobalView view(memory.Get());
+        if (view.Data() == nullptr) return false;
+        std::memcpy(view.Data(), text.c_str(), text.size() + 1);
+    }
+    const ClipboardSession clipboard(ClipboardOwner());
+    if (!clipboard.IsOpen() || !EmptyClipboard()) return false;
+    if (SetClipboardData(CF_TEXT, memory.Get()) == nullptr) return false;
+    *memory.Receive() = nullptr;  // the clipboard owns it now
+    return true;
+}
+
+// --- Message boxes ---
+
+int WinOs::MessageBoxEx(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t style,
+                        std::uint16_t languageId) {
+    return MessageBoxExA(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(), style, languageId);
+}
+
+int WinOs::MessageBox(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t style) {
+    return MessageBoxA(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(), style);
+}
+
+// --- Desktop windows ---
+
+WindowId WinOs::ForegroundWindow() {
+    return reinterpret_cast<WindowId>(GetForegroundWindow());
+}
+
+Point WinOs::CursorPos() {
+    POINT point{};
+    if (!GetCursorPos(&point)) return {};
+    return {static_cast<int>(point.x), static_cast<int>(point.y)};
+}
+
+Size WinOs::ScreenSize() {
+    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+WindowId WinOs::FindWindow(const std::string& className, const std::string& title) {
+    return reinterpret_cast<WindowId>(FindWindowA(OrNull(className), OrNull(title)));
+}
+
+std::intptr_t WinOs::SendMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam,
+                                 std::intptr_t lParam) {
+    return SendMessageA(reinterpret_cast<HWND>(window), message, wParam, lParam);
+}
+
+// --- Power ---
+
+bool WinOs::EnableShutdownPrivilege() {
+    KernelHandle token;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Receive())) return false;
+    TOKEN_PRIVILEGES privileges{};
+    privileges.PrivilegeCount = 1;
+    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
+    if (!LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid)) return false;
+    TOKEN_PRIVILEGES previous{};
+    DWORD previousSize = 0;
+    if (!AdjustTokenPrivileges(token.Get(), FALSE, &privileges, sizeof previous, &previous, &previousSize)) {
+        return false;
+    }
+    // AdjustTokenPrivileges succeeds even when it could not enable the privilege.
+    return GetLastError() == ERROR_SUCCESS;
+}
+
+bool WinOs::ExitWindows(std::uint32_t flags, std::uint32_t reason) {
+    return ExitWindowsEx(flags, reason) != FALSE;
+}
+
+OsVersion WinOs::Version() {
+    OSVERSIONINFOA info{};
+    info.dwOSVersionInfoSize = sizeof info;
+    if (!GetVersionExA(&info)) return {};
+    return {info.dwMajorVersion, info.dwMinorVersion, info.dwBuildNumber, info.dwPlatformId};
+}
+
+// --- Time and locale ---
+
+std::uint32_t WinOs::TickCount() {
+    return GetTickCount();
+}
+
+void WinOs::Sleep(std::uint32_t milliseconds) {
+    ::Sleep(milliseconds);
+}
+
+LocalTime WinOs::Now() {
+    SYSTEMTIME st{};
+    GetLocalTime(&st);
+    return {st.wYear, st.wMonth, st.wDay, st.wDayOfWeek, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
+}
+
+std::string WinOs::DateTimeText(const LocalTime& time) {
+    const SYSTEMTIME st = ToSystemTime(time);
+    char date[128];
+    if (GetDateFormatA(LOCALE_USER_DEFAULT, DATE_SHORTDATE, &st, nullptr, date, sizeof date) == 0) {
+        // A date the locale cannot format still gets written, in the German form.
+        std::snprintf(date, sizeof date, "%02d.%02d.%04d", time.day, time.month, time.year);
+    }
+    std::string text = date;
+    if (time.hour == 0 && time.minute == 0 && time.second == 0 && time.millisecond == 0) return text;
+    char clock[128];
+    if (GetTimeFormatA(LOCALE_USER_DEFAULT, 0, &st, nullptr, clock, sizeof clock) == 0) {
+        std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", time.hour, time.minute, time.second);
+    }
+    return text + " " + clock;
+}
+
+char WinOs::DecimalSeparator() {
+    char separator[8] = {};
+    if (GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator) == 0 || separator[0] == 0) {
+        return '.';
+    }
+    return separator[0];
+}
+
+// --- Libraries ---
+
+LibHandle WinOs::LoadLibrary(const std::string& path) {
+    return reinterpret_cast<LibHandle>(LoadLibraryA(path.c_str()));
+}
+
+void* WinOs::BindFunction(LibHandle library, const std::string& name) {
+    if (library == nullptr) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(library), name.c_str()));
+}
+
+}  // namespace win
+}  // namespace os
