@@ -1,0 +1,180 @@
+// The Win32 application backend: the hidden application window, the message loops, text measuring and frames.
+#include <vector>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/win32/FileDialog_win.h"
+#include "platform/ui/win32/Win32Ui_win.h"
+
+namespace ui::win32 {
+
+namespace {
+
+constexpr char kApplicationClass[] = "TApplication";
+
+// The application window stands for the program (its title is the task-bar text). Closing it
+// closes the main form, as closing the main form's own window would.
+LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_CLOSE) return DefWindowProcA(window, message, wParam, lParam);
+    Guard("application window", [] {
+        Application* application = Application::Current();
+        if (!application) return;
+        if (Form* main = application->MainForm()) {
+            if (main->CloseCommandEnabled()) main->Close();
+        } else {
+            application->Terminate();
+        }
+    });
+    return 0;
+}
+
+void RegisterApplicationClass() {
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = ApplicationProc;
+    wc.hInstance = ProgramInstance();
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.lpszClassName = kApplicationClass;
+    RegisterClassExA(&wc);
+}
+
+void InitCommonControls() {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_USEREX_CLASSES | ICC_ANIMATE_CLASS |
+                     ICC_PROGRESS_CLASS | ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES;
+    InitCommonControlsEx(&controls);
+}
+
+// The windows a modal form shuts off while it runs: every other visible, enabled top-level window
+// of this thread.
+struct DisabledWindows {
+    HWND modal;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK DisableOne(HWND window, LPARAM data) {
+    auto* disabled = reinterpret_cast<DisabledWindows*>(data);
+    if (window != disabled->modal && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        EnableWindow(window, FALSE);
+        disabled->windows.push_back(window);
+    }
+    return TRUE;
+}
+
+class Win32AppBackend : public AppBackend {
+public:
+    Win32AppBackend() {
+        InitCommonControls();
+        EnsureContainerClass();
+        RegisterApplicationClass();
+        const Application* application = Application::Current();
+        const std::string title = application ? application->Title() : std::string("Zelvar");
+        window_ = CreateWindowExA(0, kApplicationClass, title.c_str(),
+                                  WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
+                                  nullptr, nullptr, ProgramInstance(), nullptr);
+    }
+
+    ~Win32AppBackend() override {
+        if (window_) DestroyWindow(window_);
+    }
+
+    Win32AppBackend(const Win32AppBackend&) = delete;
+    Win32AppBackend& operator=(const Win32AppBackend&) = delete;
+
+    void RunLoop(Application& application) override {
+        MSG msg;
+        while (!application.Terminated()) {
+            const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+            if (got == 0) {
+                // A quit that the application did not ask for still ends it.
+                if (!application.Terminated()) application.Terminate();
+                break;
+            }
+            if (got < 0) break;
+            DispatchOne(msg);
+        }
+    }
+
+    void ProcessMessages() override {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                // The quit is taken from the queue, as the forms library does; Terminated() now
+                // tells every loop to end.
+                Application* application = Application::Current();
+                if (application && !application->Terminated()) application->Terminate();
+                break;
+            }
+            DispatchOne(msg);
+        }
+    }
+
+    void RunModal(Form& form) override {
+        WindowPeer* peer = PeerOf(&form);
+        HWND modal = peer ? peer->Window() : nullptr;
+        DisabledWindows disabled{modal, {}};
+        EnumThreadWindows(GetCurrentThreadId(), DisableOne, reinterpret_cast<LPARAM>(&disabled));
+
+        Application* application = Application::Current();
+        MSG msg;
+        while (form.ModalResult() == kModalNone && !(application && application->Terminated())) {
+            const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+            if (got == 0) {
+                if (application && !application->Terminated()) application->Terminate();
+                break;
+            }
+            if (got < 0) break;
+            DispatchOne(msg);
+        }
+
+        // Owners come back before the modal window goes, so that the activation returns to them.
+        for (HWND window : disabled.windows) {
+            if (IsWindow(window)) EnableWindow(window, TRUE);
+        }
+        if (modal && IsWindow(modal)) ShowWindow(modal, SW_HIDE);
+    }
+
+    void Terminate() override { PostQuitMessage(0); }
+
+    void TitleChanged(const std::string& title) override {
+        if (window_) SetWindowTextA(window_, title.c_str());
+    }
+
+    os::WindowId Handle() const override { return reinterpret_cast<os::WindowId>(window_); }
+
+    int TextWidth(const Font& font, const std::string& text) override {
+        HDC dc = GetDC(nullptr);
+        if (!dc) return 0;
+        HGDIOBJ previous = SelectObject(dc, FontFor(font));
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+        SelectObject(dc, previous);
+        ReleaseDC(nullptr, dc);
+        return size.cx;
+    }
+
+    os::Size FrameSize(const FormStyle& style) override {
+        RECT frame{0, 0, 0, 0};
+        AdjustWindowRectEx(&frame, FormStyleBits(style) | WS_CLIPCHILDREN, FALSE, FormExStyleBits(style));
+        return {frame.right - frame.left, frame.bottom - frame.top};
+    }
+
+    std::optional<std::string> OpenFileDialog(Form* owner, const std::string& title, const std::string& filter,
+                                              const std::string& initialDir, const std::string& fileName) override {
+        WindowPeer* peer = PeerOf(owner);
+        return ShowOpenFileDialog(peer ? peer->Window() : window_, title, filter, initialDir, fileName);
+    }
+
+private:
+    HWND window_ = nullptr;
+};
+
+}  // namespace
+
+}  // namespace ui::win32
+
+namespace ui {
+
+std::unique_ptr<AppBackend> CreateAppBackend() { return std::make_unique<win32::Win32AppBackend>(); }
+
+}  // namespace ui

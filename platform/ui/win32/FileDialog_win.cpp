@@ -1,0 +1,52 @@
+// The system's file-open dialog: filter conversion and the GetOpenFileNameA call.
+#include "platform/ui/win32/FileDialog_win.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace ui::win32 {
+
+namespace {
+
+// Room for long paths; the dialog reports a longer choice as a failure.
+constexpr std::size_t kPathBufferSize = 4096;
+
+}  // namespace
+
+std::string DialogFilter(const std::string& filter) {
+    if (filter.empty()) return std::string(2, '\0');
+    std::string converted = filter;
+    std::replace(converted.begin(), converted.end(), '|', '\0');
+    // A description without its pattern would shift every pair after it; the dialog then shows nothing useful.
+    const auto parts = std::count(filter.begin(), filter.end(), '|') + 1;
+    if (parts % 2 != 0) converted.push_back('\0');
+    converted.push_back('\0');
+    converted.push_back('\0');
+    return converted;
+}
+
+std::optional<std::string> ShowOpenFileDialog(HWND owner, const std::string& title, const std::string& filter,
+                                              const std::string& initialDir, const std::string& fileName) {
+    std::vector<char> path(kPathBufferSize, '\0');
+    fileName.copy(path.data(), std::min(fileName.size(), path.size() - 1));
+    const std::string filterText = DialogFilter(filter);
+
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.hwndOwner = owner;
+    dialog.lpstrFilter = filter.empty() ? nullptr : filterText.c_str();
+    dialog.nFilterIndex = 1;
+    dialog.lpstrFile = path.data();
+    dialog.nMaxFile = static_cast<DWORD>(path.size());
+    dialog.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
+    dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    // The current folder stays where it was: the program works with full paths, but a changed
+    // folder would still surprise whoever relies on it.
+    dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
+    if (!GetOpenFileNameA(&dialog)) return std::nullopt;
+    return std::string(path.data());
+}
+
+}  // namespace ui::win32

@@ -1,0 +1,244 @@
+// Peers of the controls with items or a value: combo boxes, the extended combo box, report list views, spin edits.
+#include "platform/ui/Widgets.h"
+#include "platform/ui/win32/Win32Ui_win.h"
+
+namespace ui::win32 {
+
+namespace {
+
+// A drop-down list's window is as tall as the field and its open list together.
+constexpr int kDropDownListHeight = 200;
+
+class ComboPeer : public WindowPeer {
+public:
+    explicit ComboPeer(ComboBox& combo) : WindowPeer(combo), combo_(combo) {}
+
+    void Create() override {
+        const char* className = IsEx() ? WC_COMBOBOXEXA : WC_COMBOBOXA;
+        Adopt(CreateChild(className, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, kDropDownListHeight));
+    }
+
+    void OnCommand(int code) override {
+        if (code != CBN_SELCHANGE || Mirroring()) return;
+        const int index = static_cast<int>(SendMessageA(window_, CB_GETCURSEL, 0, 0));
+        const auto& items = combo_.Items();
+        const bool valid = index >= 0 && index < static_cast<int>(items.size());
+        combo_.SetItemIndexFromUser(valid ? index : -1);
+        combo_.SetCaptionFromUser(valid ? items[static_cast<std::size_t>(index)] : std::string());
+        if (combo_.OnChange) combo_.OnChange();
+        combo_.Control::Click();
+    }
+
+protected:
+    void ApplyCaption() override {}  // the text is the selected item's
+
+    void ApplyBounds() override {
+        const Rect& bounds = control_.Bounds();
+        MoveWindow(window_, bounds.left, bounds.top, bounds.width, bounds.height + kDropDownListHeight, TRUE);
+    }
+
+    void UpdateOwn(Prop prop) override {
+        if (prop == Prop::Items) {
+            FillItems();
+            SelectCurrent();
+        } else if (prop == Prop::ItemIndex) {
+            SelectCurrent();
+        }
+    }
+
+private:
+    bool IsEx() const { return combo_.GetKind() == Kind::ComboBoxEx; }
+
+    void FillItems() {
+        SendMessageA(window_, CB_RESETCONTENT, 0, 0);
+        for (const std::string& item : combo_.Items()) {
+            if (IsEx()) {
+                COMBOBOXEXITEMA entry{};
+                entry.mask = CBEIF_TEXT;
+                entry.iItem = -1;  // at the end
+                entry.pszText = const_cast<char*>(item.c_str());
+                SendMessageA(window_, CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&entry));
+            } else {
+                SendMessageA(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+            }
+        }
+    }
+
+    void SelectCurrent() { SendMessageA(window_, CB_SETCURSEL, static_cast<WPARAM>(combo_.ItemIndex()), 0); }
+
+    ComboBox& combo_;
+};
+
+class ListViewPeer : public WindowPeer {
+public:
+    explicit ListViewPeer(ListView& list) : WindowPeer(list), list_(list) {}
+
+    void Create() override {
+        Adopt(CreateChild(WC_LISTVIEWA, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, WS_EX_CLIENTEDGE));
+        if (window_) {
+            SendMessageA(window_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+        }
+    }
+
+    LRESULT OnNotify(const NMHDR& header) override {
+        if (header.code != LVN_ITEMCHANGED || Mirroring()) return 0;
+        const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+        if (!(change.uChanged & LVIF_STATE)) return 0;
+        const bool was = change.uOldState & LVIS_SELECTED;
+        const bool is = change.uNewState & LVIS_SELECTED;
+        if (is && !was) {
+            list_.SelectFromUser(change.iItem);
+        } else if (was && !is) {
+            // Moving the selection first clears the old row; only if no row follows is the list empty.
+            PostMessageA(GetParent(window_), kMsgCheckListSelection, 0, reinterpret_cast<LPARAM>(window_));
+        }
+        return 0;
+    }
+
+    void OnDeferred() override {
+        const auto selected = SendMessageA(window_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+        if (selected == -1 && list_.Selected() != -1) list_.SelectFromUser(-1);
+    }
+
+protected:
+    void ApplyCaption() override {}
+
+    void UpdateOwn(Prop prop) override {
+        if (prop == Prop::Columns) {
+            FillColumns();
+        } else if (prop == Prop::Items) {
+            FillRows();
+            SelectCurrent();
+        } else if (prop == Prop::ItemIndex) {
+            SelectCurrent();
+        }
+    }
+
+private:
+    void FillColumns() {
+        while (SendMessageA(window_, LVM_DELETECOLUMN, 0, 0)) {
+        }
+        int index = 0;
+        for (const ListColumn& column : list_.Columns()) {
+            LVCOLUMNA entry{};
+            entry.mask = LVCF_TEXT | LVCF_WIDTH;
+            entry.cx = column.width;
+            entry.pszText = const_cast<char*>(column.caption.c_str());
+            SendMessageA(window_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&entry));
+        }
+    }
+
+    void FillRows() {
+        SendMessageA(window_, LVM_DELETEALLITEMS, 0, 0);
+        int row = 0;
+        for (const auto& cells : list_.Rows()) {
+            LVITEMA item{};
+            item.mask = LVIF_TEXT;
+            item.iItem = row;
+            item.pszText = const_cast<char*>(cells.empty() ? "" : cells[0].c_str());
+            const auto inserted = SendMessageA(window_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+            for (std::size_t sub = 1; inserted >= 0 && sub < cells.size(); ++sub) {
+                LVITEMA cell{};
+                cell.iSubItem = static_cast<int>(sub);
+                cell.pszText = const_cast<char*>(cells[sub].c_str());
+                SendMessageA(window_, LVM_SETITEMTEXTA, static_cast<WPARAM>(inserted), reinterpret_cast<LPARAM>(&cell));
+            }
+            ++row;
+        }
+    }
+
+    void SetRowState(int row, UINT state, UINT mask) {
+        LVITEMA item{};
+        item.stateMask = mask;
+        item.state = state;
+        SendMessageA(window_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+    }
+
+    void SelectCurrent() {
+        SetRowState(-1, 0, LVIS_SELECTED);
+        const int selected = list_.Selected();
+        if (selected < 0) return;
+        SetRowState(selected, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        SendMessageA(window_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(selected), FALSE);
+    }
+
+    ListView& list_;
+};
+
+// An edit with an up-down buddy; the edit is the control's window, the arrows a sibling of it.
+class SpinEditPeer : public WindowPeer {
+public:
+    explicit SpinEditPeer(SpinEdit& spin) : WindowPeer(spin), spin_(spin) {}
+    ~SpinEditPeer() override {
+        if (arrows_ && IsWindow(arrows_)) {
+            DetachControl(arrows_);
+            DestroyWindow(arrows_);
+        }
+    }
+
+    void Create() override {
+        Adopt(CreateChild(WC_EDITA, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE));
+        if (!window_) return;
+        // Thousands separators would make "1.000" of 1000 in a German locale, which no longer parses.
+        const DWORD style = WS_CHILD | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS |
+                            (spin_.Visible() ? WS_VISIBLE : 0) | (spin_.Enabled() ? 0 : WS_DISABLED);
+        arrows_ = CreateWindowExA(0, UPDOWN_CLASSA, "", style, 0, 0, 0, 0, GetParent(window_), nullptr,
+                                  ProgramInstance(), nullptr);
+        if (arrows_) {
+            AttachControl(arrows_, &control_);
+            SendMessageA(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(window_), 0);
+        }
+    }
+
+    void OnCommand(int code) override {
+        if (code != EN_CHANGE || Mirroring()) return;
+        spin_.SetCaptionFromUser(WindowText(window_));
+        if (spin_.OnChange) spin_.OnChange();
+    }
+
+protected:
+    void ApplyCaption() override {
+        if (WindowText(window_) != spin_.Text()) SetWindowTextA(window_, spin_.Text().c_str());
+    }
+
+    void ApplyVisible() override {
+        WindowPeer::ApplyVisible();
+        if (arrows_) ShowWindow(arrows_, spin_.Visible() ? SW_SHOWNA : SW_HIDE);
+    }
+
+    void ApplyEnabled() override {
+        WindowPeer::ApplyEnabled();
+        if (arrows_) EnableWindow(arrows_, spin_.Enabled() ? TRUE : FALSE);
+    }
+
+    // The arrows take their place from the edit's right edge and narrow it, so the edit first gets
+    // its full width back.
+    void ApplyBounds() override {
+        WindowPeer::ApplyBounds();
+        if (arrows_) SendMessageA(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(window_), 0);
+    }
+
+    void UpdateOwn(Prop prop) override {
+        if (prop == Prop::Range && arrows_) {
+            SendMessageA(arrows_, UDM_SETRANGE32, static_cast<WPARAM>(spin_.MinValue()), spin_.MaxValue());
+        }
+    }
+
+private:
+    SpinEdit& spin_;
+    HWND arrows_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowPeer> MakeListPeer(Control& control) {
+    switch (control.GetKind()) {
+        case Kind::ComboBox:
+        case Kind::ComboBoxEx: return std::make_unique<ComboPeer>(static_cast<ComboBox&>(control));
+        case Kind::ListView: return std::make_unique<ListViewPeer>(static_cast<ListView&>(control));
+        case Kind::SpinEdit: return std::make_unique<SpinEditPeer>(static_cast<SpinEdit&>(control));
+        default: return nullptr;
+    }
+}
+
+}  // namespace ui::win32
