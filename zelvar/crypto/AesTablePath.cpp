@@ -1,6 +1,8 @@
 // AES on 32-bit column words with precomputed round tables: the path for every processor.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "zelvar/crypto/AesPath.h"
 #include "zelvar/crypto/AesTables.h"
@@ -15,18 +17,21 @@ struct State {
     std::uint32_t c3;
 };
 
-// Little-endian loads spelled out byte by byte: the compiler turns them into single moves on x86,
-// and the code stays right on any byte order.
+// Column words are little-endian on every processor; memcpy lets the compiler use plain moves.
 inline std::uint32_t Load32(const std::uint8_t* bytes) {
-    return bytes[0] | (std::uint32_t{bytes[1]} << 8) | (std::uint32_t{bytes[2]} << 16) |
-           (std::uint32_t{bytes[3]} << 24);
+    std::uint32_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap32(word);
+    }
+    return word;
 }
 
 inline void Store32(std::uint8_t* bytes, std::uint32_t word) {
-    bytes[0] = static_cast<std::uint8_t>(word);
-    bytes[1] = static_cast<std::uint8_t>(word >> 8);
-    bytes[2] = static_cast<std::uint8_t>(word >> 16);
-    bytes[3] = static_cast<std::uint8_t>(word >> 24);
+    if constexpr (std::endian::native == std::endian::big) {
+        word = __builtin_bswap32(word);
+    }
+    std::memcpy(bytes, &word, sizeof word);
 }
 
 inline State LoadState(const std::uint8_t* bytes) {
@@ -55,7 +60,7 @@ inline std::uint32_t B3(std::uint32_t w) { return w >> 24; }
 
 // Rounds 1 to the last, for a state that already holds round key 0. Row r of output column j comes
 // from column j + r (ShiftRows).
-inline State EncryptRounds(State s, const AesSchedule& schedule) {
+[[gnu::always_inline]] inline State EncryptRounds(State s, const AesSchedule& schedule) {
     const std::uint32_t(&te)[4][256] = kAesTables.te;
     const std::uint8_t* rk = RoundKey(schedule, 1);
     for (std::int32_t round = 1; round < schedule.rounds; ++round, rk += 16) {
@@ -82,7 +87,7 @@ inline State EncryptRounds(State s, const AesSchedule& schedule) {
 
 // The equivalent inverse cipher's rounds 1 to the last; row r of output column j comes from
 // column j - r (InvShiftRows).
-inline State DecryptRounds(State s, const AesSchedule& schedule) {
+[[gnu::always_inline]] inline State DecryptRounds(State s, const AesSchedule& schedule) {
     const std::uint32_t(&td)[4][256] = kAesTables.td;
     const std::uint8_t* rk = RoundKey(schedule, 1);
     for (std::int32_t round = 1; round < schedule.rounds; ++round, rk += 16) {

@@ -23,6 +23,7 @@ TForm1::TForm1(ui::Application& application, os::Os& system)
     : ui::Form(application, nullptr, "Form1", "TForm1", ui::FormStyle{ui::BorderStyle::Dialog, true, true, false}),
       System(system) {
     BuildDesign();
+    WireEvents();
     PageControl1->SetActivePage(TabSheet1.get());
     DisableCloseCommand();
 

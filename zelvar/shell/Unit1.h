@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -121,6 +122,8 @@ public:
     os::LocalTime JobStartTime;
     Engine WipeEngine;
     HtmlHelpFn HtmlHelp = nullptr;
+    // Opens the settings dialog; the program sets it, so the wizard does not depend on the dialog.
+    std::function<void(TForm1&)> OpenSettingsDialog;
 
     // --- Design ---
     std::unique_ptr<ui::PageControl> PageControl1;
@@ -184,6 +187,14 @@ private:
     void BuildCryptPages();
     void BuildSplitPages();
     void BuildSummaryPage();
+    void WireEvents();
+    void ResetAttributesOf(const std::string& path);
+    void HandOverAndPoll();
+    void PollEngine(std::string previousItem);
+    void RemoveFolders(bool advanceBar);
+    bool AcceptEncryptionPassword();
+    bool AcceptDecryptionPassword();
+    void PasswordMessage(const std::string& text);
     ScanSettings Scanning() const { return ScanSettings{&CancelRequested, RecycleBinScan}; }
 };
 

@@ -1,0 +1,165 @@
+// The wizard: what the four buttons do on each page of each task, passwords, help and keys.
+#include "zelvar/shell/Unit1.h"
+
+namespace zelvar {
+
+namespace {
+
+constexpr std::uint32_t kWarningStyle = os::kMbSystemModal | os::kMbIconWarning;
+constexpr std::size_t kMinPasswordLength = 4;
+constexpr const char* kTooShort = "Minimale Passwortlänge ist 4 .\nWiederholen Sie die Eingabe!";
+constexpr const char* kMismatch = "Passwörter stimmen nicht überein.\nWiederholen Sie die Eingabe!";
+constexpr unsigned kHelpDisplayTopic = 0;
+constexpr std::uint32_t kCloseWaitMs = 200;
+
+}  // namespace
+
+void TForm1::WireEvents() {
+    Button1->OnClick = [this] { Button1Click(); };
+    Button2->OnClick = [this] { Button2Click(); };
+    Button3->OnClick = [this] { Button3Click(); };
+    Button4->OnClick = [this] { Button4Click(); };
+    CheckBox1->OnClick = [this] { CheckBox1Click(); };
+    CheckBox2->OnClick = [this] { CheckBox2Click(); };
+    OnDialogKey = [this](int key) { return FormDialogKey(key); };
+    OnClose = [this] { FormClose(); };
+}
+
+void TForm1::Button1Click() {
+    switch (TaskNumber) {
+        case 0:
+            if (JobFinished) {
+                PageControl1->SetActivePage(TabSheet12.get());
+                Button1->Hide();
+                return;
+            }
+            StartShredJob();
+            if (RecycleBinJob) {
+                PapierkorbLeeren();
+            } else {
+                WipeFilesAndFolders();
+            }
+            if (Options.LogEnabled && !Options.LogFileName.empty()) (void)WriteLogFile(Options.LogFileName);
+            return;
+        case 1:
+            if (TabSheet3->IsActive()) {
+                PageControl1->SetActivePage(TabSheet4.get());
+                Edit1->SetFocus();
+            } else if (TabSheet4->IsActive() && AcceptEncryptionPassword()) {
+                PageControl1->SetActivePage(TabSheet5.get());
+                DoWork(0, Edit1->Text());
+                App().Terminate();
+            }
+            return;
+        case 2:
+            if (AcceptDecryptionPassword()) {
+                PageControl1->SetActivePage(TabSheet7.get());
+                DoWork(1, Edit3->Text());
+                App().Terminate();
+            }
+            return;
+        case 3:
+            if (TabSheet8->IsActive()) {
+                const bool split = RadioButton1->Checked();
+                PageControl1->SetActivePage(split ? TabSheet9.get() : TabSheet10.get());
+                Label23->SetCaption(split ? "Splitte Dateien. Bitte warten..." : "Setze Dateien zusammen. Bitte warten...");
+            } else if (TabSheet9->IsActive()) {
+                PageControl1->SetActivePage(TabSheet10.get());
+            } else if (TabSheet10->IsActive()) {
+                PageControl1->SetActivePage(TabSheet11.get());
+                InitSplit();
+            }
+            return;
+        default: return;
+    }
+}
+
+void TForm1::PasswordMessage(const std::string& text) {
+    System.MessageBoxEx(System.ForegroundWindow(), text, "Orvanta", kWarningStyle, 0);
+}
+
+bool TForm1::AcceptEncryptionPassword() {
+    const std::string& first = Edit1->Text();
+    if (first == Edit2->Text() && first.size() >= kMinPasswordLength) return true;
+    PasswordMessage(first.size() < kMinPasswordLength ? kTooShort : kMismatch);
+    Edit1->SetText("");
+    Edit2->SetText("");
+    Edit1->SetFocus();
+    return false;
+}
+
+bool TForm1::AcceptDecryptionPassword() {
+    if (Edit3->Text().size() >= kMinPasswordLength) return true;
+    PasswordMessage(kTooShort);
+    Edit3->SetText("");
+    Edit3->SetFocus();
+    return false;
+}
+
+void TForm1::Button2Click() {
+    if (TaskNumber == 3) {
+        CancelRequested = true;
+        App().ProcessMessages();
+        App().Terminate();
+    } else if (TaskNumber == 1 || TaskNumber == 2) {
+        if (CryptJobRunning) {
+            CancelRequested = true;
+        } else {
+            Close();
+        }
+    } else if (!JobFinished && TabSheet2->IsActive()) {
+        (void)WipeEngine.Stop(WipeContext);
+        CancelRequested = true;
+    } else {
+        Close();
+    }
+    App().ProcessMessages();
+}
+
+void TForm1::Button3Click() {
+    if (TaskNumber == 0) {
+        if (OpenSettingsDialog) OpenSettingsDialog(*this);
+    } else if (TaskNumber == 3) {
+        DisplayHelp("Splitter.htm");
+    } else {
+        DisplayHelp("cryptintro.htm");
+    }
+}
+
+void TForm1::Button4Click() { DisplayHelp("intro.htm"); }
+
+void TForm1::CheckBox1Click() {
+    const char mask = CheckBox1->Checked() ? '*' : 0;
+    Edit1->SetPasswordChar(mask);
+    Edit2->SetPasswordChar(mask);
+}
+
+void TForm1::CheckBox2Click() { Edit3->SetPasswordChar(CheckBox2->Checked() ? '*' : 0); }
+
+void TForm1::DisplayHelp(const std::string& topic) {
+    const std::string helpFile = InstallLocation + "\\OrvantaHilfedatei.chm";
+    if (!TestFileExists(helpFile)) {
+        System.MessageBoxEx(App().Handle(),
+                            "Die Hilfedatei\n" + helpFile +
+                                "\nkann nicht gefunden werden. Neuinstallation könnte das Problem lösen!",
+                            "Orvanta ", kWarningStyle, 0);
+        return;
+    }
+    // Without the help library there is nothing to show the topic with.
+    if (HtmlHelp) {
+        (void)HtmlHelp(System.ForegroundWindow(), helpFile.c_str(), kHelpDisplayTopic,
+                       reinterpret_cast<std::uintptr_t>(topic.c_str()));
+    }
+}
+
+bool TForm1::FormDialogKey(int key) {
+    if (key == ui::kKeyEscape) Close();
+    return false;
+}
+
+void TForm1::FormClose() {
+    CancelRequested = false;
+    System.Sleep(kCloseWaitMs);
+}
+
+}  // namespace zelvar

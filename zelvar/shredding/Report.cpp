@@ -1,0 +1,49 @@
+// Building the report lines, the log text and duration texts.
+#include "zelvar/shredding/Report.h"
+
+#include <cstdio>
+
+namespace zelvar {
+
+const char* const WeekdayNames[7] = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
+
+std::vector<std::string> BuildReportLines(const ReportInput& input) {
+    const int weekday = input.start.weekday >= 0 && input.start.weekday < 7 ? input.start.weekday : 0;
+    std::vector<std::string> lines = {
+        "Löschprotokoll vom " + std::string(WeekdayNames[weekday]) + ", den " + input.startText,
+        "Löschmethode " + input.methodLabel,
+        "",
+        "Auflistung der gelöschten Dateien:",
+    };
+    lines.insert(lines.end(), input.deletedFiles.begin(), input.deletedFiles.end());
+    lines.insert(lines.end(), input.deletedFolders.begin(), input.deletedFolders.end());
+    lines.push_back("");
+    if (!input.failures.empty()) {
+        lines.push_back("Bei folgende Dateien traten Fehler auf:");
+        lines.insert(lines.end(), input.failures.begin(), input.failures.end());
+    }
+    lines.push_back("");
+    lines.push_back("Löschvorgang beendet " + input.endText);
+    return lines;
+}
+
+std::string LogFileText(const std::vector<std::string>& reportLines) {
+    std::string text;
+    for (const std::string& line : reportLines) text += line + "\r\n";
+    return text + kLogSeparator + "\r\n\r\n";
+}
+
+std::string GetLengthString(std::uint32_t seconds) {
+    const std::uint32_t hours = seconds / 3600;
+    char text[32];
+    int written;
+    if (hours > 24) {
+        written = std::snprintf(text, sizeof text, "%03u:%02u:%02u:%02u", seconds / 86400, (seconds % 86400) / 3600,
+                                (seconds % 3600) / 60, seconds % 60);
+    } else {
+        written = std::snprintf(text, sizeof text, "%02u:%02u:%02u", hours, (seconds % 3600) / 60, seconds % 60);
+    }
+    return written > 0 ? std::string(text) : std::string();
+}
+
+}  // namespace zelvar

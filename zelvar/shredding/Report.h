@@ -1,0 +1,35 @@
+// The completion report, the log file text and the duration text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/os/Os.h"
+
+namespace zelvar {
+
+extern const char* const WeekdayNames[7];  // Sunday first
+
+inline constexpr const char* kLogSeparator = "<---------------------------------------------------->";
+
+struct ReportInput {
+    os::LocalTime start;
+    std::string startText;  // the locale's date-time text of `start`
+    std::string methodLabel;
+    std::vector<std::string> deletedFiles;
+    std::vector<std::string> deletedFolders;
+    std::vector<std::string> failures;
+    std::string endText;
+};
+
+std::vector<std::string> BuildReportLines(const ReportInput& input);
+
+// The bytes one job adds to the log file: every line, the separator line and an empty line, each
+// ended by CR LF.
+std::string LogFileText(const std::vector<std::string>& reportLines);
+
+// "hh:mm:ss", or "ddd:hh:mm:ss" beyond 24 hours.
+std::string GetLengthString(std::uint32_t seconds);
+
+}  // namespace zelvar
