@@ -125,7 +125,8 @@ void ProgressBar::SetPosition(int position) {
     Changed(Prop::Position);
 }
 
-PageControl::PageControl(Control* parent, std::string name) : Control(parent, std::move(name), Kind::PageControl) {
+PageControl::PageControl(Control* parent, std::string name, bool showTabs)
+    : Control(parent, std::move(name), Kind::PageControl), showTabs_(showTabs) {
     Realize();
 }
 
@@ -141,6 +142,11 @@ void PageControl::SetActivePage(TabSheet* page) {
     if (page) page->SetVisible(true);
     if (previous) previous->SetVisible(false);
     Changed(Prop::ActivePage);
+}
+
+void PageControl::SelectPageFromUser(TabSheet* page) {
+    SetActivePage(page);
+    if (OnChange) OnChange();
 }
 
 TabSheet::TabSheet(PageControl* pageControl, std::string name)

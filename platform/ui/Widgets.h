@@ -1,6 +1,7 @@
 // The widgets the forms are built from, each a Control with the properties the forms use.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -100,18 +101,24 @@ private:
 
 class TabSheet;
 
-// Pages whose tabs are never shown: only the program changes the active page.
+// Pages on top of each other. Without tabs only the program changes the active page; with tabs
+// (fixed at construction) each page's caption labels its tab and the user picks the page.
 class PageControl : public Control {
 public:
-    PageControl(Control* parent, std::string name);
+    PageControl(Control* parent, std::string name, bool showTabs = false);
+    bool ShowTabs() const { return showTabs_; }
     TabSheet* ActivePage() const { return activePage_; }
     void SetActivePage(TabSheet* page);
     const std::vector<TabSheet*>& Pages() const { return pages_; }
     void AddPage(TabSheet* page);
+    // The user picked a page by its tab: makes it active, then runs OnChange.
+    void SelectPageFromUser(TabSheet* page);
+    std::function<void()> OnChange;
 
 private:
     std::vector<TabSheet*> pages_;
     TabSheet* activePage_ = nullptr;
+    bool showTabs_;
 };
 
 class TabSheet : public Control {
