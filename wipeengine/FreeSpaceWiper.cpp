@@ -62,19 +62,22 @@ bool RemoveFreeSpaceLeftovers(WipeFs& fs, const std::string& root) {
   const std::string folder = JoinPath(root, kFreeSpaceFolder);
   PathInfo info;
   if (fs.Inspect(folder, info) != FsStatus::Ok || !info.exists) return true;
-  if (info.link || !info.directory) return false;  // not ours: never follow or delete it
+  if (info.link || !info.directory) return true;  // not ours: never follow or delete it
   std::vector<FolderEntry> entries;
   if (fs.ListFolder(folder, entries) != FsStatus::Ok) return false;
+  bool allGone = true;
   for (const FolderEntry& entry : entries) {
     if (entry.info.directory || entry.info.link || !IsOurTempName(entry.name)) continue;
     const std::string path = JoinPath(folder, entry.name);
     if (fs.RemoveFile(path) != FsStatus::Ok) {
       (void)fs.SetNormalAttributes(path);
-      (void)fs.RemoveFile(path);
+      allGone = fs.RemoveFile(path) == FsStatus::Ok && allGone;
     }
   }
   (void)fs.SetNormalAttributes(folder);
-  return fs.RemoveFolder(folder) == FsStatus::Ok;
+  // A folder that still holds something of someone else's stays; our files are gone all the same.
+  (void)fs.RemoveFolder(folder);
+  return allGone;
 }
 
 ItemOutcome FreeSpaceWiper::Wipe(const std::string& item) {

@@ -21,8 +21,8 @@ inline constexpr size_t kSmallFileBytes = 512;       // stays inside an NTFS fil
 inline constexpr size_t kLongNameLength = 200;
 
 // Removes our temp files and the folder from the drive `root` ("C:\"). Only files named as this
-// engine names them are deleted; the folder stays if anything else lies in it. True when the
-// folder is gone (or never was).
+// engine names them are deleted; the folder stays if anything else lies in it. True when none of
+// our temp files is left.
 bool RemoveFreeSpaceLeftovers(WipeFs& fs, const std::string& root);
 
 class FreeSpaceWiper {

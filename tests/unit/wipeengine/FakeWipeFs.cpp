@@ -1,0 +1,238 @@
+// FakeWipeFs: a map of paths to nodes; a stream path is the file's path followed by ":name:$DATA".
+#include "tests/unit/wipeengine/FakeWipeFs.h"
+
+#include <algorithm>
+
+namespace wipe::testing {
+
+namespace {
+
+// Splits "C:\a\f.txt:s:$DATA" into the file and the stream name (empty for the file itself).
+std::pair<std::string, std::string> SplitStream(const std::string& path) {
+  const size_t colon = path.find(':', 2);
+  if (colon == std::string::npos) return {path, ""};
+  std::string stream = path.substr(colon);
+  if (stream.find(":$DATA") == std::string::npos) stream += ":$DATA";
+  return {path.substr(0, colon), stream};
+}
+
+std::string Parent(const std::string& path) {
+  const size_t pos = path.find_last_of('\\');
+  return pos == std::string::npos ? std::string() : path.substr(0, pos);
+}
+
+}  // namespace
+
+std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t>(text.begin(), text.end()); }
+
+class FakeFile final : public WipeFile {
+ public:
+  FakeFile(FakeWipeFs& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+
+  bool ReachesElsewhere() override {
+    std::lock_guard lock(fs_.mutex);
+    return fs_.nodes[SplitStream(path_).first].reachesElsewhere;
+  }
+  FsStatus Size(uint64_t& size) override {
+    std::lock_guard lock(fs_.mutex);
+    size = fs_.Data(path_)->size();
+    return FsStatus::Ok;
+  }
+  FsStatus Write(uint64_t offset, const uint8_t* data, size_t length, size_t& written) override {
+    if (fs_.onWrite) fs_.onWrite(path_, offset, length);
+    std::lock_guard lock(fs_.mutex);
+    std::vector<uint8_t>& bytes = *fs_.Data(path_);
+    // Space is taken in clusters: a write into the last cluster's slack needs none.
+    uint64_t freeBytes = 0;
+    (void)fs_.FreeSpace("", freeBytes);
+    const uint64_t end = fs_.RoundUp(bytes.size()) + freeBytes;
+    const size_t allowed = static_cast<size_t>(std::min<uint64_t>(length, end > offset ? end - offset : 0));
+    if (bytes.size() < offset + allowed) bytes.resize(offset + allowed);
+    std::copy(data, data + allowed, bytes.begin() + static_cast<ptrdiff_t>(offset));
+    written = allowed;
+    fs_.log.push_back("write " + path_ + " " + std::to_string(offset) + " " + std::to_string(allowed));
+    return allowed == length ? FsStatus::Ok : FsStatus::DiskFull;
+  }
+  FsStatus Flush() override {
+    std::lock_guard lock(fs_.mutex);
+    fs_.log.push_back("flush " + path_);
+    fs_.flushed.emplace_back(path_, *fs_.Data(path_));
+    return FsStatus::Ok;
+  }
+  FsStatus SetLength(uint64_t length) override {
+    std::lock_guard lock(fs_.mutex);
+    fs_.Data(path_)->resize(length);
+    fs_.log.push_back("setlength " + path_ + " " + std::to_string(length));
+    return FsStatus::Ok;
+  }
+
+ private:
+  FakeWipeFs& fs_;
+  std::string path_;
+};
+
+void FakeWipeFs::AddFile(const std::string& path, std::vector<uint8_t> data) {
+  std::lock_guard lock(mutex);
+  nodes[path].data = std::move(data);
+}
+
+void FakeWipeFs::AddFolder(const std::string& path) {
+  std::lock_guard lock(mutex);
+  nodes[path].directory = true;
+}
+
+bool FakeWipeFs::Exists(const std::string& path) const { return nodes.count(path) != 0; }
+
+uint64_t FakeWipeFs::RoundUp(uint64_t size) const { return (size + cluster - 1) / cluster * cluster; }
+
+uint64_t FakeWipeFs::Used() const {
+  uint64_t used = 0;
+  for (const auto& [path, node] : nodes) {
+    used += RoundUp(node.data.size());
+    for (const auto& [name, bytes] : node.streams) used += RoundUp(bytes.size());
+  }
+  return used;
+}
+
+size_t FakeWipeFs::CountLog(const std::string& prefix) const {
+  return static_cast<size_t>(std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+    return line.rfind(prefix, 0) == 0;
+  }));
+}
+
+std::vector<uint8_t>* FakeWipeFs::Data(const std::string& path) {
+  const auto [file, stream] = SplitStream(path);
+  FakeNode& node = nodes[file];
+  return stream.empty() ? &node.data : &node.streams[stream];
+}
+
+FsStatus FakeWipeFs::Inspect(const std::string& path, PathInfo& info) {
+  std::lock_guard lock(mutex);
+  info = PathInfo{};
+  const auto it = nodes.find(path);
+  if (it == nodes.end()) return FsStatus::Ok;
+  info.exists = true;
+  info.directory = it->second.directory;
+  info.link = it->second.link;
+  info.readOnly = it->second.readOnly;
+  info.size = it->second.data.size();
+  return FsStatus::Ok;
+}
+
+FsStatus FakeWipeFs::SetNormalAttributes(const std::string& path) {
+  std::lock_guard lock(mutex);
+  const auto it = nodes.find(path);
+  if (it == nodes.end()) return FsStatus::NotFound;
+  it->second.readOnly = it->second.hidden = false;
+  return FsStatus::Ok;
+}
+
+FsStatus FakeWipeFs::Open(const std::string& path, bool create, std::unique_ptr<WipeFile>& file) {
+  std::lock_guard lock(mutex);
+  const std::string base = SplitStream(path).first;
+  if (create) {
+    if (failCreateTemp) return FsStatus::Failed;
+    if (nodes.count(base)) return FsStatus::Exists;
+    if (nodes.size() >= maxNodes) return FsStatus::DiskFull;
+    nodes[base].hidden = true;
+    log.push_back("create " + path);
+  } else {
+    const auto it = nodes.find(base);
+    if (it == nodes.end()) return FsStatus::NotFound;
+    if (it->second.locked) return FsStatus::Locked;
+    if (it->second.readOnly) return FsStatus::AccessDenied;
+  }
+  file = std::make_unique<FakeFile>(*this, path);
+  return FsStatus::Ok;
+}
+
+FsStatus FakeWipeFs::OpenForWipe(const std::string& path, std::unique_ptr<WipeFile>& file) {
+  return Open(path, false, file);
+}
+
+FsStatus FakeWipeFs::OpenForTip(const std::string& path, std::unique_ptr<WipeFile>& file) {
+  return Open(path, false, file);
+}
+
+FsStatus FakeWipeFs::CreateTemp(const std::string& path, std::unique_ptr<WipeFile>& file) {
+  return Open(path, true, file);
+}
+
+uint32_t FakeWipeFs::ClusterSize(const std::string&) { return cluster; }
+
+FsStatus FakeWipeFs::ListStreams(const std::string& path, std::vector<std::string>& names) {
+  std::lock_guard lock(mutex);
+  names.clear();
+  for (const auto& [name, bytes] : nodes[path].streams) names.push_back(name);
+  return FsStatus::Ok;
+}
+
+FsStatus FakeWipeFs::Rename(const std::string& from, const std::string& to) {
+  std::lock_guard lock(mutex);
+  if (!nodes.count(from)) return FsStatus::NotFound;
+  if (nodes.count(to)) return FsStatus::Exists;
+  nodes[to] = std::move(nodes[from]);
+  nodes.erase(from);
+  log.push_back("rename " + from + " " + to);
+  return FsStatus::Ok;
+}
+
+FsStatus FakeWipeFs::RemoveFile(const std::string& path) {
+  std::lock_guard lock(mutex);
+  const auto it = nodes.find(path);
+  if (it == nodes.end() || it->second.directory) return FsStatus::NotFound;
+  if (it->second.readOnly) return FsStatus::AccessDenied;
+  nodes.erase(it);
+  log.push_back("delete " + path);
+  return FsStatus::Ok;
+}
+
+FsStatus FakeWipeFs::RemoveLink(const std::string& path, bool) {
+  std::lock_guard lock(mutex);
+  if (!nodes.erase(path)) return FsStatus::NotFound;
+  log.push_back("removelink " + path);
+  return FsStatus::Ok;
+}
+
+FsStatus FakeWipeFs::CreateFolder(const std::string& path, bool hidden) {
+  std::lock_guard lock(mutex);
+  if (nodes.count(path)) return nodes[path].directory ? FsStatus::Ok : FsStatus::Failed;
+  nodes[path].directory = true;
+  nodes[path].hidden = hidden;
+  log.push_back("mkdir " + path);
+  return FsStatus::Ok;
+}
+
+FsStatus FakeWipeFs::RemoveFolder(const std::string& path) {
+  std::lock_guard lock(mutex);
+  if (!nodes.count(path)) return FsStatus::NotFound;
+  for (const auto& [other, node] : nodes) {
+    if (Parent(other) == path) return FsStatus::NotEmpty;
+  }
+  nodes.erase(path);
+  log.push_back("rmdir " + path);
+  return FsStatus::Ok;
+}
+
+FsStatus FakeWipeFs::ListFolder(const std::string& rawPath, std::vector<FolderEntry>& entries) {
+  std::lock_guard lock(mutex);
+  std::string path = rawPath;
+  while (!path.empty() && path.back() == '\\') path.pop_back();
+  entries.clear();
+  for (const auto& [other, node] : nodes) {
+    if (Parent(other) != path) continue;
+    FolderEntry entry;
+    entry.name = other.substr(path.size() + 1);
+    (void)Inspect(other, entry.info);
+    entries.push_back(entry);
+  }
+  return FsStatus::Ok;
+}
+
+FsStatus FakeWipeFs::FreeSpace(const std::string&, uint64_t& freeBytes) {
+  std::lock_guard lock(mutex);
+  freeBytes = capacity == UINT64_MAX ? UINT64_MAX / 2 : (capacity - std::min(capacity, Used())) / cluster * cluster;
+  return FsStatus::Ok;
+}
+
+}  // namespace wipe::testing

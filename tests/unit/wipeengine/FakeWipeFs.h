@@ -1,0 +1,73 @@
+// An in-memory file system for the engine's native tests: files, streams, folders, links, locks and a capacity, with a log of what was done.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "wipeengine/WipeFs.h"
+
+namespace wipe::testing {
+
+struct FakeNode {
+  bool directory = false;
+  bool link = false;
+  bool readOnly = false;
+  bool hidden = false;
+  bool locked = false;            // opening it for writing fails as a sharing violation
+  bool reachesElsewhere = false;  // a link the attributes do not show
+  std::vector<uint8_t> data;
+  std::map<std::string, std::vector<uint8_t>> streams;  // ":name:$DATA" -> bytes
+};
+
+class FakeWipeFs final : public WipeFs {
+ public:
+  // Paths are compared as given; tests use one spelling.
+  std::map<std::string, FakeNode> nodes;
+  uint64_t capacity = UINT64_MAX;
+  uint32_t cluster = 4096;
+  size_t maxNodes = SIZE_MAX;     // creating more fails as the disk being full
+  bool failCreateTemp = false;
+  std::vector<std::string> log;
+  // Called before every write lands (path, offset, length).
+  std::function<void(const std::string&, uint64_t, size_t)> onWrite;
+  // The bytes of a file (or stream) at each flush, in order.
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> flushed;
+
+  void AddFile(const std::string& path, std::vector<uint8_t> data);
+  void AddFolder(const std::string& path);
+  [[nodiscard]] bool Exists(const std::string& path) const;
+  [[nodiscard]] uint64_t Used() const;  // in whole clusters
+  [[nodiscard]] uint64_t RoundUp(uint64_t size) const;
+  [[nodiscard]] size_t CountLog(const std::string& prefix) const;
+  std::vector<uint8_t>* Data(const std::string& path);
+
+  FsStatus Inspect(const std::string& path, PathInfo& info) override;
+  FsStatus SetNormalAttributes(const std::string& path) override;
+  FsStatus OpenForWipe(const std::string& path, std::unique_ptr<WipeFile>& file) override;
+  FsStatus OpenForTip(const std::string& path, std::unique_ptr<WipeFile>& file) override;
+  FsStatus CreateTemp(const std::string& path, std::unique_ptr<WipeFile>& file) override;
+  uint32_t ClusterSize(const std::string& path) override;
+  FsStatus ListStreams(const std::string& path, std::vector<std::string>& names) override;
+  FsStatus Rename(const std::string& from, const std::string& to) override;
+  FsStatus RemoveFile(const std::string& path) override;
+  FsStatus RemoveLink(const std::string& path, bool directory) override;
+  FsStatus CreateFolder(const std::string& path, bool hidden) override;
+  FsStatus RemoveFolder(const std::string& path) override;
+  FsStatus ListFolder(const std::string& path, std::vector<FolderEntry>& entries) override;
+  FsStatus FreeSpace(const std::string& root, uint64_t& freeBytes) override;
+
+  std::recursive_mutex mutex;  // the engine's worker and the test thread both reach in
+
+ private:
+  friend class FakeFile;
+  FsStatus Open(const std::string& path, bool create, std::unique_ptr<WipeFile>& file);
+};
+
+// "C:\a" + "\" + name; the same joining the engine does.
+std::vector<uint8_t> Bytes(const std::string& text);
+
+}  // namespace wipe::testing
