@@ -35,6 +35,8 @@ public:
         Reset();
         return &value_;
     }
+    // Gives up ownership, for a handle that something else now closes.
+    Type Release() { return std::exchange(value_, Traits::Invalid()); }
     void Reset() {
         if (Valid()) {
             const DWORD error = GetLastError();

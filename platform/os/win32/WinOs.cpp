@@ -167,14 +167,6 @@ std::optional<std::vector<std::string>> WinOs::RegSubkeys(RegRoot root, const st
 
 // --- Clipboard ---
 
-HWND WinOs::ClipboardOwner() {
-    if (!clipboardOwner_.Valid()) {
-        *clipboardOwner_.Receive() =
-            CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), nullptr);
-    }
-    return clipboardOwner_.Get();
-}
-
 std::optional<std::string> WinOs::ClipboardText() {
     const ClipboardSession clipboard(nullptr);
     if (!clipboard.IsOpen() || !IsClipboardFormatAvailable(CF_TEXT)) return std::nullopt;
@@ -197,10 +189,15 @@ bool WinOs::ClipboardSetText(const std::string& text) {
         if (view.Data() == nullptr) return false;
         std::memcpy(view.Data(), text.c_str(), text.size() + 1);
     }
-    const ClipboardSession clipboard(ClipboardOwner());
+    // EmptyClipboard makes the opener's window the owner, and SetClipboardData wants one. It goes again at
+    // once: an owner that pumps no messages would hold up every later EmptyClipboard of other programs.
+    const WindowHandle owner(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                             GetModuleHandleA(nullptr), nullptr));
+    if (!owner.Valid()) return false;
+    const ClipboardSession clipboard(owner.Get());
     if (!clipboard.IsOpen() || !EmptyClipboard()) return false;
     if (SetClipboardData(CF_TEXT, memory.Get()) == nullptr) return false;
-    *memory.Receive() = nullptr;  // the clipboard owns it now
+    memory.Release();  // the clipboard owns it now
     return true;
 }
 

@@ -79,12 +79,6 @@ public:
 
     LibHandle LoadLibrary(const std::string& path) override;
     void* BindFunction(LibHandle library, const std::string& name) override;
-
-private:
-    // A hidden message-only window: SetClipboardData needs an owner after EmptyClipboard.
-    HWND ClipboardOwner();
-
-    WindowHandle clipboardOwner_;
 };
 
 }  // namespace os::win

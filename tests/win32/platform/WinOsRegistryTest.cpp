@@ -1,0 +1,75 @@
+// WinOs on the real registry: round trips, types, missing keys and values, subkey enumeration.
+#include <gtest/gtest.h>
+
+#include "platform/os/SystemOs.h"
+#include "platform/os/fake/WinError.h"
+#include "platform/os/win32/WinApi.h"
+
+namespace {
+
+using namespace os;
+
+class WinOsRegistryTest : public ::testing::Test {
+protected:
+    WinOsRegistryTest() : key("Software\\ZelvarTests\\Os" + std::to_string(GetCurrentProcessId())) {}
+    ~WinOsRegistryTest() override { RegDeleteTreeA(HKEY_CURRENT_USER, key.c_str()); }
+
+    std::unique_ptr<Os> system = CreateSystemOs();
+    const std::string key;
+};
+
+TEST_F(WinOsRegistryTest, ValuesRoundTripWithTheirType) {
+    EXPECT_FALSE(system->RegKeyExists(RegRoot::CurrentUser, key));
+    ASSERT_TRUE(system->RegWrite(RegRoot::CurrentUser, key + "\\Shredder\\Options", "maskfile",
+                                 RegValue::String("Lösch 101")));
+    ASSERT_TRUE(system->RegWrite(RegRoot::CurrentUser, key + "\\Shredder\\Options", "FileShredMethod",
+                                 RegValue::Dword(0x01020304)));
+    EXPECT_TRUE(system->RegKeyExists(RegRoot::CurrentUser, key + "\\SHREDDER"));
+
+    const auto text = system->RegRead(RegRoot::CurrentUser, key + "\\shredder\\options", "MASKFILE");
+    ASSERT_TRUE(text);
+    EXPECT_EQ(*text, RegValue::String("Lösch 101"));
+    const auto number = system->RegRead(RegRoot::CurrentUser, key + "\\Shredder\\Options", "FileShredMethod");
+    ASSERT_TRUE(number);
+    EXPECT_EQ(number->type, RegType::Dword);
+    EXPECT_EQ(*number, RegValue::Dword(0x01020304));
+
+    const RegValue empty = RegValue::String("");
+    ASSERT_TRUE(system->RegWrite(RegRoot::CurrentUser, key, "", empty));
+    EXPECT_EQ(system->RegRead(RegRoot::CurrentUser, key, ""), empty) << "the default value";
+}
+
+TEST_F(WinOsRegistryTest, MissingKeysAndValuesReadAsNothingAndCreateNothing) {
+    EXPECT_FALSE(system->RegRead(RegRoot::CurrentUser, key + "\\Nowhere", "x"));
+    EXPECT_EQ(system->LastError(), WinError::kFileNotFound);
+    EXPECT_FALSE(system->RegKeyExists(RegRoot::CurrentUser, key + "\\Nowhere"));
+    EXPECT_FALSE(system->RegSubkeys(RegRoot::CurrentUser, key + "\\Nowhere"));
+    ASSERT_TRUE(system->RegWrite(RegRoot::CurrentUser, key, "present", RegValue::String("1")));
+    EXPECT_FALSE(system->RegRead(RegRoot::CurrentUser, key, "absent"));
+    EXPECT_EQ(system->LastError(), WinError::kFileNotFound);
+    EXPECT_FALSE(system->RegDeleteValue(RegRoot::CurrentUser, key, "absent"));
+    EXPECT_TRUE(system->RegDeleteValue(RegRoot::CurrentUser, key, "PRESENT"));
+    EXPECT_FALSE(system->RegRead(RegRoot::CurrentUser, key, "present"));
+    EXPECT_FALSE(system->RegDeleteSubkey(RegRoot::CurrentUser, key, "Nowhere"));
+}
+
+TEST_F(WinOsRegistryTest, SubkeysComeSortedAndOnlyLeavesAreDeleted) {
+    for (const char* name : {"S-1-5-21-9", "S-1-5-18", "s-1-5-20", "S-1-5-19\\Inner"}) {
+        ASSERT_TRUE(system->RegWrite(RegRoot::CurrentUser, key + "\\List\\" + name, "v", RegValue::Dword(1)));
+    }
+    EXPECT_EQ(system->RegSubkeys(RegRoot::CurrentUser, key + "\\List"),
+              (std::vector<std::string>{"S-1-5-18", "S-1-5-19", "s-1-5-20", "S-1-5-21-9"}));
+    EXPECT_EQ(system->RegSubkeys(RegRoot::CurrentUser, key + "\\List\\S-1-5-18"), std::vector<std::string>{});
+    EXPECT_TRUE(system->RegDeleteSubkey(RegRoot::CurrentUser, key + "\\List", "S-1-5-18"));
+    EXPECT_FALSE(system->RegDeleteSubkey(RegRoot::CurrentUser, key + "\\List", "S-1-5-19")) << "has a subkey";
+    EXPECT_EQ(system->RegSubkeys(RegRoot::CurrentUser, key + "\\List")->size(), 3u);
+}
+
+TEST_F(WinOsRegistryTest, ProfileListOfTheMachineIsReadable) {
+    const auto profiles = system->RegSubkeys(RegRoot::LocalMachine,
+                                             "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList");
+    ASSERT_TRUE(profiles);
+    EXPECT_FALSE(profiles->empty());
+}
+
+}  // namespace
