@@ -100,6 +100,9 @@ TEST_P(FileSemanticsTest, ListingGivesDotsFirstThenEntriesByNameIgnoringCase) {
     EXPECT_EQ(List(*system, At("*.none")).size(), 0u) << "nothing matching is an empty listing";
     EXPECT_EQ(system->ListDirectory(At("missing\\*.*")), nullptr);
     EXPECT_EQ(system->LastError(), WinError::kPathNotFound);
+    const auto root = List(*system, temp.Path().substr(0, 3) + "*.*");
+    ASSERT_FALSE(root.empty());
+    EXPECT_NE(root[0].name, ".") << "a drive root lists no dots";
 }
 
 struct Refusal {
@@ -108,6 +111,8 @@ struct Refusal {
     std::uint32_t error;
 };
 
+// Left out because Wine differs from Windows (the fake follows Windows): opening a read-only file for
+// writing succeeds for root, and CREATE_ALWAYS overwrites a hidden or system file.
 TEST_P(FileSemanticsTest, RefusalsCarryTheWindowsErrorCodes) {
     WriteFile(*system, At("ro.txt"), "keep");
     ASSERT_TRUE(system->SetAttributes(At("ro.txt"), kAttrReadOnly));
