@@ -1,11 +1,12 @@
 // Process entry of Zelvar.exe: the application, the main form, the message loop.
-#include <windows.h>
-
 #include <exception>
 
 #include "platform/os/SystemOs.h"
 #include "platform/ui/Application.h"
 #include "zelvar/shell/Unit1.h"
+
+// Last: its macros would rename the Os interface's members.
+#include <windows.h>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     try {
