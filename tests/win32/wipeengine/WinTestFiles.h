@@ -1,0 +1,71 @@
+// Helpers of the engine's Wine tests: a private temp folder, files with a marker, hard links, and the loaded zelvar.dll.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#define ZV_ENGINE_PROTOTYPES
+#include "wipeengine/WipeEngineApi.h"
+
+namespace wipe::wintest {
+
+// A fresh folder under the temp path, removed with its contents when the object goes.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& under = "");
+  ~TempFolder();
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  [[nodiscard]] const std::string& Path() const { return path_; }
+  [[nodiscard]] std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+
+ private:
+  std::string path_;
+};
+
+void RemoveTree(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+[[nodiscard]] std::vector<uint8_t> ReadFileBytes(const std::string& path);  // shares with any writer
+[[nodiscard]] bool PathExists(const std::string& path);
+[[nodiscard]] std::vector<std::string> ListNames(const std::string& folder);
+[[nodiscard]] std::vector<uint8_t> MarkedBytes(const std::string& marker, size_t length);
+[[nodiscard]] bool ContainsBytes(const std::vector<uint8_t>& haystack, const std::string& needle);
+
+// The engine's entry points, bound by name from the zelvar.dll beside the test program, as Zelvar binds them.
+struct Engine {
+  HMODULE module = nullptr;
+  ZvBuildExFn build_Ex = nullptr;
+  ZvDestroyBuildFn destroybuild_ = nullptr;
+  ZvSetDataActionFn setdataaction_ = nullptr;
+  ZvClearItemsFn ClearDelItemList_ = nullptr;
+  ZvAddItemFn AddDelItem_ = nullptr;
+  ZvStartFn beginne_ = nullptr;
+  ZvStopFn ende_ = nullptr;
+  ZvByteOutFn istaktiv_ = nullptr;
+  ZvTextOutFn holeloeschnachricht_ = nullptr;
+  ZvTextOutFn holeaktuellendatennachricht_ = nullptr;
+  ZvByteOutFn holeprozentuebrig_ = nullptr;
+  ZvU32OutFn holeaufendenpass_ = nullptr;
+  ZvU32OutFn holedelpasses_ = nullptr;
+  ZvU32OutFn holezeituebrig_ = nullptr;
+  ZvU64OutFn holestatwiped_ = nullptr;
+  ZvDeleteFolderFn loescheordner_ = nullptr;
+  ZvU32OutFn nichterfolgreich_Count = nullptr;
+  ZvFailedStringFn nichterfolgreich_String = nullptr;
+
+  static Engine& Get();
+  [[nodiscard]] bool Bound() const;
+
+  // Builds a context, hands it the items and starts it; 0 when anything failed.
+  [[nodiscard]] ZvContext Start(int method, int passes, int options, const std::vector<std::string>& items,
+                                int action = ZV_ACTION_FILES);
+  [[nodiscard]] bool Active(ZvContext c);
+  void WaitIdle(ZvContext c);
+  [[nodiscard]] std::vector<std::string> NotDestroyed(ZvContext c);
+  [[nodiscard]] std::string Text(ZvTextOutFn getter, ZvContext c);
+};
+
+}  // namespace wipe::wintest
