@@ -73,7 +73,11 @@ public:
     using WindowPeer::WindowPeer;
 
     void OnCommand(int code) override {
-        if (code == EN_CHANGE && !Mirroring()) control_.SetCaptionFromUser(WindowText(window_));
+        if (code == EN_CHANGE) OnTextChanged();
+    }
+
+    void OnTextChanged() override {
+        if (!Mirroring()) control_.SetCaptionFromUser(WindowText(window_));
     }
 };
 

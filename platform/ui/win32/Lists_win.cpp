@@ -191,8 +191,15 @@ public:
     }
 
     void OnCommand(int code) override {
-        if (code != EN_CHANGE || Mirroring()) return;
-        spin_.SetCaptionFromUser(WindowText(window_));
+        if (code == EN_CHANGE) OnTextChanged();
+    }
+
+    // Both EN_CHANGE and the text-set hook report one change: only a new text is a change.
+    void OnTextChanged() override {
+        if (Mirroring()) return;
+        std::string text = WindowText(window_);
+        if (text == spin_.Text()) return;
+        spin_.SetCaptionFromUser(text);
         if (spin_.OnChange) spin_.OnChange();
     }
 

@@ -124,6 +124,9 @@ public:
     virtual HBRUSH OnColor(UINT message, HDC dc);
     // A check that the peer posted to its container for later (kMsgCheckListSelection).
     virtual void OnDeferred() {}
+    // The window's text may have changed by someone else's hand (typing, or WM_SETTEXT from a
+    // driver, which a multi-line edit does not report with EN_CHANGE).
+    virtual void OnTextChanged() {}
 
 protected:
     // A child window of the parent control's window, with the control's id, place, state and font.

@@ -27,8 +27,17 @@ std::map<HWND, Form*>& FormWindows() {
     return windows;
 }
 
-// Keeps the form's active control in step with the focus the user moves.
-LRESULT CALLBACK TrackFocusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
+// Keeps the form's active control in step with the focus the user moves, and the control's text
+// with texts set from outside.
+LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                     DWORD_PTR) {
+    if (message == WM_SETTEXT) {
+        const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
+        Guard("text", [&] {
+            if (WindowPeer* peer = PeerOf(ControlOf(window))) peer->OnTextChanged();
+        });
+        return result;
+    }
     if (message == WM_SETFOCUS) {
         Guard("focus", [&] {
             if (Control* control = ControlOf(window)) {
@@ -36,7 +45,7 @@ LRESULT CALLBACK TrackFocusProc(HWND window, UINT message, WPARAM wParam, LPARAM
             }
         });
     } else if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(window, TrackFocusProc, id);
+        RemoveWindowSubclass(window, ControlSubclassProc, id);
         DetachControl(window);
     }
     return DefSubclassProc(window, message, wParam, lParam);
@@ -111,7 +120,7 @@ void WindowPeer::Adopt(HWND window) {
     window_ = window;
     if (!window_) return;
     AttachControl(window_, &control_);
-    SetWindowSubclass(window_, TrackFocusProc, 1, 0);
+    SetWindowSubclass(window_, ControlSubclassProc, 1, 0);
 }
 
 void WindowPeer::SyncAll() {
