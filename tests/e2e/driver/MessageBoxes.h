@@ -25,8 +25,8 @@ struct MessageBoxInfo {
     std::string ButtonText(int id) const;  // "&Ja" under a German language id, "&Yes" otherwise
 };
 
-// The first visible message box (a "#32770" dialog with the text control) of process pid; nullopt when none
-// appeared within timeoutMs.
+// The first visible message box (a "#32770" dialog with the text control) of process pid, or of any process
+// when pid is 0 (for programs that the program under test starts); nullopt when none appeared within timeoutMs.
 std::optional<MessageBoxInfo> WaitForMessageBox(DWORD pid, DWORD timeoutMs = kDefaultTimeoutMs);
 
 // Presses the button (BM_CLICK posted to it, as a mouse click would) and waits until the box has closed.

@@ -43,7 +43,7 @@ std::vector<HWND> TopLevelWindows(DWORD pid, Visibility visibility) {
     ForEachTopLevel([&](HWND window) {
         DWORD owner = 0;
         GetWindowThreadProcessId(window, &owner);
-        if (owner != pid) return true;
+        if (pid != 0 && owner != pid) return true;
         if (visibility == Visibility::VisibleOnly && !IsWindowVisible(window)) return true;
         if (SameClass(window, "IME")) return true;
         windows.push_back(window);

@@ -15,7 +15,8 @@ enum class Visibility { VisibleOnly, Any };
 
 std::string ClassName(HWND window);
 
-// The top-level windows of process pid in z-order, top first; hidden ones only with Visibility::Any.
+// The top-level windows of process pid (of every process when pid is 0) in z-order, top first; hidden ones
+// only with Visibility::Any.
 // Wine's per-thread "IME" windows are never listed.
 std::vector<HWND> TopLevelWindows(DWORD pid, Visibility visibility = Visibility::VisibleOnly);
 

@@ -24,6 +24,9 @@ struct StopCase {
     bool hostPaths;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const StopCase& c, std::ostream* out) { *out << c.name; }
+
 class KeepAliveStopTest : public ::testing::TestWithParam<StopCase> {};
 
 TEST_P(KeepAliveStopTest, RunsUntilToldAndThenExitsCleanly) {

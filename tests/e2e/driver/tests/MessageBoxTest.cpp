@@ -24,6 +24,9 @@ struct AnswerCase {
     const char* status;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const AnswerCase& c, std::ostream* out) { *out << c.name; }
+
 class QuestionAnswerTest : public MessageBoxTest, public ::testing::WithParamInterface<AnswerCase> {};
 
 TEST_P(QuestionAnswerTest, BoxIsReadAndTheAnswerReachesTheProgram) {

@@ -27,6 +27,9 @@ struct EnvironmentCase {
     const char* expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const EnvironmentCase& c, std::ostream* out) { *out << c.name; }
+
 class ProcessEnvironmentTest : public SampleFixture, public ::testing::WithParamInterface<EnvironmentCase> {};
 
 TEST_P(ProcessEnvironmentTest, AdditionsLieOverTheInheritedEnvironment) {

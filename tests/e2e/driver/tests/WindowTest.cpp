@@ -24,6 +24,7 @@ TEST_F(WindowTest, TopLevelLookupMatchesClassAndTitle) {
     EXPECT_EQ(FindTopLevelWindow(app_.Pid(), {}, "Zelvar E2E Beispiel!", kShortMs), nullptr);
     EXPECT_EQ(FindTopLevelWindow(GetCurrentProcessId(), sample::kWindowClass, {}, kShortMs), nullptr);
     EXPECT_EQ(TopLevelWindows(app_.Pid()), std::vector<HWND>{window_});
+    EXPECT_EQ(FindTopLevelWindow(0, sample::kWindowClass, {}), window_) << "pid 0: any process";
 }
 
 TEST_F(WindowTest, ControlsAreFoundThroughNestedPanels) {
@@ -139,6 +140,9 @@ struct KeyCase {
     UINT vk;
     const char* status;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.name; }
 
 class PressKeyTest : public WindowTest, public ::testing::WithParamInterface<KeyCase> {};
 
