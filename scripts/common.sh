@@ -7,6 +7,8 @@ export WINEPREFIX="${ZELVAR_WINEPREFIX:-$BUILD/wineprefix}"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml="
 export WINEARCH=win64
+# Zelvar is a German program: German system dialogs and locale 0x407 under Wine.
+export LANG=de_DE.UTF-8
 
 log() { printf '== %s\n' "$*" >&2; }
 

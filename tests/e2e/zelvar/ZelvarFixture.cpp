@@ -1,0 +1,89 @@
+// The fixture of the Zelvar end-to-end tests.
+#include "tests/e2e/zelvar/ZelvarFixture.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace zelvar_e2e {
+
+void ZelvarTest::SetUp() {
+    ASSERT_TRUE(e2e::WipeShredderOptions());
+    install = std::make_unique<e2e::TempInstall>(ZELVAR_ENGINE_DLL);
+    ASSERT_TRUE(install->Ok()) << install->Error();
+    ASSERT_TRUE(e2e::EmptyClipboardContent());
+}
+
+void ZelvarTest::TearDown() {
+    if (zelvar.IsRunning()) zelvar.Kill();
+    install.reset();
+    if (!data.empty()) (void)e2e::RemoveFolderTree(data);
+    (void)e2e::WipeShredderOptions();
+}
+
+std::string ZelvarTest::DataFolder() {
+    if (data.empty()) {
+        const std::optional<std::string> folder = e2e::MakeWorkFolder("daten");
+        EXPECT_TRUE(folder.has_value());
+        data = folder.value_or("");
+    }
+    return data;
+}
+
+std::string ZelvarTest::WriteFile(const std::string& path, const std::string& content) {
+    const std::size_t slash = path.find_last_of('\\');
+    if (slash != std::string::npos) {
+        for (std::size_t at = path.find('\\', 3); at != std::string::npos && at <= slash; at = path.find('\\', at + 1)) {
+            CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
+        }
+    }
+    std::ofstream out(path, std::ios::binary);
+    out << content;
+    EXPECT_TRUE(out.good()) << path;
+    return path;
+}
+
+void ZelvarTest::PutOnClipboard(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    ASSERT_TRUE(e2e::SetClipboardText(text));
+}
+
+void ZelvarTest::SetOption(const std::string& name, const std::string& value) {
+    ASSERT_TRUE(e2e::hkcu::SetString(e2e::kShredderOptionsKey, name, value));
+}
+
+void ZelvarTest::StartZelvar(const std::string& switches) {
+    ASSERT_TRUE(zelvar.Start(ZELVAR_EXE, switches)) << zelvar.Error();
+}
+
+HWND ZelvarTest::MainWindow(DWORD timeoutMs) {
+    return e2e::FindTopLevelWindow(zelvar.Pid(), "TForm1", "", timeoutMs);
+}
+
+HWND ZelvarTest::Control(HWND window, int id) { return e2e::WaitForControl(window, id); }
+
+void ZelvarTest::KeepScreenshot(HWND window, const std::string& name) {
+    if (!e2e::ScreenshotsSupported()) return;
+    const std::string folder = e2e::WorkRoot() + "\\screenshots";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    EXPECT_EQ(e2e::Screenshot(window, folder + "\\" + name + ".bmp"), e2e::ScreenshotResult::Saved);
+}
+
+bool FileExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+}  // namespace zelvar_e2e
