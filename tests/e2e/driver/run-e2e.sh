@@ -2,8 +2,11 @@
 # Runs the end-to-end tests (ctest label e2e) under Wine on a private X display, with the keep-alive running.
 #
 # Call it (tests/e2e/driver/run-e2e.sh [ctest arguments]) or source it and call run_e2e [ctest arguments].
-# Environment: ZELVAR_WINEPREFIX (default build/wineprefix), ZELVAR_E2E_BUILD (default build/win64),
-# ZELVAR_E2E_WORK (default build/e2e-work, emptied first; screenshots and leftovers of a run land there).
+# Environment:
+#   ZELVAR_WINEPREFIX     the prefix (default build/wineprefix)
+#   ZELVAR_E2E_BUILD      the ctest folder (default build/win64; build/win64/tests/e2e/driver: the driver's tests)
+#   ZELVAR_E2E_KEEPALIVE  the keep-alive program (default the one of build/win64)
+#   ZELVAR_E2E_WORK       the tests' work folder (default build/e2e-work, emptied first; screenshots land there)
 # It stops the Wine server of the prefix at the end: do not run it while something else uses that prefix.
 
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../scripts" && pwd)/common.sh"
@@ -43,8 +46,9 @@ e2e_keepalive_stop() {
 
 run_e2e() {
   local build="${ZELVAR_E2E_BUILD:-$BUILD/win64}"
-  local keepalive="$build/tests/e2e/driver/e2e_keepalive.exe"
-  export ZELVAR_E2E_WORK="${ZELVAR_E2E_WORK:-$BUILD/e2e-work}"
+  local keepalive="${ZELVAR_E2E_KEEPALIVE:-$BUILD/win64/tests/e2e/driver/e2e_keepalive.exe}"
+  # Absolute, so that Wine maps it to the same folder from every working directory.
+  export ZELVAR_E2E_WORK="$(realpath -m "${ZELVAR_E2E_WORK:-$BUILD/e2e-work}")"
   if [ ! -f "$keepalive" ]; then
     log "no $keepalive: build the win64 preset first"
     return 1
