@@ -138,6 +138,13 @@ TEST_F(MirrorTest, ValuesFollowTheWidgets) {
     EXPECT_EQ(SendMessageA(Hwnd(form.password), EM_GETPASSWORDCHAR, 0, 0), 0);
     form.password.SetPasswordChar('*');
     EXPECT_EQ(SendMessageA(Hwnd(form.password), EM_GETPASSWORDCHAR, 0, 0), '*');
+    form.password.SetText("geheim");
+    form.password.SelectAll();
+    DWORD selStart = 1;
+    DWORD selEnd = 0;
+    SendMessageA(Hwnd(form.password), EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+    EXPECT_EQ(selStart, 0u);
+    EXPECT_EQ(selEnd, 6u);
 
     EXPECT_TRUE(GetWindowLongPtrA(Hwnd(form.file), GWL_STYLE) & ES_READONLY);
     EXPECT_FALSE(GetWindowLongPtrA(Hwnd(form.file), GWL_STYLE) & ES_MULTILINE);

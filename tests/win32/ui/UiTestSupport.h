@@ -142,7 +142,10 @@ private:
 // Each test gets its own application on the real system services and an empty message queue.
 class UiTest : public ::testing::Test {
 protected:
-    void SetUp() override { DrainQueue(); }
+    void SetUp() override {
+        DrainQueue();
+        if (!app_.Handle()) GTEST_SKIP() << "no display: Wine cannot create windows here";
+    }
     void TearDown() override { DrainQueue(); }
 
     // Leaves nothing (not even a quit of an earlier test) for the next test's loops.

@@ -8,6 +8,7 @@ class UserActionTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
+        if (IsSkipped()) return;
         form_ = std::make_unique<SampleForm>(app_);
         form_->ShowForm();
         app_.ProcessMessages();
