@@ -3,6 +3,7 @@
 
 #include "wipeengine/NameScrubber.h"
 #include "wipeengine/PassWriter.h"
+#include "wipeengine/Paths.h"
 
 namespace wipe {
 
@@ -100,7 +101,9 @@ ItemOutcome FileShredder::Shred(const std::string& path, uint64_t expectedSize) 
     current = ScrubName(env_.fs, env_.buffers.Random(), path);
   }
   env_.progress.SetStatus(status::kRemove);
-  return env_.fs.RemoveFile(current) == FsStatus::Ok ? ItemOutcome::Destroyed : ItemOutcome::Failed;
+  if (env_.fs.RemoveFile(current) != FsStatus::Ok) return ItemOutcome::Failed;
+  if (options_ & kOptionScrubNames) (void)env_.fs.FlushFolder(ParentWithSeparator(path));
+  return ItemOutcome::Destroyed;
 }
 
 }  // namespace wipe

@@ -49,7 +49,10 @@ FsStatus RemoveEmptyFolder(WipeFs& fs, FastRandom& rng, const std::string& rawPa
   if (const FsStatus status = fs.ListFolder(path, entries); status != FsStatus::Ok) return status;
   if (!entries.empty()) return FsStatus::NotEmpty;
   (void)fs.SetNormalAttributes(path);
+  // The folder's own entries first: its blocks are freed with whatever copy the disk holds.
+  if (scrub) (void)fs.FlushFolder(path);
   const std::string current = scrub ? ScrubName(fs, rng, path) : path;
+  if (scrub) (void)fs.FlushFolder(ParentWithSeparator(path));
   const FsStatus removed = fs.RemoveFolder(current);
   // A folder that could not be removed keeps the name its owner gave it.
   if (removed != FsStatus::Ok && current != path) (void)fs.Rename(current, path);

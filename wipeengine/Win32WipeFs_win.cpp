@@ -254,10 +254,30 @@ class Win32WipeFs final : public WipeFs {
     return DeleteFileA(path.c_str()) ? FsStatus::Ok : LastError();
   }
 
-  FsStatus RemoveLink(const std::string& path, bool directory) override {
-    // Both calls act on the link itself; neither ever recurses into a target.
-    if (directory && RemoveDirectoryA(path.c_str())) return FsStatus::Ok;
-    return DeleteFileA(path.c_str()) ? FsStatus::Ok : LastError();
+  FsStatus RemoveLink(const std::string& path, bool) override {
+    // Deleted through a handle that is known to be the link itself: where the system resolves the
+    // link on open (Wine), a delete by name would remove the target instead, so the link stays.
+    UniqueHandle link(CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!link.valid()) return LastError();
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!GetFileInformationByHandleEx(link.get(), FileAttributeTagInfo, &tag, sizeof tag) ||
+        !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+      return FsStatus::AccessDenied;
+    }
+    FILE_DISPOSITION_INFO dispose{};
+    dispose.DeleteFile = TRUE;
+    return SetFileInformationByHandle(link.get(), FileDispositionInfo, &dispose, sizeof dispose) ? FsStatus::Ok
+                                                                                                  : LastError();
+  }
+
+  FsStatus FlushFolder(const std::string& path) override {
+    UniqueHandle folder(CreateFileA(WithoutTrailingSeparators(path).c_str(), GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!folder.valid()) return LastError();
+    return FlushFileBuffers(folder.get()) ? FsStatus::Ok : LastError();
   }
 
   FsStatus CreateFolder(const std::string& path, bool hidden) override {

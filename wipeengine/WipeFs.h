@@ -73,9 +73,13 @@ class WipeFs {
   // Fails with Exists, never replacing another file.
   [[nodiscard]] virtual FsStatus Rename(const std::string& from, const std::string& to) = 0;
   [[nodiscard]] virtual FsStatus RemoveFile(const std::string& path) = 0;
-  // Removes the link itself, never its target.
+  // Removes the link itself, never its target; refuses (and leaves the link) where the system
+  // offers no way to reach the link itself.
   [[nodiscard]] virtual FsStatus RemoveLink(const std::string& path, bool directory) = 0;
 
+  // Pushes a folder's entries to the device: a scrubbed name must reach the disk before the
+  // folder's blocks can be freed with the old names still in the on-disk copy.
+  [[nodiscard]] virtual FsStatus FlushFolder(const std::string& path) = 0;
   [[nodiscard]] virtual FsStatus CreateFolder(const std::string& path, bool hidden) = 0;
   [[nodiscard]] virtual FsStatus RemoveFolder(const std::string& path) = 0;
   // The entries of a folder without "." and "..".

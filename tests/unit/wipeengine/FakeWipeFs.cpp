@@ -194,6 +194,12 @@ FsStatus FakeWipeFs::RemoveLink(const std::string& path, bool) {
   return FsStatus::Ok;
 }
 
+FsStatus FakeWipeFs::FlushFolder(const std::string& path) {
+  std::lock_guard lock(mutex);
+  log.push_back("flushdir " + path);
+  return FsStatus::Ok;
+}
+
 FsStatus FakeWipeFs::CreateFolder(const std::string& path, bool hidden) {
   std::lock_guard lock(mutex);
   if (nodes.count(path)) return nodes[path].directory ? FsStatus::Ok : FsStatus::Failed;

@@ -55,6 +55,7 @@ class FakeWipeFs final : public WipeFs {
   FsStatus Rename(const std::string& from, const std::string& to) override;
   FsStatus RemoveFile(const std::string& path) override;
   FsStatus RemoveLink(const std::string& path, bool directory) override;
+  FsStatus FlushFolder(const std::string& path) override;
   FsStatus CreateFolder(const std::string& path, bool hidden) override;
   FsStatus RemoveFolder(const std::string& path) override;
   FsStatus ListFolder(const std::string& path, std::vector<FolderEntry>& entries) override;

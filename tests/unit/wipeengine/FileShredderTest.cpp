@@ -94,6 +94,8 @@ TEST(FileShredder, EveryMethodAndOptionOverwritesEachPassThenTruncatesScrubsAndD
         EXPECT_NE(to, kFile);
       }
       EXPECT_EQ(h.fs.CountLog("delete "), 1u);
+      // Scrubbed names are pushed to the disk after the delete.
+      EXPECT_EQ(h.fs.log.back(), (options & kOptionScrubNames) ? "flushdir C:\\d\\" : "delete " + kFile);
       EXPECT_EQ(h.fs.nodes.size(), 1u);  // only the folder is left
     }
   }

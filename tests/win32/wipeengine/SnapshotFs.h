@@ -32,6 +32,7 @@ class SnapshotFs final : public WipeFs {
   }
   FsStatus RemoveFile(const std::string& p) override { return inner_.RemoveFile(p); }
   FsStatus RemoveLink(const std::string& p, bool d) override { return inner_.RemoveLink(p, d); }
+  FsStatus FlushFolder(const std::string& p) override { return inner_.FlushFolder(p); }
   FsStatus CreateFolder(const std::string& p, bool h) override { return inner_.CreateFolder(p, h); }
   FsStatus RemoveFolder(const std::string& p) override { return inner_.RemoveFolder(p); }
   FsStatus ListFolder(const std::string& p, std::vector<FolderEntry>& e) override { return inner_.ListFolder(p, e); }

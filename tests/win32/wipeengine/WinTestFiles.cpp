@@ -49,6 +49,16 @@ void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) 
   if (h == INVALID_HANDLE_VALUE) return;
   DWORD written = 0;
   if (!bytes.empty()) WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  // On the device before the test goes on, so that what a test later looks for was really there.
+  FlushFileBuffers(h);
+  CloseHandle(h);
+}
+
+void FlushFolder(const std::string& path) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  FlushFileBuffers(h);
   CloseHandle(h);
 }
 

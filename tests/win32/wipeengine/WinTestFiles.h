@@ -27,7 +27,9 @@ class TempFolder {
 };
 
 void RemoveTree(const std::string& path);
+// Writes and flushes to the device.
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+void FlushFolder(const std::string& path);
 [[nodiscard]] std::vector<uint8_t> ReadFileBytes(const std::string& path);  // shares with any writer
 [[nodiscard]] bool PathExists(const std::string& path);
 [[nodiscard]] std::vector<std::string> ListNames(const std::string& folder);
