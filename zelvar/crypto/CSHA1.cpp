@@ -149,4 +149,9 @@ void CSHA1::SetChainingValue(const std::uint32_t (&value)[5]) {
     std::memcpy(chainingValue, value, sizeof chainingValue);
 }
 
+void CSHA1::SetBitCount(std::uint64_t bitCountSoFar) {
+    bitCount[0] = static_cast<std::uint32_t>(bitCountSoFar);
+    bitCount[1] = static_cast<std::uint32_t>(bitCountSoFar >> 32);
+}
+
 }  // namespace crypto

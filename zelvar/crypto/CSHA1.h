@@ -33,9 +33,11 @@ public:
     void CopyDigest(std::uint8_t (&destination)[kDigestBytes]) const;
 
 protected:
-    // Test seam: replaces the chaining value, so that tests can start from the standard SHA-1 values
-    // and check the rest of the hash against the published vectors.
+    // Test seams, right after Restart: start from another chaining value (the standard SHA-1 values,
+    // to check everything else against the published vectors), or as if bitCountSoFar bits (a
+    // multiple of 512) had been hashed already (to reach the carry of the bit count cheaply).
     void SetChainingValue(const std::uint32_t (&value)[5]);
+    void SetBitCount(std::uint64_t bitCountSoFar);
 
 private:
     std::uint32_t chainingValue[5];

@@ -26,6 +26,8 @@ public:
         Restart();
         SetChainingValue(kStandardStart);
     }
+
+    void PretendAlreadyHashed(std::uint64_t bits) { SetBitCount(bits); }
 };
 
 std::string DigestHex(const CSHA1& hash) {
@@ -87,15 +89,17 @@ TEST(CSHA1Test, GivesTheStandardAndTheZeroStartDigestsAroundThePaddingBoundaries
     }
 }
 
-// 2^29 + 1 bytes: the low word of the bit count wraps and must carry into the high word.
+// The bit count passes 2^32 within one Add: its low word wraps and must carry into the high word,
+// which the padding then holds.
 TEST(CSHA1Test, BitCountCarriesIntoItsHighWord) {
     for (const VectorRecord& record : ReadVectorFile("sha1_generated.txt")) {
-        if (record.Has("ZERO")) {
+        if (!record.Has("BITSBEFORE")) {
             continue;
         }
         SCOPED_TRACE(record.name);
         StandardStartSha1 hash;
         hash.RestartAtStandardValues();
+        hash.PretendAlreadyHashed(record.Number("BITSBEFORE"));
         AddRecordMessage(hash, record);
         hash.Finish();
         EXPECT_EQ(DigestHex(hash), record.Text("STANDARD"));

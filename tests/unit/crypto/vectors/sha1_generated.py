@@ -3,7 +3,8 @@
 
 STANDARD is SHA-1 from the standard initial chaining value, taken from Python's hashlib. ZERO is
 the same computation started from a zero chaining value, which no library offers; it comes from
-the small independent implementation below, which must first reproduce hashlib for every message.
+the small independent implementation below, which must first reproduce hashlib for every message;
+so does the digest of the carry case, which no library can start from a given bit count.
 """
 import hashlib
 import struct
@@ -17,9 +18,10 @@ def rotl(x, n):
     return ((x << n) | (x >> (32 - n))) & 0xFFFFFFFF
 
 
-def sha1(message, start):
+def sha1(message, start, bits_before=0):
     h = list(start)
-    padded = message + b"\x80" + b"\x00" * ((55 - len(message)) % 64) + struct.pack(">Q", 8 * len(message))
+    total_bits = bits_before + 8 * len(message)
+    padded = message + b"\x80" + b"\x00" * ((55 - len(message)) % 64) + struct.pack(">Q", total_bits)
     for offset in range(0, len(padded), 64):
         w = list(struct.unpack(">16I", padded[offset:offset + 64]))
         for t in range(16, 80):
@@ -55,8 +57,9 @@ CASES = [
     ("one million a", b"a", 1000000),
 ]
 
-# 2^29 + 1 bytes: the bit count passes 2^32, so its low word wraps and carries into the high word.
-CARRY_CASE = ("bit count carries into the high word", b"\x00", (1 << 29) + 1)
+# Hashed as if 2^32 - 512 bits had gone before: the 100 bytes carry the bit count past 2^32, so
+# its low word wraps and carries into the high word, which the padding then contains.
+CARRY_CASE = ("bit count carries into the high word", b"\x5a", 100, (1 << 32) - 512)
 
 
 def main():
@@ -72,13 +75,9 @@ def main():
             sys.exit("own implementation disagrees with hashlib for " + name)
         out += [f"[{name}]", f"MESSAGE = {piece.hex()}", f"REPEAT = {repeat}",
                 f"STANDARD = {standard}", f"ZERO = {sha1(message, ZERO_START)}", ""]
-    name, piece, repeat = CARRY_CASE
-    digest = hashlib.sha1()
-    chunk = piece * (1 << 20)
-    for _ in range(repeat // len(chunk)):
-        digest.update(chunk)
-    digest.update(piece * (repeat % len(chunk)))
-    out += [f"[{name}]", f"MESSAGE = {piece.hex()}", f"REPEAT = {repeat}", f"STANDARD = {digest.hexdigest()}", ""]
+    name, piece, repeat, bits_before = CARRY_CASE
+    out += [f"[{name}]", f"MESSAGE = {piece.hex()}", f"REPEAT = {repeat}", f"BITSBEFORE = {bits_before}",
+            f"STANDARD = {sha1(piece * repeat, STANDARD_START, bits_before)}", ""]
     sys.stdout.write("\n".join(out))
 
 
