@@ -18,7 +18,7 @@ public:
     bool restartAccepted = true;
     unsigned majorVersion = 6;
 
-    // The record: one line per call, e.g. "Copy a -> b" or "ExitWindows flags 0x6 reason 0x80020003".
+    // The record: one line per call, e.g. "Copy a -> b" or "ExitWindowsEx flags 0x6 reason 0x80020003".
     std::vector<std::string> calls;
     std::vector<std::string> questionTexts;  // the full text of every question, in order
 
@@ -27,7 +27,7 @@ public:
     void ScheduleMove(const std::string& source, const std::string& destination, std::uint32_t flags) override;
     [[nodiscard]] int Ask(const std::string& text, const std::string& caption, std::uint32_t style) override;
     [[nodiscard]] bool EnableShutdownPrivilege() override;
-    [[nodiscard]] bool ExitWindows(std::uint32_t flags, std::uint32_t reason) override;
+    [[nodiscard]] bool ExitSystem(std::uint32_t flags, std::uint32_t reason) override;
     void RemoveToRecycleBin(const std::string& folder, std::uint32_t flags) override;
     [[nodiscard]] unsigned WindowsMajorVersion() override;
     void Start(const std::string& verb, const std::string& program, int showCommand) override;

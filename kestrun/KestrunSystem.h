@@ -39,7 +39,7 @@ public:
     [[nodiscard]] virtual bool EnableShutdownPrivilege() = 0;
 
     // ExitWindowsEx; true when the system accepted the request (it is carried out later).
-    [[nodiscard]] virtual bool ExitWindows(std::uint32_t flags, std::uint32_t reason) = 0;
+    [[nodiscard]] virtual bool ExitSystem(std::uint32_t flags, std::uint32_t reason) = 0;
 
     // SHFileOperationA FO_DELETE of one folder with the given flags, owned by the foreground
     // window; failures are not reported.

@@ -39,8 +39,8 @@ bool FakeKestrunSystem::EnableShutdownPrivilege() {
     return privilegeGranted;
 }
 
-bool FakeKestrunSystem::ExitWindows(std::uint32_t flags, std::uint32_t reason) {
-    calls.push_back("ExitWindows flags " + Hex(flags) + " reason " + Hex(reason));
+bool FakeKestrunSystem::ExitSystem(std::uint32_t flags, std::uint32_t reason) {
+    calls.push_back("ExitWindowsEx flags " + Hex(flags) + " reason " + Hex(reason));
     return restartAccepted;
 }
 

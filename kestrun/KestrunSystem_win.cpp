@@ -68,7 +68,7 @@ public:
         return adjusted && GetLastError() == ERROR_SUCCESS;
     }
 
-    bool ExitWindows(std::uint32_t flags, std::uint32_t reason) override {
+    bool ExitSystem(std::uint32_t flags, std::uint32_t reason) override {
         return ExitWindowsEx(flags, reason) != FALSE;
     }
 

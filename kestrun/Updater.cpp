@@ -92,7 +92,7 @@ bool RestartComputer(KestrunSystem& system) {
     if (!system.EnableShutdownPrivilege()) {
         return false;
     }
-    return system.ExitWindows(kExitRebootForce, kReasonPlannedOsUpgrade);
+    return system.ExitSystem(kExitRebootForce, kReasonPlannedOsUpgrade);
 }
 
 }  // namespace kestrun

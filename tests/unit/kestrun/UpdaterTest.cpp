@@ -49,7 +49,7 @@ std::vector<RunCase> RunCases() {
         {"Yes restarts with the privilege, reboot and force, planned OS upgrade; the run goes on",
          R"(C:\t\upd;C:\p;a.exe;)", {R"(C:\p\a.exe)"}, kAnswerYes, true, true, 6,
          {"Wait 200", R"(Copy C:\t\upd\a.exe -> C:\p\a.exe)", R"(ScheduleMove C:\t\upd\a.exe -> C:\p\a.exe flags 0x5)",
-          "Ask Orvanta style 0x1024", "EnableShutdownPrivilege", "ExitWindows flags 0x6 reason 0x80020003", "Wait 500",
+          "Ask Orvanta style 0x1024", "EnableShutdownPrivilege", "ExitWindowsEx flags 0x6 reason 0x80020003", "Wait 500",
           kStartOrvanta}},
         {"Yes without the privilege does not try to restart and goes on as after No", R"(C:\t\upd;C:\p;a.exe;)",
          {R"(C:\p\a.exe)"}, kAnswerYes, false, true, 6,
@@ -58,7 +58,7 @@ std::vector<RunCase> RunCases() {
         {"a refused restart is not reported", R"(C:\t\upd;C:\p;a.exe;)", {R"(C:\p\a.exe)"}, kAnswerYes, true, false,
          6,
          {"Wait 200", R"(Copy C:\t\upd\a.exe -> C:\p\a.exe)", R"(ScheduleMove C:\t\upd\a.exe -> C:\p\a.exe flags 0x5)",
-          "Ask Orvanta style 0x1024", "EnableShutdownPrivilege", "ExitWindows flags 0x6 reason 0x80020003", "Wait 500",
+          "Ask Orvanta style 0x1024", "EnableShutdownPrivilege", "ExitWindowsEx flags 0x6 reason 0x80020003", "Wait 500",
           kStartOrvanta}},
         {"skip words and unsafe names are not installed; the last name lacks its ';'",
          R"(C:\t\upd;C:\p;setup.exe;Hinweis.txt;readme-info.txt;..\x.dll;C:\w.dll;;sub\ok.dll;last.dll)", {},
@@ -112,8 +112,8 @@ TEST(RestartComputer, PrivilegeFirstThenTheRestartDecides) {
         bool result;
         std::vector<std::string> calls;
     } cases[] = {
-        {true, true, true, {"EnableShutdownPrivilege", "ExitWindows flags 0x6 reason 0x80020003"}},
-        {true, false, false, {"EnableShutdownPrivilege", "ExitWindows flags 0x6 reason 0x80020003"}},
+        {true, true, true, {"EnableShutdownPrivilege", "ExitWindowsEx flags 0x6 reason 0x80020003"}},
+        {true, false, false, {"EnableShutdownPrivilege", "ExitWindowsEx flags 0x6 reason 0x80020003"}},
         {false, true, false, {"EnableShutdownPrivilege"}},
     };
     for (const auto& c : cases) {
