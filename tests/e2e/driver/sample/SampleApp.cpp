@@ -167,7 +167,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     HWND window = CreateWindowExA(0, sample::kWindowClass, sample::kTitle, WS_OVERLAPPEDWINDOW, 40, 40, 496, 400,
                                   nullptr, nullptr, instance, nullptr);
     if (window == nullptr) return 2;
-    ShowWindow(window, showCommand);
+    if (!std::strstr(GetCommandLineA(), sample::kHiddenArgument)) ShowWindow(window, showCommand);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         TranslateMessage(&msg);

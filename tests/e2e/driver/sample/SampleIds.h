@@ -11,8 +11,10 @@ inline constexpr char kQuestionText[] = "Sind Sie sicher, dass Sie die Objekte l
 inline constexpr char kNoticeText[] = "Löschvorgang kann nicht initialisert werden! Programm wird beendet.";
 inline constexpr char kEnvironmentName[] = "E2E_SAMPLE_VALUE";
 
-// Arguments: "/late" creates the controls a moment after the window; "/exit=N" makes "Beenden" exit with N.
+// Arguments: "/late" creates the controls a moment after the window; "/hidden" never shows the window;
+// "/exit=N" makes "Beenden" exit with N.
 inline constexpr char kLateArgument[] = "/late";
+inline constexpr char kHiddenArgument[] = "/hidden";
 inline constexpr char kExitArgument[] = "/exit=";
 
 enum ControlId : int {

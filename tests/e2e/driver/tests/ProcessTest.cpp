@@ -81,13 +81,21 @@ TEST(ProcessStart, MissingProgramFailsWithAReason) {
     EXPECT_EQ(process.WaitForExit(0), std::nullopt);
 }
 
-TEST(ProcessStart, DestructionKillsARunningProgram) {
+TEST(ProcessStart, OwnershipMovesAndDestructionKillsARunningProgram) {
     HANDLE survivor = nullptr;
     {
-        Process process;
-        ASSERT_TRUE(process.Start(HelperProgram("e2e_sample_app.exe"))) << process.Error();
-        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), process.Handle(), GetCurrentProcess(), &survivor, 0, FALSE,
+        Process first;
+        ASSERT_TRUE(first.Start(HelperProgram("e2e_sample_app.exe"))) << first.Error();
+        ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), first.Handle(), GetCurrentProcess(), &survivor, 0, FALSE,
                                     DUPLICATE_SAME_ACCESS));
+        const DWORD pid = first.Pid();
+        Process second(std::move(first));
+        EXPECT_EQ(first.Pid(), 0u);
+        EXPECT_FALSE(first.IsRunning());
+        Process third;
+        third = std::move(second);
+        EXPECT_EQ(third.Pid(), pid);
+        EXPECT_TRUE(third.IsRunning());
     }
     EXPECT_EQ(WaitForSingleObject(survivor, 0), WAIT_OBJECT_0);
     CloseHandle(survivor);

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/e2e/driver/tests/SampleFixture.h"
@@ -40,6 +41,22 @@ TEST_F(WindowTest, ControlsAreFoundThroughNestedPanels) {
     EXPECT_EQ(GetDlgCtrlID(FindControlByClass(window_, WC_LISTVIEWA)), sample::kListView);
     EXPECT_EQ(FindControlByClass(window_, "Button", "Einfugen"), nullptr);
     EXPECT_EQ(WaitForControlByClass(window_, "ComboBoxEx32"), FindControl(window_, sample::kComboEx));
+}
+
+TEST(WindowLookup, HiddenWindowsAreFoundOnlyWhenAskedFor) {
+    Process app;
+    ASSERT_TRUE(app.Start(HelperProgram("e2e_sample_app.exe"), sample::kHiddenArgument)) << app.Error();
+    HWND hidden = FindTopLevelWindow(app.Pid(), sample::kWindowClass, {}, kDefaultTimeoutMs, Visibility::Any);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(IsVisible(hidden));
+    EXPECT_EQ(FindTopLevelWindow(app.Pid(), sample::kWindowClass, {}, kShortMs), nullptr);
+    EXPECT_TRUE(TopLevelWindows(app.Pid()).empty());
+    std::vector<std::string> classes;
+    for (HWND window : TopLevelWindows(app.Pid(), Visibility::Any)) classes.push_back(ClassName(window));
+    // The combo boxes' drop-down lists are hidden top-level windows too.
+    EXPECT_THAT(classes, ::testing::Contains(sample::kWindowClass));
+    EXPECT_THAT(classes, ::testing::Contains("ComboLBox"));
+    EXPECT_THAT(classes, ::testing::Not(::testing::Contains("IME")));
 }
 
 TEST(WindowLookup, ControlsCreatedAfterTheWindowAreWaitedFor) {
