@@ -1,0 +1,66 @@
+// The report lines, the log file bytes and the duration text.
+#include "zelvar/shredding/Report.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace zelvar {
+namespace {
+
+using testing::ElementsAre;
+
+ReportInput Input() {
+    ReportInput input;
+    input.start = {2026, 12, 13, 0, 9, 5, 7, 0};  // a Sunday
+    input.startText = "13.12.2026 09:05:07";
+    input.methodLabel = "Peter Gutmann Methode - 35 Durchgänge";
+    input.endText = "13.12.2026 09:06:00";
+    return input;
+}
+
+TEST(ReportTest, JobWithoutFailuresHasNoFailureBlock) {
+    ReportInput input = Input();
+    input.deletedFiles = {"C:\\a.txt", "C:\\O\\b.txt"};
+    input.deletedFolders = {"C:\\O"};
+    EXPECT_THAT(BuildReportLines(input),
+                ElementsAre("Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07",
+                            "Löschmethode Peter Gutmann Methode - 35 Durchgänge", "",
+                            "Auflistung der gelöschten Dateien:", "C:\\a.txt", "C:\\O\\b.txt", "C:\\O", "", "",
+                            "Löschvorgang beendet 13.12.2026 09:06:00"));
+}
+
+TEST(ReportTest, FailuresFollowTheDeletedItems) {
+    ReportInput input = Input();
+    input.start.weekday = 6;
+    input.deletedFiles = {"C:\\a.txt"};
+    input.failures = {"C:\\z.txt", "C:\\O"};
+    EXPECT_THAT(BuildReportLines(input),
+                ElementsAre("Löschprotokoll vom Samstag, den 13.12.2026 09:05:07", testing::_, "",
+                            "Auflistung der gelöschten Dateien:", "C:\\a.txt", "",
+                            "Bei folgende Dateien traten Fehler auf:", "C:\\z.txt", "C:\\O", "",
+                            "Löschvorgang beendet 13.12.2026 09:06:00"));
+}
+
+TEST(ReportTest, LogTextEndsEveryLineWithCrLfAndClosesWithTheSeparator) {
+    EXPECT_EQ(LogFileText({"eins", "", "zwei"}),
+              "eins\r\n\r\nzwei\r\n<---------------------------------------------------->\r\n\r\n");
+    EXPECT_EQ(std::string(kLogSeparator).size(), 54u);
+}
+
+struct DurationCase {
+    std::uint32_t seconds;
+    const char* text;
+};
+
+class LengthStringTest : public testing::TestWithParam<DurationCase> {};
+
+TEST_P(LengthStringTest, FormatsHoursOrDays) { EXPECT_EQ(GetLengthString(GetParam().seconds), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(Table, LengthStringTest,
+                         testing::Values(DurationCase{0, "00:00:00"}, DurationCase{59, "00:00:59"},
+                                         DurationCase{3600, "01:00:00"}, DurationCase{86400, "24:00:00"},
+                                         DurationCase{89999, "24:59:59"}, DurationCase{90000, "001:01:00:00"},
+                                         DurationCase{4294967295u, "49710:06:28:15"}));
+
+}  // namespace
+}  // namespace zelvar

@@ -1,0 +1,246 @@
+// A shredding job against the scripted engine: texts and bars while it runs, cancelling, the end
+// of the job, the log file and the after-work actions.
+#include "tests/unit/support/StartupFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace zelvar {
+namespace {
+
+using testing::ElementsAre;
+using testing_support::Engine;
+using testing_support::EnginePoll;
+using testing_support::StartupFixture;
+
+std::vector<std::string> CallsStartingWith(const std::string& prefix) {
+    std::vector<std::string> calls;
+    for (const std::string& call : Engine().calls) {
+        if (call.rfind(prefix, 0) == 0) calls.push_back(call);
+    }
+    return calls;
+}
+
+class ShredJobTest : public testing::Test, public StartupFixture {
+protected:
+    ShredJobTest() {
+        system.AddFile("C:\\Akte.doc", "akte");
+        system.AddFile("C:\\Ordner\\b.txt", "b", os::kAttrReadOnly | os::kAttrHidden);
+        system.AddFile("C:\\Ordner\\Sub\\c.txt", "c");
+        system.SetNow({2026, 12, 13, 0, 9, 5, 7, 0});
+        Engine().script = {EnginePoll{"Überschreibe", "C:\\Akte.doc", 50, 1, 3, 40},
+                           EnginePoll{"Überschreibe", "C:\\Ordner\\b.txt", 10, 2, 3, 35},
+                           EnginePoll{"Entferne", "C:\\Ordner\\Sub\\c.txt", 100, 3, 3, 0}};
+    }
+    void StartShredder() {
+        system.SetClipboard("C:\\Akte.doc\r\nC:\\Ordner");
+        Start("/TweakShredder/");
+        ASSERT_TRUE(form);
+    }
+    void SetAction(const char* action) {
+        system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "ActionAfterWork", action);
+    }
+};
+
+TEST_F(ShredJobTest, ShowsTheEngineProgressAndEndsWithEverythingGone) {
+    StartShredder();
+    std::vector<std::string> passTexts;
+    std::vector<int> overall;
+    for (int call = 1; call <= 3; ++call) {
+        application->AtProcessMessages(call, [&] {
+            passTexts.push_back(form->Label5->Caption());
+            overall.push_back(form->ProgressBar2->Position());
+            EXPECT_FALSE(form->Button3->Enabled());
+            EXPECT_FALSE(form->Button1->Enabled());
+            EXPECT_EQ(form->Button2->Caption(), "&Abbrechen");
+            EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet2.get());
+        });
+    }
+    form->Button1->Click();
+
+    EXPECT_THAT(passTexts, ElementsAre("Durchgang 1 von 3, Restdauer 40 sec", "Durchgang 2 von 3, Restdauer 35 sec",
+                                       "Durchgang 3 von 3, Restdauer 0 sec"));
+    EXPECT_THAT(overall, ElementsAre(1, 2, 3));  // starts at 1; one step per new item name
+    EXPECT_EQ(CallsStartingWith("build_Ex").back(), "build_Ex 3 3 7");
+    EXPECT_THAT(CallsStartingWith("setdataaction_"), ElementsAre("setdataaction_ 2 1"));
+    EXPECT_THAT(CallsStartingWith("loescheordner_"),
+                ElementsAre("loescheordner_ C:\\Ordner\\Sub 14 0", "loescheordner_ C:\\Ordner 10 0"));
+    EXPECT_FALSE(system.Exists("C:\\Ordner"));
+    EXPECT_FALSE(system.Exists("C:\\Akte.doc"));
+    EXPECT_TRUE(system.SleepCalls().size() >= 1 && system.SleepCalls()[0] == 50u);
+
+    EXPECT_TRUE(form->JobFinished);
+    EXPECT_EQ(form->Caption(), "Löschvorgang beendet");
+    EXPECT_EQ(form->Label4->Caption(), "Löschvorgang beendet");
+    EXPECT_EQ(form->Memo2->Text(), "Es wurden alle Aufgaben erfolgreich beendet!");
+    EXPECT_EQ(form->Button1->Caption(), "&Details >> ");
+    EXPECT_EQ(form->Button2->Caption(), "&Schliessen");
+    EXPECT_FALSE(form->Label5->Visible());
+    EXPECT_FALSE(form->Image2->Visible());
+    EXPECT_EQ(form->ProgressBar2->Position(), form->ProgressBar2->Max());
+    EXPECT_TRUE(application->Terminated());  // no failures and action 0: the program ends
+    EXPECT_EQ(form->ReportLines.front(), "Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07");
+}
+
+TEST_F(ShredJobTest, ItemNamesAreShortenedToTheFieldWidth) {
+    const std::string deep = "C:\\Ein sehr langer Ordnername\\noch ein langer Ordnername\\dritte Ebene\\datei.txt";
+    system.AddFile(deep, "x");
+    Engine().script = {EnginePoll{"Überschreibe", deep, 0, 1, 1, 0}};
+    system.SetClipboard(deep);
+    Start("/TweakShredder/");
+    std::string shown;
+    application->AtProcessMessages(1, [&] { shown = form->Memo2->Text(); });
+    form->Button1->Click();
+    EXPECT_EQ(shown, "C:\\...\\noch ein langer Ordnername\\dritte Ebene\\datei.txt");
+}
+
+TEST_F(ShredJobTest, FilesAreResetToNormalAttributesBeforeTheEngineGetsThem) {
+    StartShredder();
+    form->Button1->Click();
+    EXPECT_THAT(system.LogStartingWith("SetAttributes C:\\Ordner\\b.txt"),
+                testing::Contains("SetAttributes C:\\Ordner\\b.txt 0x80"));
+}
+
+TEST_F(ShredJobTest, CancelStopsTheEngineOnceAndRemovesNoFolder) {
+    StartShredder();
+    application->AtProcessMessages(1, [&] { form->Button2->Click(); });
+    form->Button1->Click();
+    EXPECT_THAT(CallsStartingWith("ende_"), ElementsAre("ende_ 2"));
+    EXPECT_TRUE(CallsStartingWith("loescheordner_").empty());
+    EXPECT_THAT(form->ObjectList, ElementsAre("C:\\Ordner\\Sub\\c.txt", "C:\\Ordner\\b.txt", "C:\\Akte.doc",
+                                              "C:\\Ordner\\Sub", "C:\\Ordner"));
+    EXPECT_TRUE(form->FileList.empty());
+    EXPECT_EQ(form->Memo2->Text(), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+    EXPECT_TRUE(form->Image2->Visible());
+    // Failures and action 0: the summary page instead of the end.
+    EXPECT_FALSE(application->Terminated());
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet12.get());
+    EXPECT_FALSE(form->Button1->Visible());
+    EXPECT_NE(form->Memo8->Text().find("Bei folgende Dateien traten Fehler auf:\r\nC:\\Ordner\\Sub\\c.txt"),
+              std::string::npos);
+    // After the job the settings can be opened again.
+    EXPECT_TRUE(form->Button3->Enabled());
+}
+
+TEST_F(ShredJobTest, JobWithOnlyAnEmptyFolderDoesNotStartTheEngine) {
+    system.AddFolder("C:\\Leer");
+    system.SetClipboard("C:\\Leer");
+    Start("/TweakShredder/");
+    form->Button1->Click();
+    EXPECT_TRUE(CallsStartingWith("beginne_").empty());
+    EXPECT_THAT(CallsStartingWith("loescheordner_"), ElementsAre("loescheordner_ C:\\Leer 8 0"));
+    EXPECT_EQ(form->Memo2->Text(), "Es wurden alle Aufgaben erfolgreich beendet!");
+}
+
+TEST_F(ShredJobTest, EngineFailuresShowTheirCodesAndTheJobGoesOn) {
+    Engine().results["setdataaction_"] = 5;
+    Engine().results["beginne_"] = 2;
+    StartShredder();
+    Engine().results["build_Ex"] = 1;
+    form->Button1->Click();
+    std::vector<std::string> texts;
+    for (const os::MessageBoxCall& box : system.MessageBoxes()) texts.push_back(box.text);
+    EXPECT_THAT(texts, ElementsAre("!ERASER_mybuild_Ex", "mysetdataaction_"));
+    // Without a started engine nothing is polled, but the folders are still handed over.
+    EXPECT_EQ(CallsStartingWith("loescheordner_").size(), 2u);
+    EXPECT_TRUE(form->JobFinished);
+}
+
+TEST_F(ShredJobTest, LogFileIsReplacedOrAppended) {
+    system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "logshredder", "1");
+    system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "logfile", "C:\\log.txt");
+    system.AddFile("C:\\log.txt", "alter Inhalt\r\n");
+    SetAction("1");
+    StartShredder();
+    form->Button1->Click();
+    const std::string log = *system.FileContent("C:\\log.txt");
+    EXPECT_EQ(log.rfind("Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07\r\nLöschmethode US DoD", 0), 0u) << log;
+    EXPECT_NE(log.find("\r\nC:\\Akte.doc\r\nC:\\Ordner\\b.txt\r\nC:\\Ordner\\Sub\\c.txt\r\nC:\\Ordner\r\n"
+                       "C:\\Ordner\\Sub\r\n\r\n\r\nLöschvorgang beendet 13.12.2026 09:05:07\r\n"
+                       "<---------------------------------------------------->\r\n\r\n"),
+              std::string::npos);
+    EXPECT_EQ(log.size(), log.find("<-") + 58);
+
+    form->Options.LogAppend = true;
+    ASSERT_EQ(form->WriteLogFile("C:\\log.txt"), 0);
+    EXPECT_EQ(*system.FileContent("C:\\log.txt"), log + log);
+    EXPECT_EQ(form->WriteLogFile("Q:\\gibt es nicht.txt"), -1);
+}
+
+TEST_F(ShredJobTest, LoescheDateiUsesTheLogContextAndReturnsAtOnce) {
+    StartShredder();
+    Engine().calls.clear();
+    form->LoescheDatei("C:\\fehlt.txt");
+    EXPECT_TRUE(Engine().calls.empty());
+    form->LoescheDatei("C:\\Akte.doc");
+    EXPECT_THAT(Engine().calls, ElementsAre("ClearDelItemList_ 1", "setdataaction_ 1 1", "AddDelItem_ 1 C:\\Akte.doc 12",
+                                            "beginne_ 1"));
+}
+
+struct ActionCase {
+    const char* action;
+    std::uint32_t platformId;
+    std::vector<std::uint32_t> exitFlags;
+    bool ends;
+    bool summary;
+};
+
+class AfterWorkTest : public testing::TestWithParam<ActionCase>, public StartupFixture {};
+
+TEST_P(AfterWorkTest, RunsTheStoredAction) {
+    system.AddFile("C:\\a.txt", "a");
+    system.SetClipboard("C:\\a.txt");
+    system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "ActionAfterWork", GetParam().action);
+    system.SetVersion({4, 10, 2222, GetParam().platformId});
+    Start("/TweakShredder/");
+    form->Button1->Click();
+    std::vector<std::uint32_t> flags;
+    for (const os::ExitWindowsCall& call : system.ExitWindowsCalls()) {
+        flags.push_back(call.flags);
+        EXPECT_EQ(call.reason, 0u);
+    }
+    EXPECT_EQ(flags, GetParam().exitFlags);
+    EXPECT_EQ(system.ShutdownPrivilegeEnabled(), !GetParam().exitFlags.empty());
+    EXPECT_EQ(application->Terminated(), GetParam().ends);
+    EXPECT_EQ(form->PageControl1->ActivePage() == form->TabSheet12.get(), GetParam().summary);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AfterWorkTest,
+                         testing::Values(ActionCase{"0", 2, {}, true, false}, ActionCase{"1", 2, {}, false, true},
+                                         ActionCase{"2", 2, {0x14}, false, false},
+                                         ActionCase{"3", 2, {0x1C}, false, false},
+                                         ActionCase{"3", 1, {0x15}, false, false},
+                                         ActionCase{"4", 2, {0x16}, false, false}, ActionCase{"9", 2, {}, false, false}));
+
+TEST(FreeSpaceAfterWorkTest, UsesTheDialogsOwnNumbering) {
+    const std::vector<std::pair<int, std::vector<std::uint32_t>>> cases = {
+        {0, {}}, {1, {0x16}}, {2, {0x1C}}, {3, {0x14}}, {7, {}}};
+    for (const auto& [index, expected] : cases) {
+        StartupFixture fixture;
+        fixture.system.SetClipboard("C:\\x");
+        fixture.Start("/TweakShredder/");
+        fixture.form->Options.ActionAfterWork = index;
+        fixture.form->DoWipeExitAction();
+        std::vector<std::uint32_t> flags;
+        for (const os::ExitWindowsCall& call : fixture.system.ExitWindowsCalls()) flags.push_back(call.flags);
+        EXPECT_EQ(flags, expected) << index;
+        EXPECT_TRUE(fixture.application->Terminated());
+    }
+}
+
+TEST(CloseWindowsTest, RefusedShutdownLeavesTheProgramOnItsPage) {
+    StartupFixture fixture;
+    fixture.system.AddFile("C:\\a.txt", "a");
+    fixture.system.SetClipboard("C:\\a.txt");
+    fixture.system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "ActionAfterWork", "3");
+    fixture.system.SetShutdownPrivilegeFails(true);
+    fixture.system.SetExitWindowsResult(false);
+    fixture.Start("/TweakShredder/");
+    fixture.form->Button1->Click();
+    EXPECT_FALSE(fixture.application->Terminated());
+    EXPECT_TRUE(fixture.system.MessageBoxes().empty());
+    EXPECT_EQ(fixture.form->PageControl1->ActivePage(), fixture.form->TabSheet2.get());
+}
+
+}  // namespace
+}  // namespace zelvar

@@ -1,0 +1,158 @@
+// The wizard's pages, buttons and password rules in every task, headless.
+#include "tests/unit/support/StartupFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace zelvar {
+namespace {
+
+using testing_support::StartupFixture;
+
+class WizardTest : public testing::Test, public StartupFixture {
+protected:
+    void StartWithFile(const std::string& switches) {
+        system.AddFile("C:\\Daten\\brief.doc", "Brief");
+        system.SetClipboard("C:\\Daten\\brief.doc");
+        Start(switches);
+        ASSERT_TRUE(form);
+    }
+    std::vector<std::string> Messages() const {
+        std::vector<std::string> texts;
+        for (const os::MessageBoxCall& box : system.MessageBoxes()) texts.push_back(box.text);
+        return texts;
+    }
+};
+
+constexpr const char* kTooShort = "Minimale Passwortlänge ist 4 .\nWiederholen Sie die Eingabe!";
+constexpr const char* kMismatch = "Passwörter stimmen nicht überein.\nWiederholen Sie die Eingabe!";
+
+struct PasswordCase {
+    const char* first;
+    const char* second;
+    const char* message;  // nullptr: accepted
+};
+
+class EncryptionPasswordTest : public testing::TestWithParam<PasswordCase>, public StartupFixture {};
+
+TEST_P(EncryptionPasswordTest, AppliesTheRule) {
+    system.AddFile("C:\\brief.doc", "Brief");
+    system.SetClipboard("C:\\brief.doc");
+    Start("/decrypt/");
+    ASSERT_TRUE(form);
+    form->Button1->Click();
+    ASSERT_EQ(form->PageControl1->ActivePage(), form->TabSheet4.get());
+    EXPECT_TRUE(form->Edit1->Focused());
+    form->Edit1->SetText(GetParam().first);
+    form->Edit2->SetText(GetParam().second);
+    form->Button1->Click();
+    if (!GetParam().message) {
+        EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet5.get());
+        EXPECT_TRUE(system.MessageBoxes().empty());
+        return;
+    }
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet4.get());
+    ASSERT_EQ(system.MessageBoxes().size(), 1u);
+    EXPECT_EQ(system.MessageBoxes()[0].text, GetParam().message);
+    EXPECT_EQ(system.MessageBoxes()[0].caption, "Orvanta");
+    EXPECT_EQ(system.MessageBoxes()[0].style, 0x1030u);
+    EXPECT_EQ(form->Edit1->Text(), "");
+    EXPECT_EQ(form->Edit2->Text(), "");
+    EXPECT_TRUE(form->Edit1->Focused());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EncryptionPasswordTest,
+                         testing::Values(PasswordCase{"abc", "abc", kTooShort}, PasswordCase{"abcd", "abce", kMismatch},
+                                         PasswordCase{"abc", "abcd", kTooShort}, PasswordCase{"", "", kTooShort},
+                                         PasswordCase{"Abcd", "abcd", kMismatch}, PasswordCase{"abcd ", "abcd", kMismatch},
+                                         PasswordCase{"abcd", "abcd", nullptr},
+                                         PasswordCase{"äöü ß", "äöü ß", nullptr}));
+
+TEST_F(WizardTest, DecryptionPasswordNeedsFourCharacters) {
+    StartWithFile("/encrypt/");
+    form->Edit3->SetText("abc");
+    form->Button1->Click();
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet6.get());
+    EXPECT_THAT(Messages(), testing::ElementsAre(kTooShort));
+    EXPECT_EQ(form->Edit3->Text(), "");
+    form->Edit3->SetText("abcd");
+    form->Button1->Click();
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet7.get());
+    EXPECT_TRUE(application->Terminated());
+}
+
+TEST_F(WizardTest, PasswordMaskFollowsTheCheckBoxes) {
+    StartWithFile("/decrypt/");
+    EXPECT_EQ(form->Edit1->PasswordChar(), '*');
+    form->CheckBox1->Click();
+    EXPECT_EQ(form->Edit1->PasswordChar(), 0);
+    EXPECT_EQ(form->Edit2->PasswordChar(), 0);
+    form->CheckBox1->Click();
+    EXPECT_EQ(form->Edit2->PasswordChar(), '*');
+    form->CheckBox2->Click();
+    EXPECT_EQ(form->Edit3->PasswordChar(), 0);
+}
+
+TEST_F(WizardTest, SplitFlowSkipsTheOptionsWhenJoining) {
+    StartWithFile("/split/");
+    form->RadioButton2->Click();
+    EXPECT_FALSE(form->RadioButton1->Checked());
+    form->Button1->Click();
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet10.get());
+    EXPECT_EQ(form->Label23->Caption(), "Setze Dateien zusammen. Bitte warten...");
+    form->Button1->Click();
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet11.get());
+    form->Button1->Click();  // nothing on the progress page
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet11.get());
+    form->Button2->Click();
+    EXPECT_TRUE(form->CancelRequested);
+    EXPECT_TRUE(application->Terminated());
+}
+
+TEST_F(WizardTest, SplitFlowShowsTheOptionsWhenSplitting) {
+    StartWithFile("/split/");
+    form->Button1->Click();
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet9.get());
+    EXPECT_EQ(form->Label23->Caption(), "Splitte Dateien. Bitte warten...");
+    form->Button1->Click();
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet10.get());
+}
+
+TEST_F(WizardTest, NeinAndEscapeEndTheRunWithoutAJob) {
+    StartWithFile("/TweakShredder/");
+    form->DialogKey(ui::kKeyEscape);
+    EXPECT_TRUE(application->Terminated());
+    EXPECT_FALSE(form->Visible());
+    EXPECT_THAT(system.SleepCalls(), testing::ElementsAre(200u));
+    EXPECT_EQ(testing_support::Engine().calls.size(), 2u);  // Init_ and the log context only
+    EXPECT_TRUE(system.FileExists("C:\\Daten\\brief.doc"));
+}
+
+TEST_F(WizardTest, EnterPressesTheDefaultButton) {
+    StartWithFile("/decrypt/");
+    form->ShowForm();
+    form->DialogKey(ui::kKeyEnter);
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet4.get());
+}
+
+TEST_F(WizardTest, HelpNamesTheMissingFileOrCallsTheHelpLibrary) {
+    StartWithFile("/TweakShredder/");
+    form->Button4->Click();
+    ASSERT_EQ(system.MessageBoxes().size(), 1u);
+    EXPECT_EQ(system.MessageBoxes()[0].text,
+              "Die Hilfedatei\nC:\\Programme\\Orvanta\\OrvantaHilfedatei.chm\nkann nicht gefunden werden. "
+              "Neuinstallation könnte das Problem lösen!");
+    EXPECT_EQ(system.MessageBoxes()[0].caption, "Orvanta ");
+    system.AddFile("C:\\Programme\\Orvanta\\OrvantaHilfedatei.chm", "ITSF");
+    form->Button4->Click();
+    EXPECT_EQ(system.MessageBoxes().size(), 1u);
+}
+
+TEST_F(WizardTest, CryptTasksUseTheThirdButtonForHelp) {
+    StartWithFile("/decrypt/");
+    form->Button3->Click();
+    EXPECT_NE(system.MessageBoxes().at(0).text.find("OrvantaHilfedatei.chm"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zelvar
