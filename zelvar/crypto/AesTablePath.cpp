@@ -59,7 +59,7 @@ inline std::uint32_t B1(std::uint32_t w) { return (w >> 8) & 0xFF; }
 inline std::uint32_t B2(std::uint32_t w) { return (w >> 16) & 0xFF; }
 inline std::uint32_t B3(std::uint32_t w) { return w >> 24; }
 
-// The number of rounds as a constant, so that the round loops unroll completely.
+// The number of rounds as a constant, so that the two-block rounds unroll completely.
 template <typename Body>
 inline void WithRounds(std::int32_t rounds, Body&& body) {
     switch (rounds) {
@@ -75,10 +75,6 @@ inline void WithRounds(std::int32_t rounds, Body&& body) {
     default:
         break;
     }
-}
-
-inline State KeyState(const std::uint8_t* rk) {
-    return {Load32(rk), Load32(rk + 4), Load32(rk + 8), Load32(rk + 12)};
 }
 
 // One full round. Row r of output column j comes from input column j + r (ShiftRows) or j - r
@@ -110,7 +106,7 @@ template <bool Decrypt>
                  (std::uint32_t{box[B2(in[(j + 2 * step) & 3])]} << 16) |
                  (std::uint32_t{box[B3(in[(j + 3 * step) & 3])]} << 24);
     }
-    return Xor({out[0], out[1], out[2], out[3]}, KeyState(rk));
+    return Xor({out[0], out[1], out[2], out[3]}, LoadState(rk));
 }
 
 // Rounds 1 to the last, for a state that already holds round key 0.

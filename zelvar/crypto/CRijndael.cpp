@@ -1,6 +1,7 @@
 // Setup, return values and chaining modes of CRijndael over the bulk AES paths.
 #include "zelvar/crypto/CRijndael.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "zelvar/crypto/SecureWipe.h"
@@ -139,24 +140,20 @@ std::int32_t CRijndael::DecryptBlocks(const std::uint8_t* input, std::int32_t le
     return result;
 }
 
-namespace {
-
-bool AllBuffersPresent(std::span<const CbcBuffer> buffers) {
-    for (const CbcBuffer& buffer : buffers) {
-        if (buffer.input == nullptr || buffer.output == nullptr) {
-            return false;
-        }
-    }
-    return !buffers.empty();
+// A list with a buffer that lacks input or output counts as a missing input, like an empty list.
+std::int32_t CRijndael::CheckBuffersCall(std::span<const CbcBuffer> buffers, std::int32_t lengthInBits,
+                                         bool decrypting) const {
+    const bool complete = !buffers.empty() && std::all_of(buffers.begin(), buffers.end(), [](const CbcBuffer& b) {
+        return b.input != nullptr && b.output != nullptr;
+    });
+    const std::uint8_t* present = complete ? buffers.front().input : nullptr;
+    return CheckBlockCall(present, lengthInBits, present, decrypting);
 }
 
-}  // namespace
-
 std::int32_t EncryptBuffers(const CRijndael& cipher, std::span<const CbcBuffer> buffers, std::int32_t lengthInBits) {
-    const std::uint8_t* anyInput = buffers.empty() ? nullptr : buffers.front().input;
-    const std::int32_t result = cipher.CheckBlockCall(anyInput, lengthInBits, anyInput, false);
-    if (result <= 0 || !AllBuffersPresent(buffers)) {
-        return result <= 0 ? result : 0;
+    const std::int32_t result = cipher.CheckBuffersCall(buffers, lengthInBits, false);
+    if (result <= 0) {
+        return result;
     }
     if (cipher.mode == CRijndael::kCbc) {
         ActiveAesPath().encryptCbcBuffers(cipher.schedule, cipher.initialVector, buffers.data(), buffers.size(),
@@ -170,10 +167,9 @@ std::int32_t EncryptBuffers(const CRijndael& cipher, std::span<const CbcBuffer> 
 }
 
 std::int32_t DecryptBuffers(const CRijndael& cipher, std::span<const CbcBuffer> buffers, std::int32_t lengthInBits) {
-    const std::uint8_t* anyInput = buffers.empty() ? nullptr : buffers.front().input;
-    const std::int32_t result = cipher.CheckBlockCall(anyInput, lengthInBits, anyInput, true);
-    if (result <= 0 || !AllBuffersPresent(buffers)) {
-        return result <= 0 ? result : 0;
+    const std::int32_t result = cipher.CheckBuffersCall(buffers, lengthInBits, true);
+    if (result <= 0) {
+        return result;
     }
     if (cipher.mode == CRijndael::kCbc) {
         ActiveAesPath().decryptCbcBuffers(cipher.schedule, cipher.initialVector, buffers.data(), buffers.size(),

@@ -68,6 +68,8 @@ public:
 private:
     [[nodiscard]] std::int32_t CheckBlockCall(const std::uint8_t* input, std::int32_t lengthInBits,
                                               const std::uint8_t* output, bool decrypting) const;
+    [[nodiscard]] std::int32_t CheckBuffersCall(std::span<const CbcBuffer> buffers, std::int32_t lengthInBits,
+                                                bool decrypting) const;
 
     std::uint8_t state;      // 0 = set up, 1 = not set up
     std::uint8_t mode;       // kEcb, kCbc or kCfb1
