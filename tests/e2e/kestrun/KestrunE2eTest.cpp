@@ -16,8 +16,6 @@ constexpr auto kLimit = 30s;  // generous: only a hang ever gets near it
 constexpr const char* kQuestion =
     "Einige der zu aktualisierenden Dateien sind geöffnet und werden erst beim nächsten Systemstart "
     "aktualisiert\n\nSystem jetzt neu starten?";
-// Present only in a prefix made for the one test that lets Kestrun restart Wine.
-constexpr const char* kThrowAwayPrefixMark = R"(C:\kestrun-throwaway-prefix)";
 
 const std::vector<std::string> kUpdateFiles = {"OrvantaCore.dll", "Liesmich.txt", R"(Daten\Sprache.dat)"};
 constexpr const char* kInUse = "OrvantaCore.dll";
@@ -198,6 +196,7 @@ TEST_F(KestrunUpdate, FileInUseIsScheduledAndNoKeepsTheNewFiles) {
 // Yes must not restart this shared prefix (Wine would end every process in it). Kestrun runs with
 // a token that lacks SeShutdownPrivilege, so its privilege step fails as on a locked-down Windows
 // and the run goes on as after No. Both the token and Kestrun's own token are checked before Yes.
+// The real restart is tried by restart_in_throwaway_prefix.sh, in a prefix of its own.
 TEST_F(KestrunUpdate, YesWithoutShutdownPrivilegeGoesOnAsAfterNo) {
     const OwnedHandle token = TokenWithoutShutdownPrivilege();
     ASSERT_TRUE(token.Valid());
@@ -205,28 +204,6 @@ TEST_F(KestrunUpdate, YesWithoutShutdownPrivilegeGoesOnAsAfterNo) {
     ASSERT_TRUE(EnablingShutdownPrivilegeIsRefused(token.Get()));
     EXPECT_EQ(RunWithFileInUse(IDYES, token.Get()), 0u);
     ExpectDeferredOutcome();
-}
-
-// Run only by restart_in_throwaway_prefix.sh, in a prefix of its own: Yes restarts Wine, which
-// ends this program too; the script then checks that the restart carried out the scheduled move.
-TEST_F(KestrunUpdate, DISABLED_YesRestartsTheThrowAwayPrefix) {
-    if (!PathExists(kThrowAwayPrefixMark)) {
-        GTEST_SKIP() << "only in a throw-away prefix";
-    }
-    lock_ = LockFile(install_ + "\\" + kInUse);
-    ASSERT_TRUE(lock_.Valid());
-    std::optional<ChildProcess> kestrun = StartKestrun(source_ + "\\");
-    ASSERT_TRUE(kestrun.has_value());
-    const HWND box = WaitForQuestion(*kestrun);
-    ASSERT_NE(box, nullptr);
-    ExpectStateAtTheQuestion();
-    // The copy has failed by now; letting go keeps the move at the restart from racing our end.
-    lock_.Reset();
-    WriteFileText(root_ + R"(\pressed-yes)", "");
-    PressButton(box, IDYES);
-    static_cast<void>(WaitUntil([] { return false; }, 60s));
-    WriteFileText(root_ + R"(\survived)", "");
-    FAIL() << "Wine was not restarted";
 }
 
 }  // namespace

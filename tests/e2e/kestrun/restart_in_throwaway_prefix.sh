@@ -2,8 +2,8 @@
 # Lets Kestrun's restart question be answered Yes in a Wine prefix made for it, then checks that
 # the restart ended the prefix's programs and carried out the move Kestrun had scheduled.
 set -uo pipefail
-test_exe=$1 work=$2 prefix=$3
-case_dir=$work/DISABLED_YesRestartsTheThrowAwayPrefix
+driver_exe=$1 work=$2 prefix=$3
+case_dir=$work/YesRestartsAThrowAwayPrefix
 log=$work/throwaway-driver.log
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64
 # No mono/gecko installers and no desktop menu entries for a prefix that lives a few seconds.
@@ -26,8 +26,12 @@ nothing_scheduled() {
   ! quiet "$WINE" reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations
 }
 
-rm -rf "$prefix"
-mkdir -p "$work"
+rm -rf "$prefix" "$case_dir"
+mkdir -p "$case_dir/Programm" "$case_dir/Neu/upd"
+for f in OrvantaCore.dll Liesmich.txt; do
+  printf 'alt: %s' "$f" >"$case_dir/Programm/$f"
+  printf 'neu: %s' "$f" >"$case_dir/Neu/upd/$f"
+done
 quiet "$WINE" wineboot -i
 # The null display driver shows the question without any X server; this prefix is ours alone.
 quiet "$WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f
@@ -38,8 +42,7 @@ quiet timeout 60 "$WINESERVER" -w
 quiet "$WINESERVER" -p
 quiet "$WINE" wineboot
 
-timeout 120 "$WINE" "$test_exe" --gtest_also_run_disabled_tests \
-  --gtest_filter=KestrunUpdate.DISABLED_YesRestartsTheThrowAwayPrefix </dev/null >"$log" 2>&1
+timeout 120 "$WINE" "$driver_exe" "Z:${case_dir//\//\\}" </dev/null >"$log" 2>&1
 # The restart ended the driver; the scheduled moves follow right after it.
 for _ in $(seq 1 300); do replaced && break; sleep 0.1; done
 
