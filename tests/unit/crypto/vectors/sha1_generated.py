@@ -1,5 +1,5 @@
-#!/usr/bin/env python3
-"""Writes sha1_generated.txt: digests of the hash for messages around the padding boundaries.
+# Writes sha1_generated.txt (python3 sha1_generated.py > sha1_generated.txt): expected digests.
+"""Digests of the hash for messages around the padding boundaries.
 
 STANDARD is SHA-1 from the standard initial chaining value, taken from Python's hashlib. ZERO is
 the same computation started from a zero chaining value, which no library offers; it comes from
