@@ -1,4 +1,4 @@
-// Windows that hold controls (forms, panels, page controls, tab sheets) and route their children's messages.
+// Windows that hold controls (forms, panels; pages have their own file) and route their children's messages.
 #include <set>
 
 #include "platform/ui/Widgets.h"
@@ -88,14 +88,6 @@ bool HandleHandCursor(HWND window, WPARAM wParam, LPARAM lParam, LRESULT& result
     return true;
 }
 
-void FillPages(Control& pageControl, int width, int height) {
-    for (Control* page : pageControl.Children()) {
-        if (WindowPeer* peer = PeerOf(page); peer && peer->Window()) {
-            MoveWindow(peer->Window(), 0, 0, width, height, TRUE);
-        }
-    }
-}
-
 struct IdSearch {
     int id;
     HWND found;
@@ -163,9 +155,6 @@ bool HandleContainerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         }
         case WM_SETCURSOR:
             return HandleHandCursor(window, wParam, lParam, result);
-        case WM_SIZE:
-            if (self->GetKind() == Kind::PageControl) FillPages(*self, LOWORD(lParam), HIWORD(lParam));
-            return false;
         default:
             if (self->GetKind() == Kind::Form) {
                 return HandleFormMessage(static_cast<Form&>(*self), window, message, wParam, result);
@@ -228,8 +217,8 @@ private:
     Form& form_;
 };
 
-// Panels, page controls and tab sheets: plain windows that paint their color and hold controls.
-class ContainerPeer : public WindowPeer {
+// Panels: plain windows that paint their color and hold controls.
+class PanelPeer : public WindowPeer {
 public:
     using WindowPeer::WindowPeer;
 
@@ -240,17 +229,6 @@ public:
     }
 
 protected:
-    // A tab sheet always fills its page control, whatever its own bounds say.
-    void ApplyBounds() override {
-        if (control_.GetKind() != Kind::TabSheet) {
-            WindowPeer::ApplyBounds();
-            return;
-        }
-        RECT client{};
-        GetClientRect(GetParent(window_), &client);
-        MoveWindow(window_, 0, 0, client.right, client.bottom, TRUE);
-    }
-
     void ApplyColor() override { RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN); }
 };
 
@@ -302,9 +280,7 @@ LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 std::unique_ptr<WindowPeer> MakeContainerPeer(Control& control) {
     switch (control.GetKind()) {
         case Kind::Form: return std::make_unique<FormPeer>(static_cast<Form&>(control));
-        case Kind::Panel:
-        case Kind::PageControl:
-        case Kind::TabSheet: return std::make_unique<ContainerPeer>(control);
+        case Kind::Panel: return std::make_unique<PanelPeer>(control);
         default: return nullptr;
     }
 }

@@ -170,6 +170,7 @@ WindowPeer* PeerOfChild(HWND container, HWND child);
 
 // Peers of each group of kinds; null for a kind the group does not make.
 std::unique_ptr<WindowPeer> MakeContainerPeer(Control& control);
+std::unique_ptr<WindowPeer> MakePagePeer(Control& control);
 std::unique_ptr<WindowPeer> MakeBasicPeer(Control& control);
 std::unique_ptr<WindowPeer> MakeListPeer(Control& control);
 std::unique_ptr<WindowPeer> MakeMediaPeer(Control& control);

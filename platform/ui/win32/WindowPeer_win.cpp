@@ -178,8 +178,8 @@ namespace ui {
 
 std::unique_ptr<Peer> CreatePeer(Control& control) {
     using Maker = std::unique_ptr<win32::WindowPeer> (*)(Control&);
-    constexpr Maker kMakers[] = {win32::MakeContainerPeer, win32::MakeBasicPeer, win32::MakeListPeer,
-                                 win32::MakeMediaPeer};
+    constexpr Maker kMakers[] = {win32::MakeContainerPeer, win32::MakePagePeer, win32::MakeBasicPeer,
+                                 win32::MakeListPeer, win32::MakeMediaPeer};
     std::unique_ptr<win32::WindowPeer> peer;
     for (Maker make : kMakers) {
         peer = make(control);
