@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::int32_t kTextCapacity = 255;
 constexpr std::uint32_t kEngineStartWaitMs = 50;
+constexpr std::uint32_t kPollBreakMs = 1;
 
 // What a job writes for a file before handing it over: normal attributes, so the engine can open it.
 std::uint32_t ResetAttributes(std::uint32_t attributes) {
@@ -95,6 +96,9 @@ void TForm1::PollEngine(std::string previousItem) {
                            std::to_string(secondsLeft) + " sec");
 
         App().ProcessMessages();
+        // Polling flat out takes a fifth of the engine's throughput under load; one millisecond
+        // between polls costs nothing measurable and still answers a click at once.
+        System.Sleep(kPollBreakMs);
         active = 0;
         (void)WipeEngine.IsActive(WipeContext, &active);
     } while (!CancelRequested && active != 0);
