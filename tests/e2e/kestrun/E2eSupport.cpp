@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace kestrun::e2e {
 namespace {
@@ -115,12 +114,11 @@ std::vector<RecordedPair> RecordedRenames() {
             start = i + 1;
         }
     }
-    while (!strings.empty() && strings.back().empty() && strings.size() % 2 != 0) {
-        strings.pop_back();  // the list's final terminator
-    }
     std::vector<RecordedPair> renames;
     for (size_t i = 0; i + 1 < strings.size(); i += 2) {
-        renames.emplace_back(strings[i], strings[i + 1]);
+        if (!strings[i].empty()) {  // what follows the last pair is terminators only
+            renames.emplace_back(strings[i], strings[i + 1]);
+        }
     }
     return renames;
 }
