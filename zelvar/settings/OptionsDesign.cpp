@@ -72,7 +72,7 @@ void TForm2::BuildDesign() {
     Image1 = Make<ui::Image>(this, "Image1", {8, 286, 20, 20});
     Image1->SetPicture("HELPMARK");
     Image1->SetCursor(ui::Cursor::Hand);
-    Label9 = Make<ui::Label>(this, "Label9", {32, 290, 40, 14}, "Hilfe");
+    Label9 = Make<ui::Label>(this, "Label9", {32, 290, 24, 14}, "Hilfe");
     ui::Font linkFont = Label9->GetFont();
     linkFont.underline = true;
     Label9->SetFont(linkFont);
