@@ -7,6 +7,7 @@ namespace wipe::chacha {
 
 #if defined(ZV_HAVE_AVX2_VARIANT)
 void GenerateGroupsAvx2(const uint32_t key[8], uint64_t counter, uint64_t nonce, uint8_t* out, size_t groups);
+void GenerateGroupsAvx512(const uint32_t key[8], uint64_t counter, uint64_t nonce, uint8_t* out, size_t groups);
 #endif
 
 namespace {
@@ -23,11 +24,8 @@ void ScalarQuarter(uint32_t* x, int a, int b, int c, int d) {
 using GroupsFn = void (*)(const uint32_t*, uint64_t, uint64_t, uint8_t*, size_t);
 
 GroupsFn ChooseGroups() {
-#if defined(ZV_HAVE_AVX2_VARIANT)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2")) return &GenerateGroupsAvx2;
-#endif
-  return &GenerateGroupsPortable;
+  const std::vector<GroupsVariant> variants = AvailableVariants();
+  return variants.back().generate;
 }
 
 }  // namespace
@@ -49,7 +47,19 @@ void ScalarBlock(const uint32_t input[16], uint32_t output[16]) {
 }
 
 void GenerateGroupsPortable(const uint32_t key[8], uint64_t counter, uint64_t nonce, uint8_t* out, size_t groups) {
-  lanes::Groups(key, counter, nonce, out, groups);
+  lanes::Groups<false>(key, counter, nonce, out, groups);
+}
+
+std::vector<GroupsVariant> AvailableVariants() {
+  std::vector<GroupsVariant> variants = {{"portable", &GenerateGroupsPortable}};
+#if defined(ZV_HAVE_AVX2_VARIANT)
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) variants.push_back({"avx2", &GenerateGroupsAvx2});
+  if (__builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl")) {
+    variants.push_back({"avx512vl", &GenerateGroupsAvx512});
+  }
+#endif
+  return variants;
 }
 
 void GenerateGroups(const uint32_t key[8], uint64_t counter, uint64_t nonce, uint8_t* out, size_t groups) {

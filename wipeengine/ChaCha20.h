@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace wipe::chacha {
 
@@ -20,7 +21,14 @@ void ScalarBlock(const uint32_t input[16], uint32_t output[16]);
 // permutation of the keystream, as good as random bytes and free of a transpose.
 void GenerateGroups(const uint32_t key[8], uint64_t counter, uint64_t nonce, uint8_t* out, size_t groups);
 
-// The same through the portable vector code only, so tests can hold the fast path against it.
+// The same through the portable vector code only.
 void GenerateGroupsPortable(const uint32_t key[8], uint64_t counter, uint64_t nonce, uint8_t* out, size_t groups);
+
+// The instruction-set variants this processor can run, slowest first; GenerateGroups uses the last.
+struct GroupsVariant {
+  const char* name;
+  void (*generate)(const uint32_t key[8], uint64_t counter, uint64_t nonce, uint8_t* out, size_t groups);
+};
+[[nodiscard]] std::vector<GroupsVariant> AvailableVariants();
 
 }  // namespace wipe::chacha

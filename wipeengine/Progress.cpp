@@ -50,10 +50,11 @@ void Progress::SetStatus(std::string_view text) {
 
 void Progress::SetItem(std::string_view item) {
   std::lock_guard lock(mutex_);
-  if (state_.item != item) {
-    state_.item.assign(item);
-    state_.itemPercent = 0;
-  }
+  // The item, its percent and its pass change together, so no reader sees the new item with the
+  // last item's pass.
+  state_.item.assign(item);
+  state_.itemPercent = 0;
+  state_.pass = state_.passes > 0 ? 1 : 0;
 }
 
 void Progress::SetPass(uint32_t pass) {

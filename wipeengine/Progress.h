@@ -50,6 +50,7 @@ class Progress {
   // The job turned out larger or smaller (a file's real size, its cluster tip, the free space).
   void AdjustJobBytes(int64_t onePassDelta);
   void SetStatus(std::string_view text);
+  // A new item in work: its percent starts at 0 and its pass at 1.
   void SetItem(std::string_view item);
   void SetPass(uint32_t pass);
   void SetItemPercent(uint64_t done, uint64_t total);

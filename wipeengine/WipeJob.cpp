@@ -49,7 +49,6 @@ JobReport Run(WipeFs& fs, const JobSpec& spec, Progress& progress, const std::at
       continue;
     }
     progress.SetItem(item);
-    progress.SetPass(plan.empty() ? 0 : 1);
     ItemOutcome outcome = ItemOutcome::Failed;
     if (!plan.empty()) {
       outcome = spec.action == kActionFreeSpace ? wiper.Wipe(item) : shredder.Shred(item, sizes[i]);

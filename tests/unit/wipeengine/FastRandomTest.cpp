@@ -49,9 +49,12 @@ void ExpectGroupsMatchScalar(void (*generate)(const uint32_t*, uint64_t, uint64_
   }
 }
 
-TEST(ChaCha20, WideGroupsEqualScalarBlocks) {
-  ExpectGroupsMatchScalar(&chacha::GenerateGroupsPortable);
-  ExpectGroupsMatchScalar(&chacha::GenerateGroups);  // the fastest path this processor has
+TEST(ChaCha20, EveryInstructionSetVariantEqualsScalarBlocks) {
+  for (const chacha::GroupsVariant& variant : chacha::AvailableVariants()) {
+    SCOPED_TRACE(variant.name);
+    ExpectGroupsMatchScalar(variant.generate);
+  }
+  ExpectGroupsMatchScalar(&chacha::GenerateGroups);
 }
 
 TEST(FastRandom, StreamingEqualsOneShot) {

@@ -175,14 +175,16 @@ TEST(WipeEngineFiles, ProgressGettersMoveMonotonicallyThroughThePasses) {
   size_t polls = 0;
   bool sawSecond = false;
   while (engine.Active(c)) {
+    // Each getter is one call, so the numbers belong to an item only if it is the same before and after.
+    const std::string item = engine.Text(engine.holeaktuellendatennachricht_, c);
     uint32_t pass = 0, passes = 0, left = 0;
     uint8_t percent = 0;
     engine.holeaufendenpass_(c, &pass);
     engine.holedelpasses_(c, &passes);
     engine.holezeituebrig_(c, &left);
     engine.holeprozentuebrig_(c, &percent);
-    const std::string item = engine.Text(engine.holeaktuellendatennachricht_, c);
     const std::string status = engine.Text(engine.holeloeschnachricht_, c);
+    if (engine.Text(engine.holeaktuellendatennachricht_, c) != item) continue;
     ++polls;
     EXPECT_EQ(passes, 7u);
     EXPECT_LE(pass, 7u);
