@@ -5,10 +5,20 @@
 #include "platform/ui/Application.h"
 #include "zelvar/shell/Unit1.h"
 
-// Last: its macros would rename the Os interface's members.
-#include <windows.h>
+namespace {
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+// Shown for a failure that reaches the process entry; the run still ends normally.
+void ShowFailure(const char* text) {
+    try {
+        std::unique_ptr<os::Os> system = os::CreateSystemOs();
+        system->MessageBox(0, text, "Zelvar", os::kMbOk | os::kMbSystemModal | 0x10);
+    } catch (...) {
+    }
+}
+
+}  // namespace
+
+extern "C" int ZV_WINAPI WinMain(void* /*instance*/, void* /*previous*/, char* /*commandLine*/, int /*show*/) {
     try {
         std::unique_ptr<os::Os> system = os::CreateSystemOs();
         ui::Application application(*system);
@@ -16,10 +26,9 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
         application.Run();
         form.FormDestroy();
     } catch (const std::exception& error) {
-        // The platform's exception box; the run still ends normally.
-        MessageBoxA(nullptr, error.what(), "Zelvar", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        ShowFailure(error.what());
     } catch (...) {
-        MessageBoxA(nullptr, "Unbekannter Fehler", "Zelvar", MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        ShowFailure("Unbekannter Fehler");
     }
     return 0;
 }
