@@ -6,7 +6,8 @@
 #
 # Every figure is the best of RUNS measurements (default 5), on both sides: on a shared machine the
 # best run is the one least disturbed by other work. SECONDS_EACH (default 1) is the length of one
-# openssl speed measurement, FILE_MB (default 128) the size of the file for the openssl enc timing.
+# measurement, ours and openssl speed alike; FILE_MB (default 128) the size of the file for the
+# openssl enc timing.
 set -euo pipefail
 
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
@@ -50,7 +51,7 @@ for way in table aesni buffers; do
 done
 
 echo "== crypto_bench ($RUNS repetitions each)"
-"$BENCH" --benchmark_repetitions="$RUNS" --benchmark_min_time=0.2 --benchmark_report_aggregates_only=true \
+"$BENCH" --benchmark_repetitions="$RUNS" --benchmark_min_time="$SECONDS_EACH" --benchmark_report_aggregates_only=true \
   --benchmark_format=csv 2>/dev/null >"$work/bench.csv"
 # Best bytes per second of one benchmark (its "max" row).
 ours() {
