@@ -164,6 +164,21 @@ def error_mark():
     return img
 
 
+def help_mark():
+    """A blue disc with a white question mark, 20 by 20."""
+    img = blank(20, 20)
+    for y in range(20):
+        for x in range(20):
+            if (x - 9.5) ** 2 + (y - 9.5) ** 2 <= 90:
+                img[y][x] = BLUE
+    rect(img, 7, 4, 13, 6, WHITE)
+    rect(img, 11, 6, 13, 10, WHITE)
+    rect(img, 9, 9, 12, 11, WHITE)
+    rect(img, 9, 11, 11, 13, WHITE)
+    rect(img, 9, 14, 11, 16, WHITE)
+    return img
+
+
 def icon():
     """A 32x32 8-bit icon: a page over a shredder."""
     size = 32
@@ -186,6 +201,7 @@ def main(out_dir):
     (out / "transform.avi").write_bytes(avi([transform_frame(n, 31) for n in range(31)], rle=True))
     (out / "confirm.bmp").write_bytes(bmp(confirm_picture()))
     (out / "errormark.bmp").write_bytes(bmp(error_mark()))
+    (out / "helpmark.bmp").write_bytes(bmp(help_mark()))
     (out / "zelvar.ico").write_bytes(icon())
 
 

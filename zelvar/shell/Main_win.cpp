@@ -3,6 +3,7 @@
 
 #include "platform/os/SystemOs.h"
 #include "platform/ui/Application.h"
+#include "zelvar/settings/Options.h"
 #include "zelvar/shell/Unit1.h"
 
 namespace {
@@ -23,6 +24,7 @@ extern "C" int ZV_WINAPI WinMain(void* /*instance*/, void* /*previous*/, char* /
         std::unique_ptr<os::Os> system = os::CreateSystemOs();
         ui::Application application(*system);
         zelvar::TForm1 form(application, *system);
+        form.OpenSettingsDialog = zelvar::ShowSettingsDialog;
         application.Run();
         form.FormDestroy();
     } catch (const std::exception& error) {

@@ -91,6 +91,8 @@ void TForm1::EvaluateCommandLine() {
     }
     TaskNumber = decision.taskNumber;
     Task = decision.kind;
+    // Enter confirms from the start; a task that wants the keyboard elsewhere moves the focus.
+    Button1->SetFocus();
     if (TaskNumber != 0) {
         Button1->SetCaption("Weiter");
         Button2->SetCaption("Abbrechen");

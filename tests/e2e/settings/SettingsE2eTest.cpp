@@ -29,7 +29,6 @@ constexpr int kCheckBox1 = 5001;
 constexpr int kRadioButton2 = 6002;
 constexpr int kCSpinEdit1 = 14001;
 constexpr int kListView1 = 15001;
-constexpr int kPageControl1 = 16001;
 
 constexpr char kGutmann[] = "Peter Gutmann Methode - 35 Durchgänge";
 constexpr char kDoD[] = "US DoD 5220.22-M (8-306. / E) - 3 Durchgänge";
@@ -106,8 +105,10 @@ TEST_F(SettingsE2eTest, GutmannAndALogFileAreStoredNamedAndKeptForTheNextRun) {
     HWND dialog = OpenSettings(main);
     ASSERT_NE(dialog, nullptr);
 
-    HWND pages = e2e::WaitForControl(dialog, kPageControl1);
+    // The page control's tabs: a tab control inside the page control, with the same id.
+    HWND pages = e2e::WaitForControlByClass(dialog, "SysTabControl32");
     ASSERT_NE(pages, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(pages), 16001);  // PageControl1
     EXPECT_EQ(TabCount(pages), 3);
     HWND methods = e2e::WaitForControl(dialog, kListView1);
     EXPECT_EQ(e2e::ListViewItemCount(methods), 5);

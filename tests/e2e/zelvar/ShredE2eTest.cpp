@@ -15,6 +15,16 @@ std::string Marker(const std::string& name, std::size_t size) {
     return content;
 }
 
+// The control of another process's window that has the keyboard focus.
+HWND GetFocusedControlOf(HWND window) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+    HWND focused = nullptr;
+    e2e::WaitUntil([&] { return GetGUIThreadInfo(thread, &info) && (focused = info.hwndFocus) != nullptr; }, 5000);
+    return focused ? focused : window;
+}
+
 class ShredE2eTest : public ZelvarTest {
 protected:
     // Takes a second name for the file's storage, so its bytes can be read after the shredder is done.
@@ -94,7 +104,8 @@ TEST_F(ShredE2eTest, LockedFileEndsWithTheFailureReport) {
     StartZelvar("/TweakShredder/");
     HWND window = MainWindow();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(e2e::Click(Control(window, kButton1)));
+    // Enter confirms: the default button has the focus.
+    ASSERT_TRUE(e2e::PressKey(GetFocusedControlOf(window), VK_RETURN));
     WaitForEnd(window);
     CloseHandle(held);
     // A failure shows the summary page even with the default after-work action.
