@@ -62,7 +62,8 @@ ItemOutcome FileShredder::RunPasses(std::vector<Target>& targets) {
 bool FileShredder::TruncateAll(std::vector<Target>& targets) {
   for (Target& t : targets) {
     if (t.wipeLength != t.dataLength && t.file->SetLength(t.dataLength) != FsStatus::Ok) return false;
-    if (t.file->SetLength(0) != FsStatus::Ok || t.file->Flush() != FsStatus::Ok) return false;
+    // No flush here: every pass is on the device already, and the delete follows at once.
+    if (t.file->SetLength(0) != FsStatus::Ok) return false;
   }
   return true;
 }

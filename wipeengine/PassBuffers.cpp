@@ -1,11 +1,20 @@
 // PassBuffers and RandomPipe: two buffers handed back and forth between the writer and the generator.
 #include "wipeengine/PassBuffers.h"
 
+#include <algorithm>
+
 namespace wipe {
 
-RandomPipe::RandomPipe(FastRandom rng, size_t bufferSize)
-    : rng_(rng), buffers_{AlignedBuffer(bufferSize), AlignedBuffer(bufferSize)} {
-  thread_ = std::thread([this] { Run(); });
+RandomPipe::RandomPipe(FastRandom& parent, size_t bufferSize, unsigned producers) {
+  producers = std::max(1u, producers);
+  for (unsigned i = 0; i < producers + 2; ++i) buffers_.emplace_back(bufferSize);
+  states_.assign(buffers_.size(), State::Empty);
+  try {
+    for (unsigned i = 0; i < producers; ++i) threads_.emplace_back([this, rng = parent.Fork()] { Run(rng); });
+  } catch (...) {
+    // Fewer producers than asked is still a working pipe; none is not.
+    if (threads_.empty()) throw;
+  }
 }
 
 RandomPipe::~RandomPipe() {
@@ -14,17 +23,26 @@ RandomPipe::~RandomPipe() {
     quit_ = true;
   }
   changed_.notify_all();
-  thread_.join();
+  for (std::thread& thread : threads_) thread.join();
 }
 
-void RandomPipe::Run() {
-  for (int i = 0;; i ^= 1) {
+unsigned RandomPipe::DefaultProducers() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores <= 2 ? 1 : 2;
+}
+
+void RandomPipe::Run(FastRandom rng) {
+  for (;;) {
+    size_t i = 0;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return quit_ || states_[i] == State::Empty; });
+      changed_.wait(lock, [&] { return quit_ || states_[nextFill_] == State::Empty; });
       if (quit_) return;
+      i = nextFill_;
+      states_[i] = State::Filling;
+      nextFill_ = (nextFill_ + 1) % buffers_.size();
     }
-    rng_.Fill(buffers_[i].data(), buffers_[i].size());
+    rng.Fill(buffers_[i].data(), buffers_[i].size());
     {
       std::lock_guard lock(mutex_);
       states_[i] = State::Full;
@@ -36,14 +54,14 @@ void RandomPipe::Run() {
 const uint8_t* RandomPipe::Next() {
   std::unique_lock lock(mutex_);
   if (inUse_ >= 0) {
-    states_[inUse_] = State::Empty;
+    states_[static_cast<size_t>(inUse_)] = State::Empty;
     changed_.notify_all();
   }
-  changed_.wait(lock, [&] { return states_[next_] == State::Full; });
-  states_[next_] = State::InUse;
-  inUse_ = next_;
-  next_ ^= 1;
-  return buffers_[inUse_].data();
+  changed_.wait(lock, [&] { return states_[nextTake_] == State::Full; });
+  states_[nextTake_] = State::InUse;
+  inUse_ = static_cast<int>(nextTake_);
+  nextTake_ = (nextTake_ + 1) % buffers_.size();
+  return buffers_[static_cast<size_t>(inUse_)].data();
 }
 
 PassBuffers::PassBuffers(FastRandom rng, size_t bufferSize)
@@ -54,7 +72,7 @@ void PassBuffers::BeginPass(const PassPattern& pattern, uint64_t length) {
   random_ = pattern.random;
   if (random_) {
     // A pass that fits one buffer is generated in place; a thread would only cost time.
-    if (length > bufferSize_) pipe_ = std::make_unique<RandomPipe>(rng_.Fork(), bufferSize_);
+    if (length > bufferSize_) pipe_ = std::make_unique<RandomPipe>(rng_, bufferSize_, RandomPipe::DefaultProducers());
     return;
   }
   if (!fixedValid_ || !(fixedHolds_ == pattern)) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "wipeengine/AlignedBuffer.h"
 #include "wipeengine/FastRandom.h"
@@ -17,31 +18,35 @@ namespace wipe {
 // A multiple of 3 (fixed three-byte patterns restart at every chunk) and of the page size.
 inline constexpr size_t kBufferSize = 3u << 20;
 
-// Keeps the next buffer of random data ready while the current one is being written, so random
-// passes run at disk speed rather than at disk plus generator speed.
+// Keeps the next buffers of random data ready while the current one is being written, so random
+// passes run at disk speed rather than at disk plus generator speed. A page-cache write is faster
+// than one core's generator, so more than one thread fills, each with its own key.
 class RandomPipe {
  public:
-  RandomPipe(FastRandom rng, size_t bufferSize);
+  RandomPipe(FastRandom& parent, size_t bufferSize, unsigned producers);
   ~RandomPipe();
   RandomPipe(const RandomPipe&) = delete;
   RandomPipe& operator=(const RandomPipe&) = delete;
 
-  // The next full buffer; the one returned before goes back to the generator.
+  // The next full buffer; the one returned before goes back to the generators.
   [[nodiscard]] const uint8_t* Next();
 
- private:
-  enum class State { Empty, Full, InUse };
-  void Run();
+  // Producers for this machine: up to 2, leaving a core for the writer.
+  [[nodiscard]] static unsigned DefaultProducers();
 
-  FastRandom rng_;
-  AlignedBuffer buffers_[2];
-  State states_[2] = {State::Empty, State::Empty};
+ private:
+  enum class State { Empty, Filling, Full, InUse };
+  void Run(FastRandom rng);
+
+  std::vector<AlignedBuffer> buffers_;
+  std::vector<State> states_;
+  size_t nextFill_ = 0;
+  size_t nextTake_ = 0;
   int inUse_ = -1;
-  int next_ = 0;
   bool quit_ = false;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
 };
 
 class PassBuffers {

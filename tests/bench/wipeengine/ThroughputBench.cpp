@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "wipeengine/FastRandom.h"
+#include "wipeengine/PassBuffers.h"
+#include "wipeengine/PassWriter.h"
 #include "wipeengine/Progress.h"
 #include "wipeengine/WipeFs.h"
 #include "wipeengine/WipeJob.h"
@@ -35,6 +37,23 @@ bool CreateZeroFile(const std::string& path, uint64_t bytes) {
   return ok;
 }
 
+// One random pass as the engine's job runs it (open for wiping, the pass writer, the flush), and
+// nothing of the job around it; the file stays.
+double OnePassSeconds(const std::string& path, wipe::FastRandom& rng) {
+  std::unique_ptr<wipe::WipeFile> file;
+  if (wipe::SystemWipeFs().OpenForWipe(path, file) != wipe::FsStatus::Ok) return -1;
+  uint64_t size = 0;
+  if (file->Size(size) != wipe::FsStatus::Ok) return -1;
+  wipe::PassBuffers buffers(rng.Fork());
+  wipe::Progress progress;
+  std::atomic<bool> stop{false};
+  wipe::WipeEnv env{wipe::SystemWipeFs(), buffers, progress, stop};
+  const auto start = Clock::now();
+  const wipe::PassOutcome outcome = wipe::WritePass(env, *file, size, wipe::PassPattern::Random());
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  return outcome.result == wipe::PassResult::Done ? seconds : -1;
+}
+
 double GeneratorGBps() {
   wipe::FastRandom rng(wipe::FastRandom::Key{});
   std::vector<uint8_t> buffer(3 << 20);
@@ -48,6 +67,7 @@ double GeneratorGBps() {
 }  // namespace
 
 // throughput.exe <file> <MiB> <method> <passes>   or   throughput.exe --generator
+// Writes the file with zeros, times one random pass over it alone, then times the whole job.
 int main(int argc, char** argv) {
   if (argc == 2 && std::string(argv[1]) == "--generator") {
     std::printf("generator_gbps=%.2f\n", GeneratorGBps());
@@ -67,6 +87,7 @@ int main(int argc, char** argv) {
   }
   std::optional<wipe::FastRandom> rng = wipe::FastRandom::FromSystem();
   if (!rng) return 1;
+  const double passSeconds = OnePassSeconds(path, *rng);
   wipe::Progress progress;
   std::atomic<bool> stop{false};
   PROCESS_MEMORY_COUNTERS before{};
@@ -78,8 +99,8 @@ int main(int argc, char** argv) {
   PROCESS_MEMORY_COUNTERS after{};
   GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);
   const uint64_t written = progress.Snapshot().writtenBytes;
-  std::printf("ok=%d seconds=%.3f written_mib=%llu mbps=%.1f peak_ws_kib=%llu ws_before_kib=%llu\n",
-              report.notDestroyed.empty() ? 1 : 0, seconds, static_cast<unsigned long long>(written >> 20),
+  std::printf("ok=%d pass_seconds=%.3f seconds=%.3f written_mib=%llu mbps=%.1f peak_ws_kib=%llu ws_before_kib=%llu\n",
+              report.notDestroyed.empty() ? 1 : 0, passSeconds, seconds, static_cast<unsigned long long>(written >> 20),
               static_cast<double>(written) / seconds / 1e6, static_cast<unsigned long long>(after.PeakWorkingSetSize >> 10),
               static_cast<unsigned long long>(before.WorkingSetSize >> 10));
   return report.notDestroyed.empty() ? 0 : 1;

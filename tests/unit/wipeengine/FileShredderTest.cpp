@@ -24,16 +24,11 @@ std::vector<uint8_t> Marked(size_t length) {
 
 const std::vector<uint8_t> kMarker = Bytes("GEHEIM-01234");
 
-// The bytes at each flush of a pass; the flush after the truncation to zero is left out.
+// The bytes at each flush, one per pass.
 std::vector<std::vector<uint8_t>> FlushedOf(const FakeWipeFs& fs, const std::string& path) {
   std::vector<std::vector<uint8_t>> out;
   for (const auto& [p, bytes] : fs.flushed) {
     if (p == path) out.push_back(bytes);
-  }
-  EXPECT_FALSE(out.empty());
-  if (!out.empty()) {
-    EXPECT_TRUE(out.back().empty()) << "the last flush follows the truncation";
-    out.pop_back();
   }
   return out;
 }

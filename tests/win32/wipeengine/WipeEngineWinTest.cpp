@@ -60,7 +60,7 @@ TEST(WipeEngineFiles, EachPassReachesTheFilesOwnStorageAndNothingOfTheOldBytesIs
           RunJob(fs, JobSpec{kActionFiles, m.code, m.count, static_cast<uint32_t>(options), {file}}, progress, stop, *rng);
       EXPECT_TRUE(report.notDestroyed.empty());
 
-      ASSERT_EQ(fs.snapshots.size(), m.passes + 1);  // one per pass, one after the truncation
+      ASSERT_EQ(fs.snapshots.size(), m.passes);  // one per pass
       const size_t wipeLength = (options & 0x01) ? 12288 : 10000;
       for (size_t p = 0; p < m.passes; ++p) {
         EXPECT_EQ(fs.snapshots[p].size(), wipeLength) << "pass " << p + 1;
@@ -71,8 +71,7 @@ TEST(WipeEngineFiles, EachPassReachesTheFilesOwnStorageAndNothingOfTheOldBytesIs
         FillPattern(GutmannFixedPatterns()[26], expected.data(), expected.size());
         EXPECT_EQ(fs.snapshots[30], expected);
       }
-      EXPECT_TRUE(fs.snapshots.back().empty());
-      EXPECT_TRUE(ReadFileBytes(link).empty());
+      EXPECT_TRUE(ReadFileBytes(link).empty());  // truncated: the storage went back to the file system
       EXPECT_TRUE(ListNames(work.Path()).empty());
       EXPECT_EQ(fs.renames.size(), (options & 0x02) ? size_t{kScrubRenames} : 0u);
       for (const auto& [from, to] : fs.renames) {
