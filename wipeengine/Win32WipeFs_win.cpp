@@ -208,7 +208,8 @@ class Win32WipeFs final : public WipeFs {
   }
 
   FsStatus OpenForTip(const std::string& path, std::unique_ptr<WipeFile>& file) override {
-    return Open(path, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, true, file);
+    // Nobody else may have it open, mapped included: a file in use might not take its length back.
+    return Open(path, 0, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, true, file);
   }
 
   FsStatus CreateTemp(const std::string& path, std::unique_ptr<WipeFile>& file) override {

@@ -60,7 +60,8 @@ class WipeFs {
 
   // An existing file (or stream) for exclusive writing; others may still read it.
   [[nodiscard]] virtual FsStatus OpenForWipe(const std::string& path, std::unique_ptr<WipeFile>& file) = 0;
-  // An existing file of the drive for its cluster tip: its times are restored when it is closed.
+  // An existing file of the drive for its cluster tip, only if nobody else has it open; its times
+  // are restored when it is closed.
   [[nodiscard]] virtual FsStatus OpenForTip(const std::string& path, std::unique_ptr<WipeFile>& file) = 0;
   // A new hidden temp file; fails with Exists if the name is taken.
   [[nodiscard]] virtual FsStatus CreateTemp(const std::string& path, std::unique_ptr<WipeFile>& file) = 0;
