@@ -67,7 +67,8 @@ TEST_F(WinOsSystemTest, DateTimeTextIsShortDateAndLongTimeWithoutTimeAtMidnight)
     EXPECT_NE(system->DateTimeText({2024, 3, 5, 2, 0, 0, 0, 1}).find(':'), std::string::npos)
         << "one millisecond past midnight keeps the time";
     if (PRIMARYLANGID(LANGIDFROMLCID(GetUserDefaultLCID())) == LANG_GERMAN) {
-        EXPECT_EQ(full, "05.03.2024 14:07:09");
+        // Windows writes the German short date with leading zeros, Wine's locale data without.
+        EXPECT_TRUE(full == "05.03.2024 14:07:09" || full == "5.3.2024 14:07:09") << full;
         EXPECT_EQ(system->DecimalSeparator(), ',');
     }
     const char separator = system->DecimalSeparator();
