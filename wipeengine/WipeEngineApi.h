@@ -8,14 +8,22 @@
  *
  * Contexts are small integer handles (0 = none) created by build_Ex. Any number may exist and
  * several may work at the same time, each on its own worker thread. Every getter is safe at any
- * time from any thread: before beginne_, while the job runs and after it; it reads a consistent
- * copy of the progress. All text is ANSI (Windows-1252). Text getters copy at most *capacity - 1
+ * time from any thread: before beginne_, while the job runs and after it; each call reads one
+ * consistent copy of the progress (two calls may see two moments; a new item starts at pass 1 and
+ * 0 percent together). All text is ANSI (Windows-1252). Text getters copy at most *capacity - 1
  * bytes and always terminate the buffer; they never change *capacity.
  *
  * A job: build_Ex, setdataaction_, ClearDelItemList_, AddDelItem_ per item, beginne_, poll until
  * istaktiv_ gives 0. The job works on a copy of the item list taken by beginne_. Items that it did
  * not destroy (failed, locked, or in work or still pending when ende_ came) are listed by
  * nichterfolgreich_String, as they were added, until the next beginne_.
+ *
+ * Files: every pass is flushed to the device; then the file is truncated to zero, renamed (name
+ * flag) and deleted. A link (symbolic link, junction) is removed as a link and its target never
+ * opened for writing; where the system offers no safe way to remove the link itself, it stays and
+ * is listed. Free space: temp files in the hidden folder "ZelvarFreiraum.tmp" at the drive root,
+ * removed after every pass, on ende_, on error, and (left by a killed run) before the next
+ * free-space job on that drive.
  */
 #ifndef ZELVAR_WIPE_ENGINE_API_H
 #define ZELVAR_WIPE_ENGINE_API_H
