@@ -35,6 +35,8 @@ class WipeEngineFreeSpace : public ::testing::Test {
  protected:
   void SetUp() override {
     drive_ = Env("ZELVAR_SCRATCH_DRIVE");
+    const std::string whyNot = Env("ZELVAR_SCRATCH_SKIP");
+    if (!whyNot.empty()) GTEST_SKIP() << "no scratch drive: " << whyNot;
     if (drive_.empty()) GTEST_SKIP() << "no scratch drive: " << kHowToRun;
     ASSERT_TRUE(Engine::Get().Bound());
   }

@@ -80,6 +80,7 @@ image_holds_marker() {
 
 if [ -n "$skip_reason" ]; then
   echo "SKIP: the scratch-drive and forensic tests need a loop-mounted image: $skip_reason"
+  export ZELVAR_SCRATCH_SKIP="$skip_reason"
   run --gtest_filter='WipeEngineLinks.*:WipeEngineFreeSpace.*'
   exit $status
 fi
