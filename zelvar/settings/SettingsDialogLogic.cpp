@@ -35,9 +35,4 @@ std::vector<std::vector<std::string>> MethodListRows(int customPasses) {
 
 int StoredMethodIndex(const std::string& text) { return StoredNumber(text, kDefaultMethodIndex); }
 
-std::string RecycleBinQuestion(std::int64_t items, const std::string& methodLabel) {
-    return "Sind Sie sicher, dass Sie den Papierkorb (Inhalt " + std::to_string(items) +
-           " Elemente) mit der Methode \"" + methodLabel + "\" leeren wollen?";
-}
-
 }  // namespace zelvar

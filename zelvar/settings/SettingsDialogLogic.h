@@ -39,7 +39,4 @@ inline const char* HelpTopic(bool freeSpacePageActive) {
     return freeSpacePageActive ? kHelpTopicFreeSpace : kHelpTopicFiles;
 }
 
-// The question of the recycle-bin task, naming the items in the bins and the method.
-std::string RecycleBinQuestion(std::int64_t items, const std::string& methodLabel);
-
 }  // namespace zelvar

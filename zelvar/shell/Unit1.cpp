@@ -140,8 +140,7 @@ void TForm1::StartRecycleBinTask() {
         return;
     }
     RecycleBinJob = true;
-    Memo1->SetText("Sind Sie sicher, dass Sie den Papierkorb (Inhalt " + std::to_string(items) +
-                   " Elemente) mit der Methode \"" + Method.MethodLabel + "\" leeren wollen?");
+    Memo1->SetText(RecycleBinQuestion(items, Method.MethodLabel));
 }
 
 void TForm1::StartCryptTask(TaskKind kind) {

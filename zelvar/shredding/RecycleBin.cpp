@@ -21,6 +21,11 @@ std::int64_t AnzahlElementePapierkorb(os::Os& system) {
     return items;
 }
 
+std::string RecycleBinQuestion(std::int64_t items, const std::string& methodLabel) {
+    return "Sind Sie sicher, dass Sie den Papierkorb (Inhalt " + std::to_string(items) +
+           " Elemente) mit der Methode \"" + methodLabel + "\" leeren wollen?";
+}
+
 void GetLocalHardDrives(os::Os& system, StringList& roots) {
     roots.clear();
     const std::uint32_t drives = system.LogicalDrives();
