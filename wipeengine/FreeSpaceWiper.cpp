@@ -88,6 +88,7 @@ ItemOutcome FreeSpaceWiper::Wipe(const std::string& item) {
   (void)RemoveFreeSpaceLeftovers(env_.fs, root);
   for (size_t pass = 0; pass < plan_.size(); ++pass) {
     env_.progress.SetPass(static_cast<uint32_t>(pass + 1));
+    countTips_ = pass == 0;  // the statistic is of one pass
     const ItemOutcome outcome = RunPass(root, folder, plan_[pass]);
     env_.progress.SetStatus(status::kCleanUp);
     // The drive never stays full between passes.
@@ -202,7 +203,7 @@ void FreeSpaceWiper::WipeTip(const std::string& path, const PassPattern& pattern
   env_.buffers.EndPass();
   if (wrote == FsStatus::Ok) (void)file->Flush();
   // The file keeps its length whatever happened to the write.
-  if (file->SetLength(size) == FsStatus::Ok && wrote == FsStatus::Ok) env_.progress.AddTipBytes(written);
+  if (file->SetLength(size) == FsStatus::Ok && wrote == FsStatus::Ok && countTips_) env_.progress.AddTipBytes(written);
   (void)file->Flush();
 }
 

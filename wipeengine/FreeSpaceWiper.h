@@ -44,6 +44,7 @@ class FreeSpaceWiper {
   const PassPlan& plan_;
   uint32_t options_;
   uint32_t nextFile_ = 0;
+  bool countTips_ = true;
 };
 
 }  // namespace wipe

@@ -56,7 +56,7 @@ TEST(FreeSpaceWiper, EachPassFillsTheFreeSpaceAndEveryTempFileGoesAgain) {
   EXPECT_EQ(h.fs.CountLog("write C:\\docs\\keep.txt 1000 3096"), 2u);
   EXPECT_EQ(h.fs.CountLog("setlength C:\\docs\\keep.txt 1000"), 2u);
   EXPECT_EQ(h.fs.nodes["C:\\docs\\keep.txt"].data, Bytes(std::string(1000, 'k')));
-  EXPECT_EQ(h.progress.Snapshot().tipBytes, 2u * 3096u);
+  EXPECT_EQ(h.progress.Snapshot().tipBytes, 3096u);  // of one pass
 }
 
 TEST(FreeSpaceWiper, SmallFilesTakeFreeRecordsUntilNoneCanBeCreated) {
