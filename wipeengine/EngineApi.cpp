@@ -221,10 +221,10 @@ int32_t ZV_ENGINE_CALL loeschedatei_(ZvContext context, const char* path, int32_
     if (!item) return ZV_ERR_ARGUMENT;
     std::optional<wipe::FastRandom> rng = wipe::FastRandom::FromSystem();
     if (!rng) return ZV_ERR_INTERNAL;
-    wipe::JobSpec spec{wipe::kActionFiles, c.MethodCode(), c.PassCount(), c.Options(), {std::move(*item)}};
+    wipe::JobOrder order{wipe::kActionFiles, c.MethodCode(), c.PassCount(), c.Options(), {std::move(*item)}};
     wipe::Progress progress;
     const std::atomic<bool> never{false};
-    const wipe::JobReport report = wipe::RunJob(wipe::SystemWipeFs(), spec, progress, never, *rng);
+    const wipe::JobReport report = wipe::RunJob(wipe::SystemWipeFs(), order, progress, never, *rng);
     return report.notDestroyed.empty() ? 0 : ZV_ERR_NOT_DONE;
   });
 }

@@ -49,7 +49,7 @@ StartResult EngineContext::Start() {
   std::optional<FastRandom> rng = FastRandom::FromSystem();
   if (!rng) return StartResult::NoRandomSource;
   if (worker_.joinable()) worker_.join();  // the last job is over; its thread only returns
-  JobSpec spec{action_, methodCode_, passCount_, options_, items_};
+  JobOrder order{action_, methodCode_, passCount_, options_, items_};
   stop_ = false;
   finished_ = false;
   ended_ = false;
@@ -57,7 +57,7 @@ StartResult EngineContext::Start() {
   progress_.BeginJob(0, 0);
   active_ = true;
   try {
-    worker_ = std::thread([this, spec = std::move(spec), seed = *rng]() mutable { Work(std::move(spec), seed); });
+    worker_ = std::thread([this, order = std::move(order), seed = *rng]() mutable { Work(std::move(order), seed); });
   } catch (...) {
     active_ = false;
     return StartResult::NoThread;
@@ -65,8 +65,8 @@ StartResult EngineContext::Start() {
   return StartResult::Started;
 }
 
-void EngineContext::Work(JobSpec spec, FastRandom rng) {
-  JobReport report = RunJob(fs_, spec, progress_, stop_, rng);
+void EngineContext::Work(JobOrder order, FastRandom rng) {
+  JobReport report = RunJob(fs_, order, progress_, stop_, rng);
   {
     std::lock_guard lock(mutex_);
     notDestroyed_ = std::move(report.notDestroyed);

@@ -47,7 +47,7 @@ class EngineContext {
   [[nodiscard]] std::vector<std::string> NotDestroyed() const;
 
  private:
-  void Work(JobSpec spec, FastRandom rng);
+  void Work(JobOrder order, FastRandom rng);
 
   WipeFs& fs_;
   const int methodCode_;

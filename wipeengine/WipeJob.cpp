@@ -20,29 +20,29 @@ uint64_t ItemBytes(WipeFs& fs, int action, const std::string& item) {
   return fs.Inspect(item, info) == FsStatus::Ok && info.exists && !info.directory ? info.size : 0;
 }
 
-JobReport Run(WipeFs& fs, const JobSpec& spec, Progress& progress, const std::atomic<bool>& stop, FastRandom& rng) {
+JobReport Run(WipeFs& fs, const JobOrder& order, Progress& progress, const std::atomic<bool>& stop, FastRandom& rng) {
   JobReport report;
   DodCharacters chars;
   const uint32_t picked = rng.NextU32();
   chars.first = static_cast<uint8_t>(picked);
   chars.single = static_cast<uint8_t>(picked >> 8);
   chars.second = static_cast<uint8_t>(picked >> 16);
-  const PassPlan plan = MakePassPlan(spec.methodCode, spec.passCount, chars);
+  const PassPlan plan = MakePassPlan(order.methodCode, order.passCount, chars);
 
   std::vector<uint64_t> sizes;
   uint64_t onePass = 0;
-  for (const std::string& item : spec.items) {
-    sizes.push_back(ItemBytes(fs, spec.action, item));
+  for (const std::string& item : order.items) {
+    sizes.push_back(ItemBytes(fs, order.action, item));
     onePass += sizes.back();
   }
   progress.BeginJob(static_cast<uint32_t>(plan.size()), onePass);
 
   PassBuffers buffers(rng.Fork());
   WipeEnv env{fs, buffers, progress, stop};
-  FileShredder shredder(env, plan, spec.options);
-  FreeSpaceWiper wiper(env, plan, spec.options);
-  for (size_t i = 0; i < spec.items.size(); ++i) {
-    const std::string& item = spec.items[i];
+  FileShredder shredder(env, plan, order.options);
+  FreeSpaceWiper wiper(env, plan, order.options);
+  for (size_t i = 0; i < order.items.size(); ++i) {
+    const std::string& item = order.items[i];
     if (env.Stopping()) {
       report.stopped = true;
       report.notDestroyed.push_back(item);
@@ -51,7 +51,7 @@ JobReport Run(WipeFs& fs, const JobSpec& spec, Progress& progress, const std::at
     progress.SetItem(item);
     ItemOutcome outcome = ItemOutcome::Failed;
     if (!plan.empty()) {
-      outcome = spec.action == kActionFreeSpace ? wiper.Wipe(item) : shredder.Shred(item, sizes[i]);
+      outcome = order.action == kActionFreeSpace ? wiper.Wipe(item) : shredder.Shred(item, sizes[i]);
     }
     if (outcome == ItemOutcome::Stopped) report.stopped = true;
     if (outcome != ItemOutcome::Destroyed) report.notDestroyed.push_back(item);
@@ -62,15 +62,15 @@ JobReport Run(WipeFs& fs, const JobSpec& spec, Progress& progress, const std::at
 
 }  // namespace
 
-JobReport RunJob(WipeFs& fs, const JobSpec& spec, Progress& progress, const std::atomic<bool>& stop, FastRandom rng) {
+JobReport RunJob(WipeFs& fs, const JobOrder& order, Progress& progress, const std::atomic<bool>& stop, FastRandom rng) {
   try {
-    return Run(fs, spec, progress, stop, rng);
+    return Run(fs, order, progress, stop, rng);
   } catch (...) {
     // Out of memory or a failed thread start: nothing here can be vouched for as destroyed.
     JobReport report;
     report.stopped = true;
     try {
-      report.notDestroyed = spec.items;
+      report.notDestroyed = order.items;
       progress.EndJob(true);
     } catch (...) {
     }

@@ -15,7 +15,7 @@ namespace wipe {
 inline constexpr int kActionFreeSpace = 0;
 inline constexpr int kActionFiles = 1;
 
-struct JobSpec {
+struct JobOrder {
   int action = kActionFiles;
   int methodCode = 0;
   int passCount = 0;
@@ -30,7 +30,7 @@ struct JobReport {
 
 // Runs a job to its end or to a stop request; never throws. An item that fails is recorded and
 // the job goes on; on a stop the item in work and those after it are recorded.
-[[nodiscard]] JobReport RunJob(WipeFs& fs, const JobSpec& spec, Progress& progress, const std::atomic<bool>& stop,
+[[nodiscard]] JobReport RunJob(WipeFs& fs, const JobOrder& order, Progress& progress, const std::atomic<bool>& stop,
                                FastRandom rng);
 
 }  // namespace wipe

@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
   const auto start = Clock::now();
   const wipe::JobReport report =
-      wipe::RunJob(wipe::SystemWipeFs(), wipe::JobSpec{wipe::kActionFiles, method, passes, 0, {path}}, progress, stop, *rng);
+      wipe::RunJob(wipe::SystemWipeFs(), wipe::JobOrder{wipe::kActionFiles, method, passes, 0, {path}}, progress, stop, *rng);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   PROCESS_MEMORY_COUNTERS after{};
   GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);

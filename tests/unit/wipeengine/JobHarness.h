@@ -16,8 +16,8 @@ struct JobHarness {
   std::atomic<bool> stop{false};
 
   JobReport Run(int method, int passCount, uint32_t options, std::vector<std::string> items, int action = kActionFiles) {
-    JobSpec spec{action, method, passCount, options, std::move(items)};
-    return RunJob(fs, spec, progress, stop, FastRandom(FastRandom::Key{}));
+    JobOrder order{action, method, passCount, options, std::move(items)};
+    return RunJob(fs, order, progress, stop, FastRandom(FastRandom::Key{}));
   }
 };
 

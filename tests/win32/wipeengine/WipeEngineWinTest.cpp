@@ -57,7 +57,7 @@ TEST(WipeEngineFiles, EachPassReachesTheFilesOwnStorageAndNothingOfTheOldBytesIs
       std::optional<FastRandom> rng = FastRandom::FromSystem();
       ASSERT_TRUE(rng);
       const JobReport report =
-          RunJob(fs, JobSpec{kActionFiles, m.code, m.count, static_cast<uint32_t>(options), {file}}, progress, stop, *rng);
+          RunJob(fs, JobOrder{kActionFiles, m.code, m.count, static_cast<uint32_t>(options), {file}}, progress, stop, *rng);
       EXPECT_TRUE(report.notDestroyed.empty());
 
       ASSERT_EQ(fs.snapshots.size(), m.passes);  // one per pass
