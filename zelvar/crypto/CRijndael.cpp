@@ -98,29 +98,17 @@ std::int32_t CRijndael::CheckBlockCall(const std::uint8_t* input, std::int32_t l
 
 std::int32_t CRijndael::EncryptBlocks(const std::uint8_t* input, std::int32_t lengthInBits,
                                       std::uint8_t* output) const {
-    const std::int32_t result = CheckBlockCall(input, lengthInBits, output, false);
-    if (result <= 0) {
-        return result;
-    }
-    const std::size_t blockCount = static_cast<std::size_t>(result / kBlockBits);
-    const AesPath& path = ActiveAesPath();
-    switch (mode) {
-    case kEcb:
-        path.encryptEcb(schedule, input, blockCount, output);
-        break;
-    case kCbc:
-        path.encryptCbc(schedule, initialVector, input, blockCount, output);
-        break;
-    default:
-        Cfb1(path, schedule, initialVector, input, blockCount * kAesBlockBytes, output, false);
-        break;
-    }
-    return result;
+    return ProcessBlocks(input, lengthInBits, output, false);
 }
 
 std::int32_t CRijndael::DecryptBlocks(const std::uint8_t* input, std::int32_t lengthInBits,
                                       std::uint8_t* output) const {
-    const std::int32_t result = CheckBlockCall(input, lengthInBits, output, true);
+    return ProcessBlocks(input, lengthInBits, output, true);
+}
+
+std::int32_t CRijndael::ProcessBlocks(const std::uint8_t* input, std::int32_t lengthInBits, std::uint8_t* output,
+                                      bool decrypt) const {
+    const std::int32_t result = CheckBlockCall(input, lengthInBits, output, decrypt);
     if (result <= 0) {
         return result;
     }
@@ -128,13 +116,13 @@ std::int32_t CRijndael::DecryptBlocks(const std::uint8_t* input, std::int32_t le
     const AesPath& path = ActiveAesPath();
     switch (mode) {
     case kEcb:
-        path.decryptEcb(schedule, input, blockCount, output);
+        (decrypt ? path.decryptEcb : path.encryptEcb)(schedule, input, blockCount, output);
         break;
     case kCbc:
-        path.decryptCbc(schedule, initialVector, input, blockCount, output);
+        (decrypt ? path.decryptCbc : path.encryptCbc)(schedule, initialVector, input, blockCount, output);
         break;
     default:
-        Cfb1(path, schedule, initialVector, input, blockCount * kAesBlockBytes, output, true);
+        Cfb1(path, schedule, initialVector, input, blockCount * kAesBlockBytes, output, decrypt);
         break;
     }
     return result;
