@@ -12,7 +12,7 @@ namespace {
 void ShowFailure(const char* text) {
     try {
         std::unique_ptr<os::Os> system = os::CreateSystemOs();
-        system->MessageBox(0, text, "Zelvar", os::kMbOk | os::kMbSystemModal | 0x10);
+        system->MessageBox(0, text, "Zelvar", os::kMbOk | os::kMbSystemModal | os::kMbIconError);
     } catch (...) {
     }
 }

@@ -15,7 +15,6 @@ namespace {
 constexpr const char* kNoticeCaption = "Hinweis  ";
 constexpr const char* kFatalCaption = "Zelvar - Schwerer Fehler  ";
 constexpr std::uint32_t kNoticeStyle = os::kMbSystemModal | os::kMbIconWarning;
-constexpr std::uint32_t kMbIconError = 0x10;
 
 }  // namespace
 
@@ -219,7 +218,7 @@ void TForm1::LoadLibFunctions() {
                             "Datei '" + EnginePath +
                                 "' kann nicht geladen werden. Neuinstallation könnte das Problem lösen!\nProgramm "
                                 "wird beeendet.",
-                            kFatalCaption, os::kMbSystemModal | kMbIconError, 0);
+                            kFatalCaption, os::kMbSystemModal | os::kMbIconError, 0);
         System.ExitProcess(1);
     }
     BindEngineFunctions(System, library, WipeEngine.functions, [this](const std::string& message) {
