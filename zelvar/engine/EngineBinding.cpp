@@ -1,6 +1,8 @@
 // Binding the engine's entry points by name and calling them safely.
 #include "zelvar/engine/EngineBinding.h"
 
+#include "platform/text/Encoding.h"
+
 namespace zelvar {
 
 namespace {
@@ -108,6 +110,21 @@ std::int32_t Engine::SecondsLeft(ZvContext context, std::uint32_t* outSeconds) {
 
 std::int32_t Engine::DeleteFolder(const std::string& path) {
     return Call(functions.loescheordner_, path.c_str(), static_cast<std::int32_t>(path.size() + 1), ZvContext{0});
+}
+
+std::vector<std::string> Engine::FailedItems(ZvContext context) {
+    std::vector<std::string> items;
+    std::uint32_t count = 0;
+    if (Call(functions.nichterfolgreich_Count, context, &count) != 0) return items;
+    constexpr std::int32_t kCapacity = 32768;
+    std::vector<char> buffer(kCapacity);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::int32_t capacity = kCapacity;
+        if (Call(functions.nichterfolgreich_String, context, i, buffer.data(), &capacity) != 0) break;
+        buffer[kCapacity - 1] = 0;
+        items.push_back(text::Windows1252ToUtf8(buffer.data()));
+    }
+    return items;
 }
 
 }  // namespace zelvar

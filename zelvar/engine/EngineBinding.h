@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/os/Os.h"
 #include "wipeengine/WipeEngineApi.h"
@@ -71,6 +72,8 @@ public:
     std::int32_t Passes(ZvContext context, std::uint32_t* outPasses);
     std::int32_t SecondsLeft(ZvContext context, std::uint32_t* outSeconds);
     std::int32_t DeleteFolder(const std::string& path);  // passes length + 1 and context 0
+    // The items of the context's last job that the engine did not destroy, as UTF-8 paths.
+    std::vector<std::string> FailedItems(ZvContext context);
 };
 
 }  // namespace zelvar

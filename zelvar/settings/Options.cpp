@@ -3,10 +3,9 @@
 
 #include <algorithm>
 
+#include "platform/ui/Application.h"
 #include "zelvar/settings/SettingsDialogLogic.h"
 #include "zelvar/settings/ShredderOptions.h"
-#include "zelvar/shell/Unit1.h"
-#include "zelvar/shredding/RecycleBin.h"
 
 namespace zelvar {
 
@@ -57,9 +56,10 @@ void FillMaskBoxes(os::Os& system, const char* valueName, ui::CheckBox& first, u
 
 }  // namespace
 
-TForm2::TForm2(TForm1& main)
-    : ui::Form(main.App(), &main, "Form2", "TForm2", ui::FormStyle{ui::BorderStyle::Dialog, true, false, false}),
-      Main(main) {
+TForm2::TForm2(const SettingsPort& port)
+    : ui::Form(port.owner->App(), port.owner, "Form2", "TForm2",
+               ui::FormStyle{ui::BorderStyle::Dialog, true, false, false}),
+      Port(port) {
     BuildDesign();
     ConnectHandlers();
     CenterOnOwner();
@@ -68,17 +68,18 @@ TForm2::TForm2(TForm1& main)
 TForm2::~TForm2() = default;
 
 void TForm2::CenterOnOwner() {
-    const os::Size screen = Main.System.ScreenSize();
-    const int left = Main.Left() + (Main.OuterWidth() - OuterWidth()) / 2;
-    const int top = Main.Top() + (Main.OuterHeight() - OuterHeight()) / 2;
+    const ui::Form& owner = *Port.owner;
+    const os::Size screen = System().ScreenSize();
+    const int left = owner.Left() + (owner.OuterWidth() - OuterWidth()) / 2;
+    const int top = owner.Top() + (owner.OuterHeight() - OuterHeight()) / 2;
     // The main form may sit at a screen edge; the larger dialog must still be reachable.
     SetPosition(std::clamp(left, 0, std::max(0, screen.width - OuterWidth())),
                 std::clamp(top, 0, std::max(0, screen.height - OuterHeight())));
 }
 
 void TForm2::LoadSettings() {
-    os::Os& system = Main.System;
-    const ShredderOptions& options = Main.Options;
+    os::Os& system = System();
+    const ShredderOptions& options = Options();
     ListView1->SetRows(MethodListRows(options.PassesPseudoFiles));
     ListView2->SetRows(MethodListRows(options.PassesPseudoWipe));
     FillMaskBoxes(system, "maskfile", *CheckBox2, *CheckBox3, *CheckBox4);
@@ -112,15 +113,14 @@ void TForm2::ListView2Click() { ShowChosenMethod(*ListView2, *Label7, *Label8, *
 
 void TForm2::Button1Click() {
     StoreOptions();
-    Main.GetEraserDelMethod();
-    RebuildQuestion();
+    if (Port.applied) Port.applied();
     SetModalResult(ui::kModalOk);
     Close();
 }
 
 void TForm2::StoreOptions() {
-    os::Os& system = Main.System;
-    ShredderOptions& options = Main.Options;
+    os::Os& system = System();
+    ShredderOptions& options = Options();
     WriteOption(system, "maskfile", MaskText({CheckBox2->Checked(), CheckBox3->Checked(), CheckBox4->Checked()}));
     WriteOption(system, "maskwipe", MaskText({CheckBox5->Checked(), CheckBox6->Checked(), CheckBox7->Checked()}));
     // A list without a chosen entry keeps the method that is stored for it.
@@ -139,42 +139,32 @@ void TForm2::StoreOptions() {
     WriteOption(system, "logappend", SwitchText(options.LogAppend));
 }
 
-// The recycle-bin task asks about the bins, not about objects: its question is built anew with
-// the new method rather than replaced by the object sentence.
-void TForm2::RebuildQuestion() {
-    if (!Main.RecycleBinJob) {
-        Main.Abfrage();
-        return;
-    }
-    Main.Memo1->SetText(RecycleBinQuestion(AnzahlElementePapierkorb(Main.System), Main.Method.MethodLabel));
-}
-
 void TForm2::Button2Click() { Close(); }
 
 void TForm2::Button3Click() {
-    ApplyPasses(Main.System, "PassesPseudoFiles", *CSpinEdit1, Main.Options.PassesPseudoFiles, *ListView1, *Label4);
+    ApplyPasses(System(), "PassesPseudoFiles", *CSpinEdit1, Options().PassesPseudoFiles, *ListView1, *Label4);
 }
 
 void TForm2::Button7Click() {
-    ApplyPasses(Main.System, "PassesPseudoWipe", *CSpinEdit2, Main.Options.PassesPseudoWipe, *ListView2, *Label7);
+    ApplyPasses(System(), "PassesPseudoWipe", *CSpinEdit2, Options().PassesPseudoWipe, *ListView2, *Label7);
 }
 
 void TForm2::Button4Click() {
-    ui::OpenDialog dialog(Main.App());
+    ui::OpenDialog dialog(App());
     dialog.filter = kLogFileFilter;
     if (dialog.Execute(this)) Edit1->SetText(dialog.fileName);
 }
 
 // Opens the stored log file, not the text being edited: that one is not confirmed yet.
 void TForm2::Button5Click() {
-    const std::string& path = Main.Options.LogFileName;
+    const std::string& path = Options().LogFileName;
     if (path.empty()) return;  // an empty name would make the shell open the current folder
-    (void)Main.System.ShellExecute(Main.App().Handle(), "open", path, "", "", kSwShow);
+    (void)System().ShellExecute(App().Handle(), "open", path, "", "", kSwShow);
 }
 
 void TForm2::Button6Click() {
-    const std::string& path = Main.Options.LogFileName;
-    if (Main.TestFileExists(path)) Main.LoescheDatei(path);
+    const std::string& path = Options().LogFileName;
+    if (Port.shredFile) Port.shredFile(path);
 }
 
 void TForm2::CheckBox1Click() {
@@ -185,14 +175,16 @@ void TForm2::CheckBox1Click() {
     Button4->SetEnabled(on);
 }
 
-void TForm2::ShowHelp() { Main.DisplayHelp(HelpTopic(PageControl1->ActivePage() == TabSheet2.get())); }
+void TForm2::ShowHelp() {
+    if (Port.showHelp) Port.showHelp(HelpTopic(PageControl1->ActivePage() == TabSheet2.get()));
+}
 
 void TForm2::Image1Click() { ShowHelp(); }
 
 void TForm2::Label9Click() { ShowHelp(); }
 
-void ShowSettingsDialog(TForm1& main) {
-    auto dialog = std::make_unique<TForm2>(main);
+void ShowSettingsDialog(const SettingsPort& port) {
+    auto dialog = std::make_unique<TForm2>(port);
     dialog->LoadSettings();
     (void)dialog->ShowModal();
 }

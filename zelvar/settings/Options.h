@@ -5,19 +5,18 @@
 
 #include "platform/ui/Form.h"
 #include "platform/ui/Widgets.h"
+#include "zelvar/settings/SettingsPort.h"
 
 namespace zelvar {
 
-class TForm1;
-
 class TForm2 : public ui::Form {
 public:
-    // Builds the dialog owned by `main`, with the pass counts of the main form's options in the spin edits.
-    explicit TForm2(TForm1& main);
+    // Builds the dialog owned by the port's owner, with the pass counts of its options in the spin edits.
+    explicit TForm2(const SettingsPort& port);
     ~TForm2() override;
 
     // Fills the lists, boxes and log fields: methods and masks from the registry, the rest from
-    // the main form's options. Runs once before the dialog is shown.
+    // the program's options. Runs once before the dialog is shown.
     void LoadSettings();
 
     // --- Handlers ---
@@ -36,7 +35,7 @@ public:
     void Image1Click();
     void Label9Click();
 
-    TForm1& Main;
+    SettingsPort Port;
 
     // --- Design (parents before their children, so children go first) ---
     std::unique_ptr<ui::PageControl> PageControl1;
@@ -76,12 +75,12 @@ private:
     void CenterOnOwner();
     void ShowHelp();
     void StoreOptions();
-    void RebuildQuestion();
+    os::Os& System() const { return *Port.system; }
+    ShredderOptions& Options() const { return *Port.options; }
 };
 
-// The main form's "&Einstellungen" in the shredding tasks: creates the dialog, fills it, shows it
-// modally and frees it. The effects are the registry writes and the main form's changed options,
-// caption and question.
-void ShowSettingsDialog(TForm1& main);
+// "&Einstellungen" in the shredding tasks: creates the dialog, fills it, shows it modally and frees
+// it. The effects are the registry writes, the changed options and the port's `applied` call.
+void ShowSettingsDialog(const SettingsPort& port);
 
 }  // namespace zelvar

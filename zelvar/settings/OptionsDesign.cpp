@@ -88,7 +88,7 @@ void TForm2::BuildFilesPage() {
     ListView1 = MethodList(page, "ListView1", "Löschmethoden für Dateien und Ordner");
     Label5 = Make<ui::Label>(page, "Label5", {350, 8, 86, 28}, "Anzahl der Durchläufe ändern");
     Label5->SetWordWrap(true);
-    CSpinEdit1 = PassSpin(page, "CSpinEdit1", Main.Options.PassesPseudoFiles);
+    CSpinEdit1 = PassSpin(page, "CSpinEdit1", Options().PassesPseudoFiles);
     Button3 = Make<ui::Button>(page, "Button3", {350, 68, 86, 25}, "Übernehmen");
     Label5->Hide();
     CSpinEdit1->Hide();
@@ -106,7 +106,7 @@ void TForm2::BuildFreeSpacePage() {
     ListView2 = MethodList(page, "ListView2", "Löschmethoden freien Speicherplatz überschreiben");
     Label8 = Make<ui::Label>(page, "Label8", {350, 8, 86, 28}, "Anzahl der Durchläufe ändern");
     Label8->SetWordWrap(true);
-    CSpinEdit2 = PassSpin(page, "CSpinEdit2", Main.Options.PassesPseudoWipe);
+    CSpinEdit2 = PassSpin(page, "CSpinEdit2", Options().PassesPseudoWipe);
     Button7 = Make<ui::Button>(page, "Button7", {350, 68, 86, 25}, "Übernehmen");
     Label8->Hide();
     CSpinEdit2->Hide();

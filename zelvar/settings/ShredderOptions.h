@@ -8,6 +8,12 @@
 
 namespace zelvar {
 
+// The actions after a shredding job, as the settings store their index ("ActionAfterWork").
+enum class AfterWorkAction : std::int32_t { End = 0, ShowReport = 1, LogOff = 2, PowerOff = 3, Restart = 4 };
+
+// The actions of the free-space dialog's own list, by index.
+enum class FreeSpaceAfterWork : std::int32_t { Nothing = 0, Restart = 1, PowerOff = 2, LogOff = 3 };
+
 inline constexpr const char* kOptionsKey = "Software\\Orvanta\\Shredder\\Options";
 inline constexpr const char* kFamilyOptionsKey = "Software\\Orvanta\\Options";
 inline constexpr const char* kProfileListKey = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";

@@ -3,50 +3,41 @@
 
 namespace zelvar {
 
-namespace {
-
-constexpr int kRestart = 0;
-constexpr int kPowerOff = 1;
-constexpr int kLogOff = 2;
-
-}  // namespace
-
 void TForm1::DoExitAction() {
-    switch (Options.ActionAfterWork) {
-        case 0:
+    switch (static_cast<AfterWorkAction>(Options.ActionAfterWork)) {
+        case AfterWorkAction::End:
             if (ObjectList.empty()) {
                 App().Terminate();
             } else {
                 Button1Click();
             }
             break;
-        case 1: Button1Click(); break;
-        case 2: CloseWindows(kLogOff); break;
-        case 3: CloseWindows(kPowerOff); break;
-        case 4: CloseWindows(kRestart); break;
+        case AfterWorkAction::ShowReport: Button1Click(); break;
+        case AfterWorkAction::LogOff: CloseWindows(ShutdownKind::LogOff); break;
+        case AfterWorkAction::PowerOff: CloseWindows(ShutdownKind::PowerOff); break;
+        case AfterWorkAction::Restart: CloseWindows(ShutdownKind::Restart); break;
         default: break;
     }
 }
 
 void TForm1::DoWipeExitAction() {
-    switch (Options.ActionAfterWork) {
-        case 1: CloseWindows(kRestart); break;
-        case 2: CloseWindows(kPowerOff); break;
-        case 3: CloseWindows(kLogOff); break;
+    switch (static_cast<FreeSpaceAfterWork>(Options.ActionAfterWork)) {
+        case FreeSpaceAfterWork::Restart: CloseWindows(ShutdownKind::Restart); break;
+        case FreeSpaceAfterWork::PowerOff: CloseWindows(ShutdownKind::PowerOff); break;
+        case FreeSpaceAfterWork::LogOff: CloseWindows(ShutdownKind::LogOff); break;
         default: break;
     }
     App().Terminate();
 }
 
-void TForm1::CloseWindows(int kind) {
-    if (kind < kRestart || kind > kLogOff) return;
+void TForm1::CloseWindows(ShutdownKind kind) {
     (void)System.EnableShutdownPrivilege();
     App().ProcessMessages();
     constexpr std::uint32_t kForced = os::kEwxForce | os::kEwxForceIfHung;
     std::uint32_t flags = os::kEwxLogoff | kForced;
-    if (kind == kRestart) {
+    if (kind == ShutdownKind::Restart) {
         flags = os::kEwxReboot | kForced;
-    } else if (kind == kPowerOff) {
+    } else if (kind == ShutdownKind::PowerOff) {
         const bool windows9x = System.Version().platformId == os::kPlatformWin32Windows;
         flags = (windows9x ? os::kEwxShutdown : os::kEwxPowerOff) | kForced;
     }

@@ -29,20 +29,20 @@ TaskDecision DecideTask(const std::string& commandLine) {
     for (const char* word : kSwitchWords) decision.anySwitch = decision.anySwitch || Contains(commandLine, word);
     if (!decision.anySwitch) return decision;
 
-    decision.taskNumber = Contains(commandLine, "/decrypt")   ? 1
-                          : Contains(commandLine, "/encrypt") ? 2
-                          : Contains(commandLine, "/split")   ? 3
-                                                              : 0;
+    decision.taskNumber = Contains(commandLine, "/decrypt")   ? TaskGroup::Encryption
+                          : Contains(commandLine, "/encrypt") ? TaskGroup::Decryption
+                          : Contains(commandLine, "/split")   ? TaskGroup::Split
+                                                              : TaskGroup::Shredding;
     static constexpr TaskSwitch kByNumber[] = {{TaskKind::ShredTask, "/TweakShredder/"},
                                                {TaskKind::EncryptTask, "/decrypt/"},
                                                {TaskKind::DecryptTask, "/encrypt/"},
                                                {TaskKind::SplitTask, "/split/"}};
-    TaskSwitch task = kByNumber[decision.taskNumber];
-    if (decision.taskNumber == 0 && Contains(commandLine, "/recyclebin")) {
+    TaskSwitch task = kByNumber[static_cast<int>(decision.taskNumber)];
+    if (decision.taskNumber == TaskGroup::Shredding && Contains(commandLine, "/recyclebin")) {
         decision.kind = TaskKind::RecycleBinTask;
         return decision;
     }
-    if (decision.taskNumber == 0 && Contains(commandLine, "/wipethedrive")) {
+    if (decision.taskNumber == TaskGroup::Shredding && Contains(commandLine, "/wipethedrive")) {
         decision.kind = TaskKind::FreeSpaceTask;
         decision.argument = TextBehindSwitch(commandLine, "/wipethedrive");
         return decision;

@@ -8,9 +8,12 @@ namespace zelvar {
 
 enum class TaskKind { ShredTask, RecycleBinTask, FreeSpaceTask, EncryptTask, DecryptTask, SplitTask };
 
+// The task number the main form keeps: the three shredding tasks share number 0.
+enum class TaskGroup : int { Shredding = 0, Encryption = 1, Decryption = 2, Split = 3 };
+
 struct TaskDecision {
     bool anySwitch = false;     // false: the program ends at once
-    int taskNumber = 0;         // 0 shredding tasks, 1 encryption, 2 decryption, 3 split
+    TaskGroup taskNumber = TaskGroup::Shredding;
     TaskKind kind = TaskKind::ShredTask;
     bool switchComplete = false;  // the switch stands with its closing slash (not used for free space)
     std::string argument;         // the switch argument, or the drive of the free-space task

@@ -8,7 +8,6 @@
 namespace zelvar {
 
 bool CryptJobRunning = false;
-bool RecycleBinScan = false;
 
 namespace {
 
@@ -66,7 +65,7 @@ void TForm1::FormCreate() {
 void TForm1::ReadSettings() {
     LoadMethodSettings(System, Options);
     FreeSpaceJob = false;
-    GetEraserDelMethod();
+    GetWipeDelMethod();
     LoadLogAndActionSettings(System, Options);
 }
 
@@ -92,7 +91,7 @@ void TForm1::EvaluateCommandLine() {
     Task = decision.kind;
     // Enter confirms from the start; a task that wants the keyboard elsewhere moves the focus.
     Button1->SetFocus();
-    if (TaskNumber != 0) {
+    if (TaskNumber != TaskGroup::Shredding) {
         Button1->SetCaption("Weiter");
         Button2->SetCaption("Abbrechen");
     }
@@ -127,7 +126,7 @@ void TForm1::StartShredTask() {
         ShowStartupNotice("Löschvorgang kann nicht initialisert werden! Programm wird beendet.");
         return;
     }
-    CollectTargets(System, ObjectList, FileList, FolderList, Scanning());
+    CollectTargets(System, ObjectList, FileList, FolderList, Scanning(), &MissingObjects);
     PageControl1->SetActivePage(TabSheet1.get());
     Abfrage();
 }
@@ -225,10 +224,10 @@ void TForm1::LoadLibFunctions() {
         App().ShowMessage(message);
     });
     if (WipeEngine.Init() != 0) App().ShowMessage("!myInit_");
-    if (WipeEngine.BuildEx(&LogShredContext, ZV_METHOD_RANDOM, 1, 0) != 0) App().ShowMessage("!ERASER_mybuild_Ex");
+    if (WipeEngine.BuildEx(&LogShredContext, ZV_METHOD_RANDOM, 1, 0) != 0) App().ShowMessage("!ZELVAR_mybuild_Ex");
 }
 
-void TForm1::GetEraserDelMethod() {
+void TForm1::GetWipeDelMethod() {
     Options.FileOptionFlags = DecodeFileMask(ReadOption(System, "maskfile"));
     Options.WipeOptionFlags = DecodeWipeMask(ReadOption(System, "maskwipe"));
     const int index = FreeSpaceJob ? Options.WipeShredMethod : Options.FileShredMethod;
@@ -244,11 +243,36 @@ bool TForm1::TestDirectoryExists(const std::string& path) { return zelvar::TestD
 void TForm1::Scan_Files(const std::string& folder) { zelvar::Scan_Files(System, folder, FileList, FolderList, Scanning()); }
 
 void TForm1::Abfrage() {
-    Memo1->SetText(ConfirmationSentence(System, ObjectList, FileList.size() + FolderList.size(), Method.MethodLabel));
+    const std::size_t collected = FileList.size() + FolderList.size();
+    const std::string sentence = ConfirmationSentence(System, ObjectList, collected, Method.MethodLabel);
+    Memo1->SetText(sentence);
+    // "&Ja" only when there is something to destroy: a refused or missing object must never turn
+    // into the current folder or a whole drive.
+    Button1->SetEnabled(sentence != kCannotDelete);
 }
 
-void TForm1::FormDestroy() {
-    if (!SwitchArgument.empty() && TestFileExists(SwitchArgument)) (void)System.DeleteFile(SwitchArgument);
+// The recycle-bin task asks about the bins, not about objects: its question is built anew with
+// the new method rather than replaced by the object sentence.
+void TForm1::RebuildQuestion() {
+    if (!RecycleBinJob) {
+        Abfrage();
+        return;
+    }
+    Memo1->SetText(RecycleBinQuestion(AnzahlElementePapierkorb(System), Method.MethodLabel));
+}
+
+SettingsPort TForm1::SettingsAccess() {
+    SettingsPort port;
+    port.system = &System;
+    port.options = &Options;
+    port.owner = this;
+    port.shredFile = [this](const std::string& path) { LoescheDatei(path); };
+    port.showHelp = [this](const std::string& topic) { DisplayHelp(topic); };
+    port.applied = [this] {
+        GetWipeDelMethod();
+        RebuildQuestion();
+    };
+    return port;
 }
 
 }  // namespace zelvar

@@ -14,7 +14,9 @@
 #include "zelvar/engine/EngineBinding.h"
 #include "zelvar/engine/MethodTable.h"
 #include "zelvar/settings/ShredderOptions.h"
+#include "zelvar/settings/SettingsPort.h"
 #include "zelvar/shell/CommandLine.h"
+#include "zelvar/shredding/RecycleBinJob.h"
 #include "zelvar/shredding/Targets.h"
 
 namespace zelvar {
@@ -25,8 +27,9 @@ using HtmlHelpFn = os::WindowId(ZV_WINAPI*)(os::WindowId owner, const char* file
 
 // Set by the encryption job while it runs; read by the cancel button.
 extern bool CryptJobRunning;
-// Set for the rest of the run once the recycle bins are being collected.
-extern bool RecycleBinScan;
+
+// How `CloseWindows` ends the session.
+enum class ShutdownKind { Restart, PowerOff, LogOff };
 
 class TForm1 : public ui::Form {
 public:
@@ -53,13 +56,15 @@ public:
 
     // --- Engine and methods ---
     void LoadLibFunctions();
-    void GetEraserDelMethod();
+    void GetWipeDelMethod();
 
     // --- Targets ---
     bool TestFileExists(const std::string& path);
     bool TestDirectoryExists(const std::string& path);
     void Scan_Files(const std::string& folder);
     void Abfrage();
+    // The confirmation text of the running task again, after the settings changed the method.
+    void RebuildQuestion();
 
     // --- Wizard ---
     void Button1Click();
@@ -82,11 +87,15 @@ public:
     void TestFailures();
     int WriteLogFile(const std::string& path);
     void PapierkorbLeeren();
+    // Waits until the log context is idle; with a limit (ms) it gives up then and answers false.
+    bool WaitForLogContext(std::uint32_t limitMs);
+    // True while a job of any task runs; Escape then cancels it as the cancel button does.
+    bool JobRunning() const;
 
     // --- After the job ---
     void DoExitAction();
     void DoWipeExitAction();
-    void CloseWindows(int kind);
+    void CloseWindows(ShutdownKind kind);
 
     // --- Tasks handled by later parts of the program ---
     void DoWork(int direction, const std::string& password);
@@ -100,16 +109,19 @@ public:
 
     // --- Run state ---
     os::Os& System;
-    int TaskNumber = 0;
+    TaskGroup TaskNumber = TaskGroup::Shredding;
     TaskKind Task = TaskKind::ShredTask;
     StringList ObjectList;
     StringList FileList;
     StringList FolderList;
+    StringList MissingObjects;  // named objects that were not found or are not full paths
+    StringList RefusedItems;    // entries the scan would not act on (names that are not plain names)
     std::string SwitchArgument;
     bool RecycleBinJob = false;
     bool FreeSpaceJob = false;
     bool CancelRequested = false;
     bool JobFinished = false;
+    bool ShredJobRunning = false;
     std::string InstallLocation;
     std::string EnginePath;
     std::string ProfileSid;
@@ -123,7 +135,9 @@ public:
     Engine WipeEngine;
     HtmlHelpFn HtmlHelp = nullptr;
     // Opens the settings dialog; the program sets it, so the wizard does not depend on the dialog.
-    std::function<void(TForm1&)> OpenSettingsDialog;
+    std::function<void(const SettingsPort&)> OpenSettingsDialog;
+    // What the settings dialog may use and change of this form.
+    SettingsPort SettingsAccess();
 
     // --- Design ---
     std::unique_ptr<ui::PageControl> PageControl1;
@@ -188,14 +202,10 @@ private:
     void BuildSplitPages();
     void BuildSummaryPage();
     void WireEvents();
-    void ResetAttributesOf(const std::string& path);
-    void HandOverAndPoll();
-    void PollEngine(std::string previousItem);
-    void RemoveFolders(bool advanceBar);
     bool AcceptEncryptionPassword();
     bool AcceptDecryptionPassword();
     void PasswordMessage(const std::string& text);
-    ScanSettings Scanning() const { return ScanSettings{&CancelRequested, RecycleBinScan}; }
+    ScanSettings Scanning() { return ScanSettings{&CancelRequested, RecycleBinScan, &RefusedItems}; }
 };
 
 }  // namespace zelvar

@@ -27,7 +27,7 @@ void TForm1::WireEvents() {
 
 void TForm1::Button1Click() {
     switch (TaskNumber) {
-        case 0:
+        case TaskGroup::Shredding:
             if (JobFinished) {
                 PageControl1->SetActivePage(TabSheet12.get());
                 Button1->Hide();
@@ -41,7 +41,7 @@ void TForm1::Button1Click() {
             }
             if (Options.LogEnabled && !Options.LogFileName.empty()) (void)WriteLogFile(Options.LogFileName);
             return;
-        case 1:
+        case TaskGroup::Encryption:
             if (TabSheet3->IsActive()) {
                 PageControl1->SetActivePage(TabSheet4.get());
                 Edit1->SetFocus();
@@ -51,14 +51,14 @@ void TForm1::Button1Click() {
                 App().Terminate();
             }
             return;
-        case 2:
+        case TaskGroup::Decryption:
             if (AcceptDecryptionPassword()) {
                 PageControl1->SetActivePage(TabSheet7.get());
                 DoWork(1, Edit3->Text());
                 App().Terminate();
             }
             return;
-        case 3:
+        case TaskGroup::Split:
             if (TabSheet8->IsActive()) {
                 const bool split = RadioButton1->Checked();
                 PageControl1->SetActivePage(split ? TabSheet9.get() : TabSheet10.get());
@@ -70,7 +70,6 @@ void TForm1::Button1Click() {
                 InitSplit();
             }
             return;
-        default: return;
     }
 }
 
@@ -97,11 +96,11 @@ bool TForm1::AcceptDecryptionPassword() {
 }
 
 void TForm1::Button2Click() {
-    if (TaskNumber == 3) {
+    if (TaskNumber == TaskGroup::Split) {
         CancelRequested = true;
         App().ProcessMessages();
         App().Terminate();
-    } else if (TaskNumber == 1 || TaskNumber == 2) {
+    } else if (TaskNumber == TaskGroup::Encryption || TaskNumber == TaskGroup::Decryption) {
         if (CryptJobRunning) {
             CancelRequested = true;
         } else {
@@ -117,9 +116,9 @@ void TForm1::Button2Click() {
 }
 
 void TForm1::Button3Click() {
-    if (TaskNumber == 0) {
-        if (OpenSettingsDialog) OpenSettingsDialog(*this);
-    } else if (TaskNumber == 3) {
+    if (TaskNumber == TaskGroup::Shredding) {
+        if (OpenSettingsDialog) OpenSettingsDialog(SettingsAccess());
+    } else if (TaskNumber == TaskGroup::Split) {
         DisplayHelp("Splitter.htm");
     } else {
         DisplayHelp("cryptintro.htm");
@@ -153,9 +152,18 @@ void TForm1::DisplayHelp(const std::string& topic) {
 }
 
 bool TForm1::FormDialogKey(int key) {
-    if (key == ui::kKeyEscape) Close();
+    if (key != ui::kKeyEscape) return false;
+    // During a job Escape cancels it, exactly as the cancel button does; hiding the window would
+    // leave the job running to its end.
+    if (JobRunning()) {
+        Button2Click();
+    } else {
+        Close();
+    }
     return false;
 }
+
+bool TForm1::JobRunning() const { return ShredJobRunning || CryptJobRunning; }
 
 void TForm1::FormClose() {
     CancelRequested = false;

@@ -1,8 +1,12 @@
-// The recycle-bin job: shred what lies in the recycle-bin folders, then have the shell empty them.
-#include "zelvar/shell/Unit1.h"
+// The recycle-bin job: the bins' folders, shredding their contents and the shell's emptying.
+#include "zelvar/shredding/RecycleBinJob.h"
+
 #include "zelvar/shredding/RecycleBin.h"
+#include "zelvar/shredding/ShredJob.h"
 
 namespace zelvar {
+
+bool RecycleBinScan = false;
 
 namespace {
 
@@ -37,19 +41,21 @@ void LocateRecycledItems(os::Os& system, const std::string& profileSid, const bo
     }
 }
 
-void TForm1::PapierkorbLeeren() {
-    FileList.clear();
-    FolderList.clear();
-    LocateRecycledItems(System, ProfileSid, CancelRequested, FileList, FolderList);
-    HandOverAndPoll();
-    RemoveFolders(false);
-    if (!CancelRequested) {
-        (void)System.RecycleBinEmpty(0, "", os::kShErbNoConfirmation | os::kShErbNoProgressUi | os::kShErbNoSound);
+EmptyRecycleBinJob::EmptyRecycleBinJob(os::Os& system, Engine& engine, ZvContext context,
+                                       const bool& cancelRequested, JobView& view)
+    : system_(system), engine_(engine), context_(context), cancelRequested_(cancelRequested), view_(view) {}
+
+void EmptyRecycleBinJob::Run(const std::string& profileSid, StringList& files, StringList& folders) {
+    LocateRecycledItems(system_, profileSid, cancelRequested_, files, folders);
+    ShredJob shredding(system_, engine_, context_, cancelRequested_, view_);
+    shredding.HandOverAndPoll(files, files.size() + folders.size());
+    shredding.RemoveFolders(folders, false);
+    if (!cancelRequested_) {
+        (void)system_.RecycleBinEmpty(0, "", os::kShErbNoConfirmation | os::kShErbNoProgressUi | os::kShErbNoSound);
     }
-    if (const os::WindowId explorer = System.FindWindow("ExploreWClass", "")) {
-        (void)System.SendMessage(explorer, kWmCommand, kExplorerRefreshCommand, 0);
+    if (const os::WindowId explorer = system_.FindWindow("ExploreWClass", "")) {
+        (void)system_.SendMessage(explorer, kWmCommand, kExplorerRefreshCommand, 0);
     }
-    WipeEnde();
 }
 
 }  // namespace zelvar

@@ -1,9 +1,10 @@
-// The shredding job of the main form: hand the files to the engine, show its progress while it
-// works, remove the folders innermost first, then the end of the job.
-#include <cstring>
+// The shredding job: engine hand-over, the polling loop, folder removal and the failure test.
+#include "zelvar/shredding/ShredJob.h"
 
-#include "platform/ui/PathEllipsis.h"
-#include "zelvar/shell/Unit1.h"
+#include <set>
+
+#include "platform/text/Encoding.h"
+#include "zelvar/shredding/Report.h"
 
 namespace zelvar {
 
@@ -12,138 +13,137 @@ namespace {
 constexpr std::int32_t kTextCapacity = 255;
 constexpr std::uint32_t kEngineStartWaitMs = 50;
 constexpr std::uint32_t kPollBreakMs = 1;
+constexpr std::uint32_t kErrorFileNotFound = 2;
+constexpr std::uint32_t kErrorPathNotFound = 3;
 
-// What a job writes for a file before handing it over: normal attributes, so the engine can open it.
+// What a job writes for an item before handing it over: normal attributes, so the engine can open it.
 std::uint32_t ResetAttributes(std::uint32_t attributes) {
     const std::uint32_t kept = attributes & os::kAttrNormal;
     return kept ? kept : os::kAttrNormal;
 }
 
+// Gone only when the system says so: a name it cannot resolve (invalid, access denied, a drive
+// that does not answer) may still be there and is never counted as destroyed.
+bool Survives(os::Os& system, const std::string& path, bool folder) {
+    const std::uint32_t attributes = system.GetAttributes(path);
+    if (attributes == os::kInvalidAttributes) {
+        const std::uint32_t error = system.LastError();
+        return error != kErrorFileNotFound && error != kErrorPathNotFound;
+    }
+    return folder == ((attributes & os::kAttrDirectory) != 0);
+}
+
+std::set<std::string> UpperNames(const StringList& list) {
+    std::set<std::string> names;
+    for (const std::string& entry : list) names.insert(UpperName(entry));
+    return names;
+}
+
 }  // namespace
 
-void TForm1::StartShredJob() {
-    Button3->SetEnabled(false);
-    PageControl1->SetActivePage(TabSheet2.get());
-    ProgressBar2->SetPosition(0);
-    Button1->SetEnabled(false);
-    Button2->SetEnabled(true);
-    Button2->SetCaption("&Abbrechen");
-    Button4->SetEnabled(false);
-    CancelRequested = false;
-    FreeSpaceJob = false;
-    JobStartTime = System.Now();
-    GetEraserDelMethod();
-    if (WipeEngine.BuildEx(&WipeContext, Method.EngineMethodCode, Method.PassCount, Options.FileOptionFlags) != 0) {
-        App().ShowMessage("!ERASER_mybuild_Ex");
-    }
+ShredJob::ShredJob(os::Os& system, Engine& engine, ZvContext context, const bool& cancelRequested, JobView& view)
+    : system_(system), engine_(engine), context_(context), cancelRequested_(cancelRequested), view_(view) {}
+
+void ShredJob::ResetAttributesOf(const std::string& path) {
+    const std::uint32_t attributes = system_.GetAttributes(path);
+    if (attributes == os::kInvalidAttributes) return;
+    // Setting attributes on a link would change its target, which lies outside what the user named.
+    if (attributes & os::kAttrReparsePoint) return;
+    (void)system_.SetAttributes(path, ResetAttributes(attributes));
 }
 
-void TForm1::ResetAttributesOf(const std::string& path) {
-    const std::uint32_t attributes = System.GetAttributes(path);
-    if (attributes != os::kInvalidAttributes) (void)System.SetAttributes(path, ResetAttributes(attributes));
-}
-
-void TForm1::HandOverAndPoll() {
-    if (WipeEngine.SetDataAction(WipeContext, ZV_ACTION_FILES) != 0) App().ShowMessage("mysetdataaction_");
-    (void)WipeEngine.ClearDelItemList(WipeContext);
-    ProgressBar1->SetRange(0, 100);
-    ProgressBar2->SetMax(static_cast<int>(FileList.size() + FolderList.size()));
-    ProgressBar2->SetPosition(1);
-    for (const std::string& path : FileList) {
+void ShredJob::HandOverAndPoll(const StringList& files, std::size_t overallUnits) {
+    if (engine_.SetDataAction(context_, ZV_ACTION_FILES) != 0) view_.ShowMessage("mysetdataaction_");
+    (void)engine_.ClearDelItemList(context_);
+    view_.SetOverallRange(static_cast<int>(overallUnits));
+    view_.SetOverallPosition(1);
+    for (const std::string& path : files) {
         ResetAttributesOf(path);
-        (void)WipeEngine.AddDelItem(WipeContext, path);
+        (void)engine_.AddDelItem(context_, path);
     }
-    if (FileList.empty()) return;
-    const std::int32_t started = WipeEngine.Start(WipeContext);
-    System.Sleep(kEngineStartWaitMs);
-    if (started == 0) PollEngine(FileList.front());
+    if (files.empty()) return;
+    const std::int32_t started = engine_.Start(context_);
+    system_.Sleep(kEngineStartWaitMs);
+    if (started == 0) Poll(files.front());
 }
 
-void TForm1::PollEngine(std::string previousItem) {
+void ShredJob::Poll(std::string previousItem) {
     char buffer[kTextCapacity + 1] = {};
     std::int32_t capacity = kTextCapacity;
-    std::string shownItem;
     std::uint8_t active = 0;
     do {
         capacity = kTextCapacity;
-        (void)WipeEngine.StatusText(WipeContext, buffer, &capacity);
+        (void)engine_.StatusText(context_, buffer, &capacity);
         buffer[kTextCapacity] = 0;
-        Label4->SetCaption(buffer);
+        view_.ShowStatus(buffer);
 
-        (void)WipeEngine.CurrentItem(WipeContext, buffer, &capacity);
+        (void)engine_.CurrentItem(context_, buffer, &capacity);
         buffer[kTextCapacity] = 0;
-        const std::string item = buffer;
+        // The engine speaks Windows-1252; the view takes UTF-8 like every path in the program.
+        const std::string item = text::Windows1252ToUtf8(buffer);
         if (item != previousItem) {
             previousItem = item;
-            ProgressBar2->StepBy(1);
+            view_.StepOverall();
         }
-        if (item != shownItem) {
-            // Shortening measures text, so it runs only when the item changes.
-            shownItem = item;
-            Memo2->SetText(ui::MinimizeName(item, Memo2->Width(), [this](const std::string& text) {
-                return App().TextWidth(GetFont(), text);
-            }));
-        }
+        view_.ShowItem(item);
 
         std::uint8_t percent = 0;
-        (void)WipeEngine.ItemPercent(WipeContext, &percent);
-        ProgressBar1->SetPosition(percent);
+        (void)engine_.ItemPercent(context_, &percent);
+        view_.ShowItemPercent(percent);
         std::uint32_t pass = 0, passes = 0, secondsLeft = 0;
-        (void)WipeEngine.CurrentPass(WipeContext, &pass);
-        (void)WipeEngine.Passes(WipeContext, &passes);
-        (void)WipeEngine.SecondsLeft(WipeContext, &secondsLeft);
-        Label5->SetCaption("Durchgang " + std::to_string(pass) + " von " + std::to_string(passes) + ", Restdauer " +
+        (void)engine_.CurrentPass(context_, &pass);
+        (void)engine_.Passes(context_, &passes);
+        (void)engine_.SecondsLeft(context_, &secondsLeft);
+        view_.ShowPassLine("Durchgang " + std::to_string(pass) + " von " + std::to_string(passes) + ", Restdauer " +
                            std::to_string(secondsLeft) + " sec");
 
-        App().ProcessMessages();
+        view_.ProcessMessages();
         // Polling flat out takes a fifth of the engine's throughput under load; one millisecond
         // between polls costs nothing measurable and still answers a click at once.
-        System.Sleep(kPollBreakMs);
+        system_.Sleep(kPollBreakMs);
         active = 0;
-        (void)WipeEngine.IsActive(WipeContext, &active);
-    } while (!CancelRequested && active != 0);
+        (void)engine_.IsActive(context_, &active);
+    } while (!cancelRequested_ && active != 0);
 }
 
-void TForm1::RemoveFolders(bool advanceBar) {
-    if (CancelRequested) return;
-    for (auto it = FolderList.rbegin(); it != FolderList.rend(); ++it) {
+void ShredJob::RemoveFolders(const StringList& folders, bool stepOverall) {
+    if (cancelRequested_) return;
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
         ResetAttributesOf(*it);
-        (void)WipeEngine.DeleteFolder(*it);
-        if (advanceBar) ProgressBar2->StepBy(1);
+        (void)engine_.DeleteFolder(*it);
+        if (stepOverall) view_.StepOverall();
     }
 }
 
-void TForm1::WipeFilesAndFolders() {
-    HandOverAndPoll();
-    RemoveFolders(true);
-    WipeEnde();
-}
-
-void TForm1::WipeFiles() {
-    StartShredJob();
-    WipeFilesAndFolders();
-}
-
-void TForm1::BeendeWipe() {
-    (void)WipeEngine.Stop(WipeContext);
-    CancelRequested = true;
-    App().ProcessMessages();
-}
-
-void TForm1::LoescheDatei(const std::string& path) {
-    if (!TestFileExists(path)) return;
-    // A second request while the engine still works on the previous one waits for it: the engine
-    // takes no new items on a working context.
-    std::uint8_t active = 1;
-    while (WipeEngine.IsActive(LogShredContext, &active) == 0 && active != 0) {
-        App().ProcessMessages();
-        System.Sleep(10);
-        active = 1;
+ShredOutcome TestFailures(os::Os& system, const StringList& files, const StringList& folders,
+                          const StringList& engineFailures) {
+    const std::set<std::string> notDestroyed = UpperNames(engineFailures);
+    ShredOutcome outcome;
+    std::vector<bool> survived(files.size());
+    for (std::size_t i = files.size(); i-- > 0;) {
+        survived[i] = notDestroyed.count(UpperName(files[i])) != 0 || Survives(system, files[i], false);
+        if (survived[i]) outcome.failures.push_back(files[i]);
     }
-    if (WipeEngine.ClearDelItemList(LogShredContext) != 0) App().ShowMessage("ZELVAR_OK2");
-    if (WipeEngine.SetDataAction(LogShredContext, ZV_ACTION_FILES) != 0) App().ShowMessage("ZELVAR_OK3");
-    if (WipeEngine.AddDelItem(LogShredContext, path) != 0) App().ShowMessage("ZELVAR_OK4");
-    if (WipeEngine.Start(LogShredContext) != 0) App().ShowMessage("ZELVAR_OK7");
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!survived[i]) outcome.deletedFiles.push_back(files[i]);
+    }
+    survived.assign(folders.size(), false);
+    for (std::size_t i = folders.size(); i-- > 0;) {
+        survived[i] = Survives(system, folders[i], true);
+        if (survived[i]) outcome.failures.push_back(folders[i]);
+    }
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (!survived[i]) outcome.deletedFolders.push_back(folders[i]);
+    }
+    return outcome;
+}
+
+int WriteLogFile(os::Os& system, const std::string& path, bool append, const StringList& reportLines) {
+    std::unique_ptr<os::File> file = system.OpenFile(path, append ? os::FileMode::Append : os::FileMode::CreateAlways);
+    if (!file) return -1;
+    const std::string text = LogFileText(reportLines);
+    const bool written = file->Write(text.data(), text.size()) == text.size();
+    return file->Flush() && written ? 0 : -1;
 }
 
 }  // namespace zelvar

@@ -1,12 +1,13 @@
-// Target collection: existence tests, the recursive folder scan and the confirmation sentence.
+// Target collection: existence tests, path forms, the recursive folder scan and the confirmation sentence.
 #include "zelvar/shredding/Targets.h"
+
+#include <cctype>
+
+#include "platform/text/Encoding.h"
 
 namespace zelvar {
 
 namespace {
-
-constexpr const char* kRecycled = ":\\RECYCLED";
-constexpr const char* kRecycler = ":\\RECYCLER";
 
 // Restores the process's error mode when the test is done.
 class ErrorModeScope {
@@ -24,17 +25,21 @@ private:
 
 bool Cancelled(const ScanSettings& settings) { return settings.cancelRequested && *settings.cancelRequested; }
 
-// ":\RECYCLED" or ":\RECYCLER" right after a drive letter.
-bool IsRecycleBinPath(const std::string& upperPath) {
-    if (upperPath.size() < 11) return false;
-    return upperPath.compare(1, 10, kRecycled) == 0 || upperPath.compare(1, 10, kRecycler) == 0;
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// A name as the file system lists it: anything that could reach another folder is refused.
+bool IsPlainName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    return name.find_first_of("\\/:") == std::string::npos;
 }
 
 std::string WithoutTrailingBackslash(const std::string& path) {
-    return !path.empty() && path.back() == '\\' ? path.substr(0, path.size() - 1) : path;
+    return !path.empty() && path.back() == '\\' && !IsRootPath(path) ? path.substr(0, path.size() - 1) : path;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& path) { return "\"" + text::Utf8ToWindows1252(path) + "\""; }
 
 }  // namespace
 
@@ -52,6 +57,88 @@ std::string UpperAnsi(std::string text) {
         }
     }
     return text;
+}
+
+std::string UpperName(const std::string& path) {
+    return text::IsValidUtf8(path) ? text::UpperUtf8(path) : UpperAnsi(path);
+}
+
+std::optional<std::string> WorkingPath(const std::string& named) {
+    std::string path = named;
+    if (path.rfind("\\\\?\\UNC\\", 0) == 0) {
+        path = "\\\\" + path.substr(8);
+    } else if (path.rfind("\\\\?\\", 0) == 0) {
+        path = path.substr(4);
+    }
+    std::string root;
+    std::size_t rest = 0;
+    if (path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == ':' && IsSeparator(path[2])) {
+        root = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])))) + ":\\";
+        rest = 3;
+    } else if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+        // "\\server\share": server and share are the root and cannot be left by "..".
+        std::size_t pos = 2;
+        std::vector<std::string> parts;
+        while (parts.size() < 2 && pos < path.size()) {
+            while (pos < path.size() && IsSeparator(path[pos])) ++pos;
+            const std::size_t end = path.find_first_of("\\/", pos);
+            const std::string part = path.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+            if (!part.empty()) parts.push_back(part);
+            pos = end == std::string::npos ? path.size() : end;
+        }
+        if (parts.size() < 2 || parts[0] == "." || parts[0] == ".." || parts[1] == "." || parts[1] == "..") {
+            return std::nullopt;
+        }
+        root = "\\\\" + parts[0] + "\\" + parts[1];
+        rest = pos;
+    } else {
+        return std::nullopt;
+    }
+    std::vector<std::string> components;
+    std::size_t pos = rest;
+    while (pos < path.size()) {
+        const std::size_t end = path.find_first_of("\\/", pos);
+        const std::string part = path.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? path.size() : end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (components.empty()) return std::nullopt;  // above the root
+            components.pop_back();
+            continue;
+        }
+        components.push_back(part);
+    }
+    std::string result = root;
+    for (const std::string& part : components) {
+        if (result.back() != '\\') result += '\\';
+        result += part;
+    }
+    if (!components.empty() && IsSeparator(path.back())) result += '\\';
+    return result;
+}
+
+bool IsRootPath(const std::string& path) {
+    const std::optional<std::string> working = WorkingPath(path);
+    if (!working) return false;
+    if (working->size() == 3 && (*working)[1] == ':') return true;
+    return working->rfind("\\\\", 0) == 0 && working->find('\\', working->find('\\', 2) + 1) == std::string::npos;
+}
+
+bool LiesInside(const std::string& path, const std::string& folder) {
+    const std::optional<std::string> inner = WorkingPath(path);
+    const std::optional<std::string> outer = WorkingPath(folder);
+    if (!inner || !outer) return false;
+    std::string base = UpperName(*outer);
+    if (base.back() != '\\') base += '\\';
+    const std::string candidate = UpperName(WithoutTrailingBackslash(*inner));
+    return candidate.size() > base.size() && candidate.compare(0, base.size(), base) == 0;
+}
+
+bool IsRecycleBinPath(const std::string& path, bool orRecycler) {
+    if (path.size() < 11 || path[1] != ':' || path[2] != '\\') return false;
+    const std::string component = UpperAnsi(path.substr(3, 8));
+    if (component != "RECYCLED" && !(orRecycler && component == "RECYCLER")) return false;
+    return path.size() == 11 || path[11] == '\\';
 }
 
 bool TestFileExists(os::Os& system, const std::string& path) {
@@ -76,15 +163,18 @@ void Scan_Files(os::Os& system, const std::string& folder, StringList& files, St
     while (!Cancelled(settings) && listing->Next(entry)) {
         if (entry.name == "." || entry.name == "..") continue;
         const std::string path = base + entry.name;
-        const std::string upper = UpperAnsi(path);
-        if (!settings.recycleBinScan && IsRecycleBinPath(upper)) continue;
+        if (!IsPlainName(entry.name) || !LiesInside(path, base)) {
+            if (settings.refused) settings.refused->push_back(path);
+            continue;
+        }
+        if (!settings.recycleBinScan && IsRecycleBinPath(path, true)) continue;
         if (entry.attributes & os::kAttrDirectory) {
             folders.push_back(path);
             if (!(entry.attributes & os::kAttrReparsePoint)) Scan_Files(system, path, files, folders, settings);
             continue;
         }
         if (settings.recycleBinScan &&
-            (UpperAnsi(entry.name) == "DESKTOP.INI" || upper.find("INFO") != std::string::npos)) {
+            (UpperAnsi(entry.name) == "DESKTOP.INI" || UpperAnsi(path).find("INFO") != std::string::npos)) {
             continue;
         }
         files.push_back(path);
@@ -92,43 +182,49 @@ void Scan_Files(os::Os& system, const std::string& folder, StringList& files, St
 }
 
 void CollectTargets(os::Os& system, const StringList& objects, StringList& files, StringList& folders,
-                    const ScanSettings& settings) {
+                    const ScanSettings& settings, StringList* missing) {
     for (const std::string& object : objects) {
-        if (TestFileExists(system, object)) {
-            files.push_back(object);
+        const std::optional<std::string> path = WorkingPath(object);
+        if (path && TestFileExists(system, *path)) {
+            files.push_back(*path);
             continue;
         }
-        if (!TestDirectoryExists(system, object)) continue;
-        if (object.size() > 3 && UpperAnsi(object).find(kRecycled) == std::string::npos) folders.push_back(object);
-        if (system.GetAttributes(object) & os::kAttrReparsePoint) continue;
-        Scan_Files(system, WithoutTrailingBackslash(object), files, folders, settings);
+        if (!path || !TestDirectoryExists(system, *path)) {
+            if (missing) missing->push_back(object);
+            continue;
+        }
+        if (!IsRootPath(*path) && !IsRecycleBinPath(*path, false)) folders.push_back(*path);
+        if (system.GetAttributes(*path) & os::kAttrReparsePoint) continue;
+        Scan_Files(system, WithoutTrailingBackslash(*path), files, folders, settings);
     }
 }
 
 std::string ConfirmationSentence(os::Os& system, const StringList& objects, std::size_t collectedCount,
                                  const std::string& methodLabel) {
-    const std::string method = " mit der Methode " + Quoted(methodLabel);
+    const std::string method = " mit der Methode \"" + methodLabel + "\"";
     if (objects.size() != 1) {
+        if (collectedCount == 0) return kCannotDelete;
         return "Sind Sie sicher, dass Sie die ausgewählten " + std::to_string(collectedCount) + " Objekte" + method +
                " endgültig löschen wollen?";
     }
-    const std::string& path = objects.front();
-    if (UpperAnsi(path).find(kRecycled) != std::string::npos) {
-        return "Wollen Sie den Inhalt der Papierkorbs auf Laufwerk  " + Quoted(path.substr(0, 2)) + method +
+    const std::optional<std::string> path = WorkingPath(objects.front());
+    if (!path) return kCannotDelete;
+    if (IsRecycleBinPath(*path, false)) {
+        return "Wollen Sie den Inhalt der Papierkorbs auf Laufwerk  " + Quoted(path->substr(0, 2)) + method +
                " wirklich endgültig leeren?";
     }
-    if (TestFileExists(system, path)) {
-        return "Sind Sie sicher, dass Sie die Datei  " + Quoted(path) + method + " endgültig löschen wollen?";
+    if (TestFileExists(system, *path)) {
+        return "Sind Sie sicher, dass Sie die Datei  " + Quoted(*path) + method + " endgültig löschen wollen?";
     }
-    if (TestDirectoryExists(system, path)) {
-        if (path.size() > 3) {
-            return "Sind Sie sicher, dass Sie den Ordner  " + Quoted(path) + method + " endgültig löschen wollen?";
+    if (TestDirectoryExists(system, *path)) {
+        if (!IsRootPath(*path)) {
+            return "Sind Sie sicher, dass Sie den Ordner  " + Quoted(*path) + method + " endgültig löschen wollen?";
         }
-        if (path.size() == 3) {
-            return "Sind Sie sicher, dass Sie das Laufwerk  " + Quoted(path) + method + " endgültig leeren wollen?";
+        if (path->size() == 3) {
+            return "Sind Sie sicher, dass Sie das Laufwerk  " + Quoted(*path) + method + " endgültig leeren wollen?";
         }
     }
-    return "Objekte können nicht gelöscht werden";
+    return kCannotDelete;
 }
 
 }  // namespace zelvar

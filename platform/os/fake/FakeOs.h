@@ -93,7 +93,7 @@ struct RebootMove {
     std::string to;  // empty: delete at the next start
 };
 
-class FakeOs final : public Os {
+class FakeOs : public Os {
 public:
     FakeOs();
     ~FakeOs() override;

@@ -114,11 +114,18 @@ int32_t ZV_ENGINE_CALL Pass(ZvContext, uint32_t* out) { if (out) *out = Shown().
 int32_t ZV_ENGINE_CALL Passes(ZvContext, uint32_t* out) { if (out) *out = Shown().passes; return 0; }
 int32_t ZV_ENGINE_CALL SecondsLeft(ZvContext, uint32_t* out) { if (out) *out = Shown().secondsLeft; return 0; }
 int32_t ZV_ENGINE_CALL ByteZero(ZvContext, uint8_t* out) { if (out) *out = 0; return 0; }
-int32_t ZV_ENGINE_CALL U32Zero(ZvContext, uint32_t* out) { if (out) *out = 0; return 0; }
 int32_t ZV_ENGINE_CALL U64Zero(ZvContext, uint64_t* out) { if (out) *out = 0; return 0; }
 int32_t ZV_ENGINE_CALL DeleteFileEntry(ZvContext, const char*, int32_t) { return 0; }
-int32_t ZV_ENGINE_CALL FailedString(ZvContext, uint32_t, char* buffer, int32_t* capacity) {
-    CopyText("", buffer, capacity);
+int32_t ZV_ENGINE_CALL FailedCount(ZvContext, uint32_t* out) {
+    if (out) *out = static_cast<uint32_t>(state.reportedFailures.size());
+    return 0;
+}
+int32_t ZV_ENGINE_CALL FailedString(ZvContext, uint32_t index, char* buffer, int32_t* capacity) {
+    if (index >= state.reportedFailures.size()) {
+        CopyText("", buffer, capacity);
+        return ZV_ERR_NOT_DONE;
+    }
+    CopyText(state.reportedFailures[index], buffer, capacity);
     return 0;
 }
 
@@ -167,7 +174,7 @@ std::map<std::string, void*> EngineEntryPoints(const std::set<std::string>& miss
         {"loeschedatei_", FakeOs::Fn(&DeleteFileEntry)},
         {"loescheordner_", FakeOs::Fn(&DeleteFolder)},
         {"nichterfolgreich_", FakeOs::Fn(&ByteZero)},
-        {"nichterfolgreich_Count", FakeOs::Fn(&U32Zero)},
+        {"nichterfolgreich_Count", FakeOs::Fn(&FailedCount)},
         {"nichterfolgreich_String", FakeOs::Fn(&FailedString)},
     };
     for (const std::string& name : missing) table.erase(name);

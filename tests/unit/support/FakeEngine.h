@@ -34,6 +34,7 @@ struct FakeEngineState {
     bool stopped = false;
     os::FakeOs* files = nullptr;       // when set, finished jobs delete their items here
     std::set<std::string> survivors;   // items the engine fails to destroy (upper-cased paths)
+    std::vector<std::string> reportedFailures;  // what nichterfolgreich_String lists
     EnginePoll current;
 };
 

@@ -22,7 +22,7 @@ TEST_P(DecideTaskTest, DecidesTaskAndArgument) {
     const TaskDecision d = DecideTask(c.commandLine);
     EXPECT_EQ(d.anySwitch, c.anySwitch);
     if (!c.anySwitch) return;
-    EXPECT_EQ(d.taskNumber, c.taskNumber);
+    EXPECT_EQ(static_cast<int>(d.taskNumber), c.taskNumber);
     EXPECT_EQ(d.kind, c.kind);
     EXPECT_EQ(d.switchComplete, c.complete);
     EXPECT_EQ(d.argument, c.argument);

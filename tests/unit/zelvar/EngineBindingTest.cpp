@@ -38,7 +38,7 @@ TEST(EngineBindingTest, FailedInitAndBuildShowTheirCodes) {
     fixture.system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
     fixture.Start("/TweakShredder/");
     ASSERT_TRUE(fixture.form);
-    EXPECT_THAT(Texts(fixture.system), ElementsAre("!myInit_", "!ERASER_mybuild_Ex"));
+    EXPECT_THAT(Texts(fixture.system), ElementsAre("!myInit_", "!ZELVAR_mybuild_Ex"));
     EXPECT_EQ(fixture.system.MessageBoxes().front().caption, fixture.application->Title());
 }
 

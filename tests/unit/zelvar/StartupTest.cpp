@@ -198,7 +198,7 @@ TEST_F(StartupTest, CryptTasksOpenTheirPages) {
     system.SetClipboard("C:\\Brief.doc\r\nC:\\Mappe\\");
     Start("/decrypt/ /recyclebin");
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->TaskNumber, 1);
+    EXPECT_EQ(form->TaskNumber, TaskGroup::Encryption);
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet3.get());
     EXPECT_EQ(form->Caption(), "Orvanta-Dateien verschlüsseln");
     EXPECT_EQ(form->Button3->Caption(), "Hilfe");
@@ -210,7 +210,7 @@ TEST_F(StartupTest, CryptTasksOpenTheirPages) {
     decrypt.system.SetClipboard("C:\\Brief.doc.orv");
     decrypt.Start("/encrypt/");
     ASSERT_TRUE(decrypt.form);
-    EXPECT_EQ(decrypt.form->TaskNumber, 2);
+    EXPECT_EQ(decrypt.form->TaskNumber, TaskGroup::Decryption);
     EXPECT_EQ(decrypt.form->PageControl1->ActivePage(), decrypt.form->TabSheet6.get());
     EXPECT_EQ(decrypt.form->Caption(), "Orvanta-Dateien entschlüsseln");
     EXPECT_TRUE(decrypt.form->Visible());
@@ -223,7 +223,7 @@ TEST_F(StartupTest, SplitTaskTakesFilesOnly) {
     system.SetClipboard("C:\\Film.avi\r\nC:\\Ordner");
     Start("/TweakShredder/ /split/");
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->TaskNumber, 3);
+    EXPECT_EQ(form->TaskNumber, TaskGroup::Split);
     EXPECT_THAT(form->FileList, ElementsAre("C:\\Film.avi"));
     EXPECT_EQ(form->Memo7->Text(), "Die Datei C:\\Film.avi bearbeiten. Bestimmen Sie zunächst die Aktion:");
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet8.get());

@@ -119,6 +119,93 @@ TEST_F(TargetsTest, ExistenceTestsRestoreTheErrorModeAndShowNoErrorBox) {
     EXPECT_TRUE(TestDirectoryExists(system, "C:\\Daten\\"));
 }
 
+TEST_F(TargetsTest, ObjectsThatAreNotFullPathsAreDroppedLikeMissingOnes) {
+    StringList missing;
+    CollectTargets(system, {".", "C:", "\\", "Daten", "C:Daten", "C:\\..", "C:\\fehlt", "C:\\Daten\\a.txt"}, files,
+                   folders, {&cancel, false}, &missing);
+    EXPECT_THAT(files, ElementsAre("C:\\Daten\\a.txt"));
+    EXPECT_TRUE(folders.empty());
+    EXPECT_THAT(missing, ElementsAre(".", "C:", "\\", "Daten", "C:Daten", "C:\\..", "C:\\fehlt"));
+}
+
+TEST_F(TargetsTest, DotComponentsAreResolvedAndADriveRootIsNeverAFolder) {
+    Collect({"C:\\.", "C:\\Daten\\Leer\\..\\Unter"});
+    EXPECT_EQ(std::count(folders.begin(), folders.end(), "C:\\"), 0);
+    EXPECT_EQ(std::count(folders.begin(), folders.end(), "C:\\Daten\\Unter"), 2);  // below the root and named
+}
+
+TEST_F(TargetsTest, OnlyTheRecycleBinComponentItselfIsLeftOut) {
+    system.AddFile("C:\\RecycledFotos\\bild.jpg");
+    system.AddFile("C:\\RECYCLERalt.txt");
+    system.AddFile("C:\\RECYCLED\\Dc1.txt");
+    Collect({"C:\\RecycledFotos", "C:\\"});
+    EXPECT_THAT(folders, testing::Contains("C:\\RecycledFotos"));
+    EXPECT_THAT(files, testing::Contains("C:\\RecycledFotos\\bild.jpg"));
+    EXPECT_THAT(files, testing::Contains("C:\\RECYCLERalt.txt"));
+    EXPECT_THAT(files, testing::Not(testing::Contains("C:\\RECYCLED\\Dc1.txt")));
+}
+
+// U+FF3C fullwidth reverse solidus and U+FF0F fullwidth solidus, in UTF-8.
+const std::string kWideBackslash = "\xEF\xBC\xBC";
+const std::string kWideSlash = "\xEF\xBC\x8F";
+
+// A listing that hands back what the ANSI calls make of look-alike characters: a name that holds
+// a real separator.
+class LookAlikeOs : public os::FakeOs {
+public:
+    std::unique_ptr<os::DirListing> ListDirectory(const std::string& pattern) override {
+        struct Listing : os::DirListing {
+            std::unique_ptr<os::DirListing> inner;
+            bool Next(os::FindData& entry) override {
+                if (!inner->Next(entry)) return false;
+                if (entry.name == ".." + kWideBackslash + "keep") entry.name = "..\\keep";
+                if (entry.name == "x" + kWideSlash + "y") entry.name = "x/y";
+                return true;
+            }
+        };
+        auto listing = std::make_unique<Listing>();
+        listing->inner = FakeOs::ListDirectory(pattern);
+        if (!listing->inner) return nullptr;
+        return listing;
+    }
+};
+
+TEST(TargetsLookAlikeTest, NamesThatWouldLeadOutsideTheFolderAreRefusedNotCollected) {
+    LookAlikeOs system;
+    system.AddDrive('M');
+    system.AddFile("M:\\keep\\wichtig.doc", "bleibt");
+    system.AddFolder("M:\\target\\.." + kWideBackslash + "keep");
+    system.AddFile("M:\\target\\x" + kWideSlash + "y", "y");
+    system.AddFile("M:\\target\\a.txt", "a");
+    StringList files, folders, refused;
+    bool cancel = false;
+    CollectTargets(system, {"M:\\target"}, files, folders, {&cancel, false, &refused});
+    EXPECT_THAT(files, ElementsAre("M:\\target\\a.txt"));
+    EXPECT_THAT(folders, ElementsAre("M:\\target"));
+    EXPECT_THAT(refused, ElementsAre("M:\\target\\..\\keep", "M:\\target\\x/y"));
+}
+
+TEST(TargetsPathTest, WorkingPathsAndContainment) {
+    const struct {
+        const char* named;
+        const char* working;  // "" = refused
+    } cases[] = {
+        {"C:\\a\\.\\b", "C:\\a\\b"},  {"c:/a/b/", "C:\\a\\b\\"},  {"C:\\a\\..\\..", ""},
+        {"\\\\srv\\share\\x", "\\\\srv\\share\\x"}, {"\\\\srv\\\\share", "\\\\srv\\share"},
+        {"\\\\srv", ""}, {"\\\\srv\\share\\..", ""}, {"\\\\?\\C:\\x", "C:\\x"}, {"M:", ""}, {"\\x", ""},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> working = WorkingPath(c.named);
+        EXPECT_EQ(working.value_or(""), c.working) << c.named;
+    }
+    EXPECT_TRUE(IsRootPath("\\\\srv\\\\share"));
+    EXPECT_TRUE(IsRootPath("M:\\."));
+    EXPECT_TRUE(LiesInside("M:\\target\\a", "M:\\TARGET\\"));
+    EXPECT_FALSE(LiesInside("M:\\target\\..\\keep", "M:\\target"));
+    EXPECT_FALSE(LiesInside("M:\\targetx", "M:\\target"));
+    EXPECT_FALSE(LiesInside("M:\\target", "M:\\target"));
+}
+
 struct SentenceCase {
     std::vector<std::string> objects;
     std::size_t collected;
@@ -155,9 +242,23 @@ INSTANTIATE_TEST_SUITE_P(
         SentenceCase{{"C:\\a.txt", "C:\\Ordner"}, 22,
                      "Sind Sie sicher, dass Sie die ausgewählten 22 Objekte mit der Methode \"M\" endgültig "
                      "löschen wollen?"},
-        SentenceCase{{}, 0,
-                     "Sind Sie sicher, dass Sie die ausgewählten 0 Objekte mit der Methode \"M\" endgültig "
-                     "löschen wollen?"}));
+        // Nothing collected: nothing can be deleted, whatever was named.
+        SentenceCase{{}, 0, "Objekte können nicht gelöscht werden"},
+        SentenceCase{{"C:\\fehlt", "D:\\auch"}, 0, "Objekte können nicht gelöscht werden"},
+        // Names that are not full paths name nothing: they would mean the current folder or drive.
+        SentenceCase{{"."}, 0, "Objekte können nicht gelöscht werden"},
+        SentenceCase{{"C:"}, 0, "Objekte können nicht gelöscht werden"},
+        SentenceCase{{"\\"}, 0, "Objekte können nicht gelöscht werden"},
+        SentenceCase{{"C:Ordner"}, 0, "Objekte können nicht gelöscht werden"},
+        SentenceCase{{"Ordner"}, 0, "Objekte können nicht gelöscht werden"},
+        // "C:\." is the drive root, not a folder; ".." is resolved before anything is tested.
+        SentenceCase{{"C:\\."}, 9,
+                     "Sind Sie sicher, dass Sie das Laufwerk  \"C:\\\" mit der Methode \"M\" endgültig leeren "
+                     "wollen?"},
+        SentenceCase{{"C:\\Ordner\\..\\a.txt"}, 1,
+                     "Sind Sie sicher, dass Sie die Datei  \"C:\\a.txt\" mit der Methode \"M\" endgültig löschen "
+                     "wollen?"},
+        SentenceCase{{"C:\\RecycledFotos"}, 0, "Objekte können nicht gelöscht werden"}));
 
 }  // namespace
 }  // namespace zelvar

@@ -140,7 +140,7 @@ TEST_F(ShredJobTest, EngineFailuresShowTheirCodesAndTheJobGoesOn) {
     form->Button1->Click();
     std::vector<std::string> texts;
     for (const os::MessageBoxCall& box : system.MessageBoxes()) texts.push_back(box.text);
-    EXPECT_THAT(texts, ElementsAre("!ERASER_mybuild_Ex", "mysetdataaction_"));
+    EXPECT_THAT(texts, ElementsAre("!ZELVAR_mybuild_Ex", "mysetdataaction_"));
     // Without a started engine nothing is polled, but the folders are still handed over.
     EXPECT_EQ(CallsStartingWith("loescheordner_").size(), 2u);
     EXPECT_TRUE(form->JobFinished);
@@ -175,6 +175,77 @@ TEST_F(ShredJobTest, LoescheDateiUsesTheLogContextAndReturnsAtOnce) {
     form->LoescheDatei("C:\\Akte.doc");
     EXPECT_THAT(Engine().calls, ElementsAre("ClearDelItemList_ 1", "setdataaction_ 1 1", "AddDelItem_ 1 C:\\Akte.doc 12",
                                             "beginne_ 1"));
+}
+
+TEST_F(ShredJobTest, EscapeDuringTheJobCancelsItAsTheCancelButtonDoes) {
+    StartShredder();
+    application->AtProcessMessages(1, [&] { form->FormDialogKey(ui::kKeyEscape); });
+    form->Button1->Click();
+    EXPECT_THAT(CallsStartingWith("ende_"), ElementsAre("ende_ 2"));
+    EXPECT_TRUE(CallsStartingWith("loescheordner_").empty());
+    EXPECT_FALSE(form->ObjectList.empty());
+    EXPECT_TRUE(system.Exists("C:\\Ordner"));
+}
+
+TEST_F(ShredJobTest, NoAfterWorkActionFollowsACancelledJob) {
+    for (const char* action : {"0", "2", "3", "4"}) {
+        StartupFixture fixture;
+        fixture.system.AddFile("C:\\a.txt", "a");
+        fixture.system.SetClipboard("C:\\a.txt");
+        fixture.system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "ActionAfterWork", action);
+        testing_support::Engine().script = {EnginePoll{}, EnginePoll{}};
+        fixture.Start("/TweakShredder/");
+        fixture.application->AtProcessMessages(1, [&] { fixture.form->Button2->Click(); });
+        fixture.form->Button1->Click();
+        EXPECT_TRUE(fixture.system.ExitWindowsCalls().empty()) << action;
+        EXPECT_FALSE(fixture.application->Terminated()) << action;
+        EXPECT_EQ(fixture.form->PageControl1->ActivePage(), fixture.form->TabSheet12.get()) << action;
+    }
+}
+
+TEST_F(ShredJobTest, WhatTheEngineDidNotDestroyIsReportedEvenWhenItLooksGone) {
+    Engine().reportedFailures = {"C:\\Ordner\\b.txt"};
+    StartShredder();
+    form->Button1->Click();
+    EXPECT_THAT(form->ObjectList, ElementsAre("C:\\Ordner\\b.txt"));
+    EXPECT_EQ(form->Memo2->Text(), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+    const std::string report = form->Memo8->Text();
+    EXPECT_NE(report.find("Bei folgende Dateien traten Fehler auf:\r\nC:\\Ordner\\b.txt"), std::string::npos);
+    EXPECT_EQ(report.find("C:\\Ordner\\b.txt"), report.rfind("C:\\Ordner\\b.txt"));  // not also "deleted"
+}
+
+TEST_F(ShredJobTest, NamedObjectsThatWereNotFoundAreReportedNotCountedAsSuccess) {
+    system.SetClipboard("C:\\Akte.doc\r\nC:\\fehlt.doc\r\nrelativ.doc");
+    Start("/TweakShredder/");
+    form->Button1->Click();
+    EXPECT_THAT(form->ObjectList, ElementsAre("C:\\fehlt.doc", "relativ.doc"));
+    EXPECT_EQ(form->Memo2->Text(), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+    EXPECT_FALSE(system.Exists("C:\\Akte.doc"));
+}
+
+TEST_F(ShredJobTest, NothingThatCanBeDeletedLeavesJaDisabled) {
+    for (const char* line : {".", "M:", "\\", "C:\\fehlt", "C:\\fehlt\r\nD:\\auch"}) {
+        StartupFixture fixture;
+        fixture.system.AddFile("C:\\a.txt", "a");
+        fixture.system.SetClipboard(line);
+        fixture.Start("/TweakShredder/");
+        ASSERT_TRUE(fixture.form);
+        EXPECT_EQ(fixture.form->Memo1->Text(), "Objekte können nicht gelöscht werden") << line;
+        EXPECT_FALSE(fixture.form->Button1->Enabled()) << line;
+    }
+}
+
+TEST_F(ShredJobTest, TheFileBehindTheSwitchIsShreddedByTheEngineNotJustDeleted) {
+    system.AddFile("C:\\Liste.tmp", "C:\\Akte.doc");
+    system.SetClipboard("C:\\Akte.doc");
+    Start("/TweakShredder/C:\\Liste.tmp");
+    ASSERT_EQ(form->SwitchArgument, "C:\\Liste.tmp");
+    Engine().calls.clear();
+    system.ClearLog();
+    form->FormDestroy();
+    EXPECT_THAT(CallsStartingWith("AddDelItem_"), ElementsAre("AddDelItem_ 1 C:\\Liste.tmp 13"));
+    EXPECT_TRUE(system.LogStartingWith("DeleteFile C:\\Liste.tmp").size() <= 1);  // only the engine's own
+    EXPECT_FALSE(system.Exists("C:\\Liste.tmp"));
 }
 
 struct ActionCase {

@@ -1,0 +1,118 @@
+// The shredding job object against the scripted engine and a recording view: hand-over, polling,
+// cancel, attributes, and the failure test that decides what the report calls destroyed.
+#include "zelvar/shredding/ShredJob.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/os/fake/FakeOs.h"
+#include "tests/unit/support/FakeEngine.h"
+#include "tests/unit/support/RecordingView.h"
+
+namespace zelvar {
+namespace {
+
+using testing::ElementsAre;
+using testing_support::EnginePoll;
+using testing_support::RecordingView;
+
+std::vector<std::string> CallsStartingWith(const std::string& prefix) {
+    std::vector<std::string> calls;
+    for (const std::string& call : testing_support::Engine().calls) {
+        if (call.rfind(prefix, 0) == 0) calls.push_back(call);
+    }
+    return calls;
+}
+
+class ShredJobTest : public testing::Test {
+protected:
+    ShredJobTest() {
+        testing_support::ResetEngine();
+        system.AddDrive('C');
+        system.RegisterLibrary("C:\\zelvar.dll", testing_support::EngineEntryPoints());
+        BindEngineFunctions(system, system.LoadLibrary("C:\\zelvar.dll"), engine.functions,
+                            [](const std::string& message) { FAIL() << message; });
+        testing_support::Engine().files = &system;
+        (void)engine.BuildEx(&context, ZV_METHOD_RANDOM, 1, 0);
+        system.AddFile("C:\\Ordner\\a.txt", "a", os::kAttrReadOnly);
+        system.AddFile("C:\\Ordner\\Sub\\b.txt", "b");
+    }
+    ~ShredJobTest() override { testing_support::ResetEngine(); }
+
+    ShredJob Job() { return ShredJob(system, engine, context, cancel, view); }
+
+    os::FakeOs system;
+    Engine engine;
+    ZvContext context = 0;
+    bool cancel = false;
+    RecordingView view;
+    const StringList files = {"C:\\Ordner\\a.txt", "C:\\Ordner\\Sub\\b.txt"};
+    const StringList folders = {"C:\\Ordner", "C:\\Ordner\\Sub"};
+};
+
+TEST_F(ShredJobTest, ShowsEachPollAndStepsTheWholeBarOncePerNewItem) {
+    testing_support::Engine().script = {EnginePoll{"Überschreibe", "C:\\Ordner\\a.txt", 40, 1, 2, 9},
+                                        EnginePoll{"Überschreibe", "C:\\Ordner\\a.txt", 90, 2, 2, 4},
+                                        EnginePoll{"Überschreibe", "C:\\Ordner\\Sub\\b.txt", 100, 2, 2, 0}};
+    ShredJob job = Job();
+    job.HandOverAndPoll(files, files.size() + folders.size());
+    job.RemoveFolders(folders, true);
+
+    EXPECT_EQ(view.overallMax, 4);
+    EXPECT_EQ(view.overall, 4);  // starts at 1, one step for b.txt, two for the folders
+    EXPECT_THAT(view.passLines, ElementsAre("Durchgang 1 von 2, Restdauer 9 sec", "Durchgang 2 von 2, Restdauer 4 sec",
+                                            "Durchgang 2 von 2, Restdauer 0 sec"));
+    EXPECT_EQ(view.items.back(), "C:\\Ordner\\Sub\\b.txt");
+    EXPECT_THAT(CallsStartingWith("AddDelItem_"),
+                ElementsAre("AddDelItem_ 1 C:\\Ordner\\a.txt 16", "AddDelItem_ 1 C:\\Ordner\\Sub\\b.txt 20"));
+    EXPECT_THAT(CallsStartingWith("loescheordner_"),
+                ElementsAre("loescheordner_ C:\\Ordner\\Sub 14 0", "loescheordner_ C:\\Ordner 10 0"));
+    EXPECT_FALSE(system.Exists("C:\\Ordner"));
+}
+
+TEST_F(ShredJobTest, CancelInsideAPollEndsTheLoopAndNoFolderIsRemoved) {
+    testing_support::Engine().script = {EnginePoll{}, EnginePoll{}, EnginePoll{}};
+    view.atProcessMessages[1] = [&] { cancel = true; };
+    ShredJob job = Job();
+    job.HandOverAndPoll(files, 4);
+    job.RemoveFolders(folders, true);
+    EXPECT_EQ(view.processCalls, 1);
+    EXPECT_TRUE(CallsStartingWith("loescheordner_").empty());
+}
+
+TEST_F(ShredJobTest, AttributesAreResetOnTheItemsButNeverThroughALink) {
+    system.AddLink("C:\\Ordner\\Verweis");
+    testing_support::Engine().files = nullptr;  // only the job's own calls in the log
+    system.ClearLog();
+    ShredJob job = Job();
+    job.HandOverAndPoll({"C:\\Ordner\\a.txt"}, 2);
+    job.RemoveFolders({"C:\\Ordner\\Verweis"}, false);
+    EXPECT_THAT(system.LogStartingWith("SetAttributes"), ElementsAre("SetAttributes C:\\Ordner\\a.txt 0x80"));
+}
+
+TEST_F(ShredJobTest, WhatSurvivesWhatTheEngineListsAndWhatCannotBeResolvedAreFailures) {
+    system.AddFile("C:\\bleibt.txt", "noch da");
+    system.AddFolder("C:\\Ordner\\Sub2");
+    // Looks gone to the existence test, but the engine says it did not destroy it.
+    testing_support::Engine().reportedFailures = {"c:\\ordner\\WEG.txt"};
+    system.AddFile("C:\\Ordner\\unlesbar.txt", "u");
+    system.FailOperation(os::FsOp::GetAttributes, "C:\\Ordner\\unlesbar.txt", 123);  // ERROR_INVALID_NAME
+
+    const StringList all = {"C:\\gone.txt", "C:\\bleibt.txt", "C:\\Ordner\\weg.txt", "C:\\Ordner\\unlesbar.txt"};
+    const ShredOutcome outcome = TestFailures(system, all, {"C:\\Leer", "C:\\Ordner\\Sub2"}, engine.FailedItems(context));
+
+    EXPECT_THAT(outcome.deletedFiles, ElementsAre("C:\\gone.txt"));
+    EXPECT_THAT(outcome.deletedFolders, ElementsAre("C:\\Leer"));
+    EXPECT_THAT(outcome.failures, ElementsAre("C:\\Ordner\\unlesbar.txt", "C:\\Ordner\\weg.txt", "C:\\bleibt.txt",
+                                              "C:\\Ordner\\Sub2"));
+}
+
+TEST_F(ShredJobTest, LogFileThatCannotBeWrittenCompletelyIsAFailure) {
+    StringList lines = {"Zeile"};
+    EXPECT_EQ(WriteLogFile(system, "C:\\log.txt", false, lines), 0);
+    EXPECT_EQ(*system.FileContent("C:\\log.txt"), "Zeile\r\n<---------------------------------------------------->\r\n\r\n");
+    EXPECT_EQ(WriteLogFile(system, "Q:\\fehlt\\log.txt", false, lines), -1);
+}
+
+}  // namespace
+}  // namespace zelvar

@@ -1,0 +1,56 @@
+// The shredding job: hands files to the wipe engine, shows its progress while it works, removes
+// folders innermost first, and decides afterwards what was destroyed.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/os/Os.h"
+#include "zelvar/engine/EngineBinding.h"
+#include "zelvar/job/JobView.h"
+#include "zelvar/shredding/Targets.h"
+
+namespace zelvar {
+
+// One engine job on one context. The job runs on the calling (user-interface) thread and lets the
+// view process queued messages between polls, so the cancel handler runs inside the poll; that
+// handler stops the engine (ende_) and sets the cancel flag the job watches.
+class ShredJob {
+public:
+    ShredJob(os::Os& system, Engine& engine, ZvContext context, const bool& cancelRequested, JobView& view);
+
+    // Hands `files` to the engine and polls it until it is idle or the job is cancelled. The whole
+    // job's bar gets `overallUnits` units (files and folders) and starts at 1.
+    void HandOverAndPoll(const StringList& files, std::size_t overallUnits);
+
+    // Removes `folders` innermost first (the list holds outer before inner); nothing when cancelled.
+    void RemoveFolders(const StringList& folders, bool stepOverall);
+
+private:
+    void Poll(std::string previousItem);
+    void ResetAttributesOf(const std::string& path);
+
+    os::Os& system_;
+    Engine& engine_;
+    ZvContext context_;
+    const bool& cancelRequested_;
+    JobView& view_;
+};
+
+// What the job destroyed and what it did not, decided after the job by testing what still exists
+// and by the engine's own list of items it did not destroy.
+struct ShredOutcome {
+    StringList deletedFiles;
+    StringList deletedFolders;
+    StringList failures;  // survivors: files in reverse order of the list, then folders likewise
+};
+
+// A collected item is a failure when it still exists, when the engine lists it as not destroyed,
+// or when its name cannot be resolved at all (a name the system cannot look up is never "gone").
+ShredOutcome TestFailures(os::Os& system, const StringList& files, const StringList& folders,
+                          const StringList& engineFailures);
+
+// Writes the report's log text to `path`, replacing or appending; 0 when written, -1 otherwise.
+int WriteLogFile(os::Os& system, const std::string& path, bool append, const StringList& reportLines);
+
+}  // namespace zelvar
