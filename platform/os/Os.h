@@ -108,6 +108,9 @@ public:
     // --- Power ---
     // Opens the own token, enables SeShutdownPrivilege and closes the token again.
     [[nodiscard]] virtual bool EnableShutdownPrivilege() = 0;
+    // The security identifier of the user the process runs as ("S-1-5-21-..."), from its token;
+    // nullopt when the token cannot be read.
+    virtual std::optional<std::string> ProcessUserSid() = 0;
     [[nodiscard]] virtual bool ExitWindows(std::uint32_t flags, std::uint32_t reason) = 0;
     virtual OsVersion Version() = 0;
 

@@ -41,7 +41,9 @@ TForm1::TForm1(ui::Application& application, os::Os& system)
     }
     LoadLibFunctions();
     Options.ActionAfterWork = 0;
-    ProfileSid = ReadProfileSid(System);
+    // Whose recycle bin the bin task shreds: the user the program runs as. The profile list's
+    // longest entry may name another account, whose deleted items are not this user's to destroy.
+    ProfileSid = System.ProcessUserSid().value_or(ReadProfileSid(System));
 
     FormCreate();
 }

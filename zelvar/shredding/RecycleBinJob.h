@@ -14,8 +14,9 @@ namespace zelvar {
 extern bool RecycleBinScan;
 
 // The files and folders in the recycle-bin folders of the local hard drives, later drive letters
-// first; sets `RecycleBinScan`.
-void LocateRecycledItems(os::Os& system, const std::string& profileSid, const bool& cancelRequested,
+// first: on each drive the older layout (RECYCLED, RECYCLER\<sid>) and the user's
+// "$Recycle.Bin\<sid>". `userSid` names whose bin is searched; sets `RecycleBinScan`.
+void LocateRecycledItems(os::Os& system, const std::string& userSid, const bool& cancelRequested,
                          StringList& files, StringList& folders);
 
 class EmptyRecycleBinJob {
@@ -25,7 +26,7 @@ public:
 
     // Collects the bins' contents into `files` and `folders`, shreds them, removes the folders and,
     // unless cancelled, lets the shell empty the bins; then asks Explorer to refresh.
-    void Run(const std::string& profileSid, StringList& files, StringList& folders);
+    void Run(const std::string& userSid, StringList& files, StringList& folders);
 
 private:
     os::Os& system_;

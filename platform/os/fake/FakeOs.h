@@ -191,6 +191,7 @@ public:
 
     // --- Power ---
     void SetShutdownPrivilegeFails(bool fails) { privilegeFails_ = fails; }
+    void SetProcessUserSid(std::optional<std::string> sid) { processUserSid_ = std::move(sid); }
     void SetExitWindowsResult(bool ok) { exitWindowsOk_ = ok; }
     void SetVersion(OsVersion version) { version_ = version; }
     bool ShutdownPrivilegeEnabled() const { return privilegeEnabled_; }
@@ -282,6 +283,7 @@ public:
     std::optional<std::string> BrowseForFolder(WindowId owner, const std::string& title) override;
 
     [[nodiscard]] bool EnableShutdownPrivilege() override;
+    std::optional<std::string> ProcessUserSid() override { return processUserSid_; }
     [[nodiscard]] bool ExitWindows(std::uint32_t flags, std::uint32_t reason) override;
     OsVersion Version() override;
 
@@ -361,6 +363,7 @@ private:
     std::vector<BrowseForFolderCall> browseCalls_;
 
     bool privilegeFails_ = false;
+    std::optional<std::string> processUserSid_;
     bool privilegeEnabled_ = false;
     bool exitWindowsOk_ = true;
     OsVersion version_{6, 1, 7601, kPlatformWin32Nt};

@@ -68,6 +68,7 @@ public:
     std::optional<std::string> BrowseForFolder(WindowId owner, const std::string& title) override;
 
     [[nodiscard]] bool EnableShutdownPrivilege() override;
+    std::optional<std::string> ProcessUserSid() override;
     [[nodiscard]] bool ExitWindows(std::uint32_t flags, std::uint32_t reason) override;
     OsVersion Version() override;
 

@@ -60,5 +60,60 @@ TEST_F(RecycleBinJobTest, CancelLeavesTheBinsToTheUser) {
     EXPECT_TRUE(system.Exists("D:\\RECYCLED\\Dd2"));
 }
 
+struct LayoutCase {
+    const char* name;
+    std::vector<std::string> present;   // files put on the drives
+    std::vector<std::string> files;     // what the job must collect, in order
+    std::vector<std::string> folders;
+};
+
+class RecycleBinLayoutTest : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(RecycleBinLayoutTest, CollectsEveryItemAndRecordOfTheUsersBins) {
+    os::FakeOs system;
+    system.AddDrive('C');
+    system.AddDrive('D', os::DriveType::Fixed, "FAT32");
+    system.AddDrive('R', os::DriveType::RamDisk, "NTFS");
+    system.AddDrive('X', os::DriveType::Removable, "FAT32");
+    for (const std::string& path : GetParam().present) system.AddFile(path, "marker");
+    bool cancel = false;
+    StringList files, folders;
+    LocateRecycledItems(system, "S-1-5-21-7-1000", cancel, files, folders);
+    EXPECT_EQ(files, GetParam().files) << GetParam().name;
+    EXPECT_EQ(folders, GetParam().folders) << GetParam().name;
+    RecycleBinScan = false;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, RecycleBinLayoutTest,
+    testing::Values(
+        LayoutCase{"only the current layout",
+                   {"C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RAB12.docx", "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$IAB12.docx",
+                    "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\desktop.ini",
+                    "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34\\Info.txt",
+                    "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34\\Unter\\b.txt",
+                    "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$ICD34",
+                    "C:\\$Recycle.Bin\\S-1-5-21-7-9999\\$RFremd.doc"},
+                   {"C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$IAB12.docx", "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$ICD34",
+                    "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RAB12.docx",
+                    "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34\\Info.txt",
+                    "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34\\Unter\\b.txt"},
+                   {"C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34", "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34\\Unter"}},
+        LayoutCase{"only the older NTFS layout",
+                   {"C:\\RECYCLER\\S-1-5-21-7-1000\\Dc1.doc", "C:\\RECYCLER\\S-1-5-21-7-1000\\INFO2"},
+                   {"C:\\RECYCLER\\S-1-5-21-7-1000\\Dc1.doc"},
+                   {}},
+        LayoutCase{"both layouts on one drive, older first",
+                   {"C:\\RECYCLER\\S-1-5-21-7-1000\\Dc1.doc", "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RX.txt"},
+                   {"C:\\RECYCLER\\S-1-5-21-7-1000\\Dc1.doc", "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RX.txt"},
+                   {}},
+        LayoutCase{"FAT and a RAM disk, later letters first; removable drives are not local hard drives",
+                   {"C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RC.txt", "D:\\RECYCLED\\Dd2.txt",
+                    "D:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RD.txt", "R:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RR.txt",
+                    "X:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RX.txt"},
+                   {"R:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RR.txt", "D:\\RECYCLED\\Dd2.txt",
+                    "D:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RD.txt", "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RC.txt"},
+                   {}}));
+
 }  // namespace
 }  // namespace zelvar

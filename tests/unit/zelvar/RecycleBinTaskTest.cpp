@@ -64,5 +64,31 @@ TEST_F(RecycleBinJobTest, CancelSkipsFolderRemovalAndEmptyingButStillEndsTheJob)
     EXPECT_FALSE(form->ObjectList.empty());
 }
 
+TEST(RecycleBinOwnerTest, TheBinOfTheUserTheProgramRunsAsIsShreddedNotTheLongestProfile) {
+    StartupFixture fixture;
+    fixture.system.AddRegKey(os::RegRoot::LocalMachine, std::string(kProfileListKey) + "\\S-1-5-21-7-1000");
+    fixture.system.AddRegKey(os::RegRoot::LocalMachine, std::string(kProfileListKey) + "\\S-1-5-21-7-1000-lang");
+    fixture.system.SetProcessUserSid("S-1-5-21-7-1000");
+    fixture.system.AddFile("C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$Rmein.doc", "meins");
+    fixture.system.AddFile("C:\\$Recycle.Bin\\S-1-5-21-7-1000-lang\\$Rfremd.doc", "fremd");
+    fixture.system.SetRecycleBin('C', os::RecycleBinInfo{1, 5});
+    fixture.Start("/recyclebin");
+    ASSERT_TRUE(fixture.form);
+    EXPECT_EQ(fixture.form->ProfileSid, "S-1-5-21-7-1000");
+    fixture.form->Button1->Click();
+    EXPECT_FALSE(fixture.system.Exists("C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$Rmein.doc"));
+    EXPECT_TRUE(fixture.system.Exists("C:\\$Recycle.Bin\\S-1-5-21-7-1000-lang\\$Rfremd.doc"));
+}
+
+TEST(RecycleBinOwnerTest, WithoutATokenTheProfileListRuleDecides) {
+    StartupFixture fixture;
+    fixture.system.AddRegKey(os::RegRoot::LocalMachine, std::string(kProfileListKey) + "\\S-1-5-21-7-1000");
+    fixture.system.AddRegKey(os::RegRoot::LocalMachine, std::string(kProfileListKey) + "\\S-1-5-18");
+    fixture.system.SetRecycleBin('C', os::RecycleBinInfo{1, 5});
+    fixture.Start("/recyclebin");
+    ASSERT_TRUE(fixture.form);
+    EXPECT_EQ(fixture.form->ProfileSid, "S-1-5-21-7-1000");
+}
+
 }  // namespace
 }  // namespace zelvar

@@ -1,4 +1,5 @@
 // WinOs on the real system: clipboard, drives, error mode, time and locale, libraries, process and shell.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "platform/os/SystemOs.h"
@@ -143,6 +144,16 @@ TEST_F(WinOsSystemTest, MoveAtRebootIsRecordedForTheNextStart) {
     ASSERT_TRUE(after);
     const std::string recorded(after->data.begin(), after->data.end());
     EXPECT_NE(recorded.find("replace-me.dll"), std::string::npos);
+}
+
+TEST_F(WinOsSystemTest, ProcessUserSidIsTheTokensUser) {
+    const std::optional<std::string> sid = system->ProcessUserSid();
+    ASSERT_TRUE(sid);
+    EXPECT_EQ(sid->rfind("S-1-5-", 0), 0u) << *sid;
+    // Under Wine the only profile is the token's user.
+    const auto profiles = system->RegSubkeys(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList");
+    ASSERT_TRUE(profiles);
+    EXPECT_NE(std::find(profiles->begin(), profiles->end(), *sid), profiles->end());
 }
 
 }  // namespace
