@@ -39,7 +39,11 @@ std::string WithoutTrailingBackslash(const std::string& path) {
     return !path.empty() && path.back() == '\\' && !IsRootPath(path) ? path.substr(0, path.size() - 1) : path;
 }
 
-std::string Quoted(const std::string& path) { return "\"" + text::Utf8ToWindows1252(path) + "\""; }
+std::string Quoted(const std::string& path) {
+    std::string quoted(1, '"');
+    quoted.append(text::Utf8ToWindows1252(path)).push_back('"');
+    return quoted;
+}
 
 }  // namespace
 
@@ -64,12 +68,10 @@ std::string UpperName(const std::string& path) {
 }
 
 std::optional<std::string> WorkingPath(const std::string& named) {
-    std::string path = named;
-    if (path.rfind("\\\\?\\UNC\\", 0) == 0) {
-        path = "\\\\" + path.substr(8);
-    } else if (path.rfind("\\\\?\\", 0) == 0) {
-        path = path.substr(4);
-    }
+    // The long-path forms name the same objects: "\\?\UNC\srv\share" and "\\?\C:\".
+    const std::size_t prefix = named.rfind("\\\\?\\UNC\\", 0) == 0 ? 6 : named.rfind("\\\\?\\", 0) == 0 ? 4 : 0;
+    std::string path = prefix == 6 ? std::string("\\") : std::string();
+    path.append(named, prefix, std::string::npos);
     std::string root;
     std::size_t rest = 0;
     if (path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == ':' && IsSeparator(path[2])) {
