@@ -2,6 +2,7 @@
 #include "kestrun/ComparablePath.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace kestrun {
@@ -64,19 +65,16 @@ std::optional<SplitPath> SplitRoot(std::string_view path) {
         path.remove_prefix(2);
         unc = true;
     }
-    SplitPath split;
     if (unc) {
-        split.parts = NonEmptyComponents(path);
-        if (split.parts.size() < 2) return std::nullopt;
-        split.root = "\\\\" + std::string(split.parts[0]) + "\\" + std::string(split.parts[1]);
-        split.parts.erase(split.parts.begin(), split.parts.begin() + 2);
-        return split;
+        std::vector<std::string_view> parts = NonEmptyComponents(path);
+        if (parts.size() < 2) return std::nullopt;
+        std::string root = "\\\\" + std::string(parts[0]) + "\\" + std::string(parts[1]);
+        parts.erase(parts.begin(), parts.begin() + 2);
+        return SplitPath{std::move(root), std::move(parts)};
     }
     if (path.size() < 2 || !IsDriveLetter(path[0]) || path[1] != ':') return std::nullopt;
     if (path.size() > 2 && !IsSeparator(path[2])) return std::nullopt;  // "K:x" depends on K:'s folder
-    split.root = path.substr(0, 2);
-    split.parts = NonEmptyComponents(path.substr(2));
-    return split;
+    return SplitPath{std::string{path[0], ':'}, NonEmptyComponents(path.substr(2))};
 }
 
 bool IsOnlyDotsAndBlanks(std::string_view part) {
