@@ -17,6 +17,8 @@ public:
     bool privilegeGranted = true;
     bool restartAccepted = true;
     unsigned majorVersion = 6;
+    std::string currentFolder = R"(C:\work)";  // what relative paths resolve against
+    std::string programFolder = R"(C:\p)";     // where Kestrun.exe lies
 
     // The record: one line per call, e.g. "Copy a -> b" or "ExitWindowsEx flags 0x6 reason 0x80020003".
     std::vector<std::string> calls;
@@ -31,6 +33,8 @@ public:
     void RemoveToRecycleBin(const std::string& folder, std::uint32_t flags) override;
     [[nodiscard]] unsigned WindowsMajorVersion() override;
     void Start(const std::string& verb, const std::string& program, int showCommand) override;
+    [[nodiscard]] std::string FullPath(const std::string& path) override;
+    [[nodiscard]] std::string ProgramFolder() override;
 };
 
 }  // namespace kestrun

@@ -1,4 +1,4 @@
-// Entry point of Kestrun.exe: no window, no message loop, exit code 0 whatever happens.
+// Entry point of Kestrun.exe: no window, no message loop; the exit code says whether anything was refused.
 #include <windows.h>
 
 #include <memory>
@@ -19,6 +19,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    kestrun::RunUpdate(*system, arguments);
-    return 0;
+    return static_cast<int>(kestrun::RunUpdate(*system, arguments));
 }

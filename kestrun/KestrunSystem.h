@@ -47,6 +47,13 @@ public:
 
     [[nodiscard]] virtual unsigned WindowsMajorVersion() = 0;
 
+    // The full path the system would act on for `path` (relative to the current folder, with the
+    // long names of the parts that exist); empty when it cannot be formed.
+    [[nodiscard]] virtual std::string FullPath(const std::string& path) = 0;
+
+    // The folder Kestrun.exe was started from, as a full path; empty when it cannot be found.
+    [[nodiscard]] virtual std::string ProgramFolder() = 0;
+
     // ShellExecuteA without arguments or working folder; an empty verb is the default verb.
     // Does not wait and reports nothing.
     virtual void Start(const std::string& verb, const std::string& program, int showCommand) = 0;

@@ -1,6 +1,7 @@
 // The scripted system layer of the native tests.
 #include "kestrun/FakeKestrunSystem.h"
 
+#include <cctype>
 #include <cstdio>
 
 namespace kestrun {
@@ -49,6 +50,24 @@ void FakeKestrunSystem::RemoveToRecycleBin(const std::string& folder, std::uint3
 }
 
 unsigned FakeKestrunSystem::WindowsMajorVersion() { return majorVersion; }
+
+// Resolves as Windows does for the forms the tests use: full paths stay, "\x" takes the current
+// drive, "K:x" and "x" take the current folder when on its drive. Dots are left to the caller.
+std::string FakeKestrunSystem::FullPath(const std::string& path) {
+    const auto isSeparator = [](char c) { return c == '\\' || c == '/'; };
+    const bool hasDrive = path.size() >= 2 && path[1] == ':';
+    if (hasDrive && (path.size() == 2 || isSeparator(path[2]))) return path;
+    if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) return path;
+    if (!path.empty() && isSeparator(path[0])) return currentFolder.substr(0, 2) + path;
+    if (hasDrive) {
+        const bool sameDrive = std::toupper(static_cast<unsigned char>(path[0])) ==
+                               std::toupper(static_cast<unsigned char>(currentFolder[0]));
+        return (sameDrive ? currentFolder : path.substr(0, 2)) + "\\" + path.substr(2);
+    }
+    return currentFolder + "\\" + path;
+}
+
+std::string FakeKestrunSystem::ProgramFolder() { return programFolder; }
 
 void FakeKestrunSystem::Start(const std::string& verb, const std::string& program, int showCommand) {
     calls.push_back("Start verb \"" + verb + "\" " + program + " show " + std::to_string(showCommand));

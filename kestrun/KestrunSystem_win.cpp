@@ -6,6 +6,8 @@
 #include <reason.h>
 #include <shellapi.h>
 
+#include "platform/win32/ShutdownPrivilege.h"
+
 namespace kestrun {
 namespace {
 
@@ -18,23 +20,22 @@ static_assert(kReasonPlannedOsUpgrade ==
 static_assert(kRecycleSilently == (FOF_SILENT | FOF_NOCONFIRMATION | FOF_ALLOWUNDO | FOF_NOERRORUI));
 static_assert(kShowNormal == SW_SHOWNORMAL);
 
-// Owns a kernel handle.
-class Handle {
-public:
-    Handle() = default;
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() {
-        if (handle_ != nullptr) {
-            CloseHandle(handle_);
+// Calls a Win32 function that fills a buffer and returns the length it needs when the buffer is too
+// small; empty on failure.
+template <typename Call>
+std::string CallWithBuffer(Call call) {
+    std::string text(MAX_PATH, '\0');
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const DWORD length = call(text.data(), static_cast<DWORD>(text.size()));
+        if (length == 0) return {};
+        if (length < text.size()) {
+            text.resize(length);
+            return text;
         }
+        text.resize(length + 1);
     }
-    HANDLE* Receive() { return &handle_; }
-    HANDLE Get() const { return handle_; }
-
-private:
-    HANDLE handle_ = nullptr;
-};
+    return {};
+}
 
 class Win32KestrunSystem final : public KestrunSystem {
 public:
@@ -52,21 +53,7 @@ public:
         return MessageBoxA(nullptr, text.c_str(), caption.c_str(), style);
     }
 
-    bool EnableShutdownPrivilege() override {
-        Handle token;
-        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Receive())) {
-            return false;
-        }
-        TOKEN_PRIVILEGES privileges{};
-        privileges.PrivilegeCount = 1;
-        privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-        if (!LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid)) {
-            return false;
-        }
-        // Success with ERROR_NOT_ALL_ASSIGNED means the token does not hold the privilege at all.
-        const BOOL adjusted = AdjustTokenPrivileges(token.Get(), FALSE, &privileges, 0, nullptr, nullptr);
-        return adjusted && GetLastError() == ERROR_SUCCESS;
-    }
+    bool EnableShutdownPrivilege() override { return handles::EnableShutdownPrivilege(); }
 
     bool ExitSystem(std::uint32_t flags, std::uint32_t reason) override {
         return ExitWindowsEx(flags, reason) != FALSE;
@@ -95,6 +82,32 @@ public:
         }
 #pragma GCC diagnostic pop
         return info.dwMajorVersion;
+    }
+
+    std::string FullPath(const std::string& path) override {
+        std::string full = CallWithBuffer([&](char* buffer, DWORD size) {
+            return GetFullPathNameA(path.c_str(), size, buffer, nullptr);
+        });
+        // A short 8.3 name must not hide that two spellings name the same folder.
+        std::string longName = CallWithBuffer([&](char* buffer, DWORD size) {
+            return GetLongPathNameA(full.c_str(), buffer, size);
+        });
+        return longName.empty() ? full : longName;
+    }
+
+    std::string ProgramFolder() override {
+        std::string program(MAX_PATH, '\0');
+        for (;;) {
+            const DWORD length = GetModuleFileNameA(nullptr, program.data(), static_cast<DWORD>(program.size()));
+            if (length == 0) return {};
+            if (length < program.size()) {
+                program.resize(length);
+                break;
+            }
+            program.resize(program.size() * 2);  // cut off: try again with more room
+        }
+        const size_t lastBackslash = program.rfind('\\');
+        return lastBackslash == std::string::npos ? std::string() : program.substr(0, lastBackslash);
     }
 
     void Start(const std::string& verb, const std::string& program, int showCommand) override {

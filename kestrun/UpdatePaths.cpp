@@ -53,12 +53,14 @@ bool HasOnlyDriveColon(std::string_view path) {
     return colon == 1 && IsDriveLetter(path[0]) && path.find(':', colon + 1) == std::string_view::npos;
 }
 
-// "\\server" or "\\server\share": the root of a network share.
+// "\\server" or "\\server\share": the root of a network share. Windows reads doubled separators
+// as one, so "\\server\\share" is that root too.
 bool IsShareRoot(std::string_view trimmed) {
     if (trimmed.size() < 2 || !IsSeparator(trimmed[0]) || !IsSeparator(trimmed[1])) {
         return false;
     }
-    return Components(trimmed.substr(2)).size() <= 2;
+    const std::vector<std::string_view> parts = Components(trimmed.substr(2));
+    return std::count_if(parts.begin(), parts.end(), [](std::string_view part) { return !part.empty(); }) <= 2;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "kestrun/ComparablePath.h"
 #include "kestrun/UpdateCommand.h"
 #include "kestrun/UpdatePaths.h"
 
@@ -45,11 +46,34 @@ void OfferRestart(KestrunSystem& system) {
     }
 }
 
-void RemoveSourceFolder(KestrunSystem& system, const std::string& sourceFolderField) {
-    const std::string target = RemovalTarget(sourceFolderField);
-    if (IsRemovableTarget(target)) {
-        system.RemoveToRecycleBin(target, kRecycleSilently);
-    }
+// The comparable full path of a field, as the system would resolve it; nothing when that fails.
+std::optional<std::string> Resolved(KestrunSystem& system, const std::string& path) {
+    if (path.empty()) return std::nullopt;
+    const std::string full = system.FullPath(path);
+    return full.empty() ? std::nullopt : ComparablePath(full);
+}
+
+// Whoever starts us names the removal target only indirectly, so it is checked against what it
+// must never take with it: no root, not the installation or Kestrun's own folder nor anything
+// holding them, and nothing that is not the source folder or a folder holding it.
+bool IsSafeRemoval(KestrunSystem& system, const UpdateCommand& command, const std::string& target) {
+    if (!IsRemovableTarget(target)) return false;
+    const std::optional<std::string> removed = Resolved(system, target);
+    const std::optional<std::string> installation = Resolved(system, command.destinationFolder);
+    const std::optional<std::string> program = Resolved(system, system.ProgramFolder());
+    const std::optional<std::string> source = Resolved(system, command.sourceFolder);
+    if (!removed || !installation || !program || !source) return false;
+    return !IsSameOrInside(*installation, *removed) && !IsSameOrInside(*program, *removed) &&
+           IsSameOrInside(*source, *removed);
+}
+
+// False when the removal target was refused; a field without a backslash has nothing to remove.
+bool RemoveSourceFolder(KestrunSystem& system, const UpdateCommand& command) {
+    const std::string target = RemovalTarget(command.sourceFolder);
+    if (target.empty()) return true;
+    if (!IsSafeRemoval(system, command, target)) return false;
+    system.RemoveToRecycleBin(target, kRecycleSilently);
+    return true;
 }
 
 void StartMainProgram(KestrunSystem& system, const std::string& destinationFolder) {
@@ -57,11 +81,16 @@ void StartMainProgram(KestrunSystem& system, const std::string& destinationFolde
     system.Start(verb, MainProgramPath(destinationFolder), kShowNormal);
 }
 
-void Run(KestrunSystem& system, std::string_view arguments) {
+UpdateOutcome Run(KestrunSystem& system, std::string_view arguments) {
     system.Wait(kStartDelayMs);
     const std::optional<UpdateCommand> command = ParseUpdateCommand(arguments);
     if (!command) {
-        return;
+        return UpdateOutcome::Done;
+    }
+    if (command->destinationFolder.empty()) {
+        // Every file would land in the current drive's root, and "\Orvanta.exe" would start
+        // whatever lies there.
+        return UpdateOutcome::InstallationFolderRefused;
     }
     bool deferred = false;
     for (const std::string& name : command->fileNames) {
@@ -71,20 +100,20 @@ void Run(KestrunSystem& system, std::string_view arguments) {
         OfferRestart(system);
     }
     system.Wait(kRemovalDelayMs);
-    if (!deferred) {
-        // With replacements pending, the scheduled moves still need the new files.
-        RemoveSourceFolder(system, command->sourceFolder);
-    }
+    // With replacements pending, the scheduled moves still need the new files.
+    const bool removalSafe = deferred || RemoveSourceFolder(system, *command);
     StartMainProgram(system, command->destinationFolder);
+    return removalSafe ? UpdateOutcome::Done : UpdateOutcome::RemovalRefused;
 }
 
 }  // namespace
 
-void RunUpdate(KestrunSystem& system, std::string_view arguments) noexcept {
+UpdateOutcome RunUpdate(KestrunSystem& system, std::string_view arguments) noexcept {
     try {
-        Run(system, arguments);
+        return Run(system, arguments);
     } catch (const std::exception&) {
         // Out of memory is the only thing that can throw here; Kestrun just ends.
+        return UpdateOutcome::Done;
     }
 }
 

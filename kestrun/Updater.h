@@ -7,9 +7,17 @@
 
 namespace kestrun {
 
+// How a run ended; the value is Kestrun's exit code.
+enum class UpdateOutcome : int {
+    Done = 0,                         // also a command line with too few fields: nothing to do
+    RemovalRefused = 2,               // installed and started, but the removal target was not safe
+    InstallationFolderRefused = 3,    // nothing done: there was no installation folder to write into
+};
+
 // The whole run for the arguments after the program name. Never throws; everything that fails is
-// silent except the restart question.
-void RunUpdate(KestrunSystem& system, std::string_view arguments) noexcept;
+// silent except the restart question, and a refused removal or installation folder shows only in
+// the outcome.
+[[nodiscard]] UpdateOutcome RunUpdate(KestrunSystem& system, std::string_view arguments) noexcept;
 
 // Enables the shutdown privilege and asks for a forced restart for an operating-system upgrade.
 // True when the system accepted the restart.

@@ -1,41 +1,21 @@
-// Owners of Win32 handles: each closes its handle once, and none can be copied.
+// The engine's names for the shared Win32 handle owner: each closes its handle once, none can be copied.
 #pragma once
 
-#include <windows.h>
-
-#include <utility>
+#include "platform/win32/UniqueHandle.h"
 
 namespace wipe::win {
 
-template <BOOL(WINAPI* Close)(HANDLE)>
-class Owned {
+// The shared owner under the engine's lower-case accessors.
+template <typename Traits>
+class Owned : public handles::UniqueHandle<Traits> {
  public:
-  Owned() = default;
-  explicit Owned(HANDLE handle) : handle_(handle) {}
-  ~Owned() { Reset(); }
-  Owned(Owned&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
-  Owned& operator=(Owned&& other) noexcept {
-    if (this != &other) {
-      Reset();
-      handle_ = std::exchange(other.handle_, INVALID_HANDLE_VALUE);
-    }
-    return *this;
-  }
-  Owned(const Owned&) = delete;
-  Owned& operator=(const Owned&) = delete;
+  using handles::UniqueHandle<Traits>::UniqueHandle;
 
-  [[nodiscard]] HANDLE get() const { return handle_; }
-  [[nodiscard]] bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-  void Reset() {
-    if (valid()) Close(handle_);
-    handle_ = INVALID_HANDLE_VALUE;
-  }
-
- private:
-  HANDLE handle_ = INVALID_HANDLE_VALUE;
+  [[nodiscard]] HANDLE get() const { return this->Get(); }
+  [[nodiscard]] bool valid() const { return this->Valid(); }
 };
 
-using UniqueHandle = Owned<&CloseHandle>;
-using FindHandle = Owned<&FindClose>;
+using UniqueHandle = Owned<handles::FileTraits<&CloseHandle>>;
+using FindHandle = Owned<handles::FileTraits<&FindClose>>;
 
 }  // namespace wipe::win

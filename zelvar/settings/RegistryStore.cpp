@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
+#include <optional>
 
 namespace zelvar {
 
@@ -69,59 +71,104 @@ std::vector<std::uint8_t> BytesWithNul(const std::string& text) {
     return bytes;
 }
 
-}  // namespace
-
-os::RegRoot RootFromIndex(int rootIndex) {
-    switch (rootIndex) {
-        case 0: return os::RegRoot::ClassesRoot;
-        case 2: return os::RegRoot::LocalMachine;
-        case 3: return os::RegRoot::Users;
-        case 4: return os::RegRoot::CurrentConfig;
-        case 5: return os::RegRoot::DynData;
-        default: return os::RegRoot::CurrentUser;
-    }
+// The whole part of a decimal text as REG_DWORD stores it: negative numbers in two's complement,
+// as a signed 32-bit write leaves them; nothing when it fits neither reading.
+std::optional<std::uint32_t> DwordFromText(const std::string& text) {
+    constexpr double kLowest = -2147483648.0;
+    constexpr double kHighest = 4294967295.0;
+    const double number = std::trunc(std::strtod(text.c_str(), nullptr));
+    if (!(number >= kLowest && number <= kHighest)) return std::nullopt;  // NaN fails as well
+    return static_cast<std::uint32_t>(static_cast<std::int64_t>(number));
 }
 
-std::string ReadReg(os::Os& system, int rootIndex, const std::string& key, const std::string& name,
-                    const std::string& typeLetter) {
+RegRootIndex IndexFromInt(int rootIndex) {
+    return rootIndex >= static_cast<int>(RegRootIndex::ClassesRoot) && rootIndex <= static_cast<int>(RegRootIndex::DynData)
+               ? static_cast<RegRootIndex>(rootIndex)
+               : RegRootIndex::CurrentUser;
+}
+
+}  // namespace
+
+os::RegRoot RootFromIndex(RegRootIndex rootIndex) {
+    switch (rootIndex) {
+        case RegRootIndex::ClassesRoot: return os::RegRoot::ClassesRoot;
+        case RegRootIndex::LocalMachine: return os::RegRoot::LocalMachine;
+        case RegRootIndex::Users: return os::RegRoot::Users;
+        case RegRootIndex::CurrentConfig: return os::RegRoot::CurrentConfig;
+        case RegRootIndex::DynData: return os::RegRoot::DynData;
+        case RegRootIndex::CurrentUser: break;
+    }
+    return os::RegRoot::CurrentUser;
+}
+
+os::RegRoot RootFromIndex(int rootIndex) { return RootFromIndex(IndexFromInt(rootIndex)); }
+
+std::optional<RegForm> RegFormFromLetter(const std::string& typeLetter) {
+    if (typeLetter.size() != 1) return std::nullopt;
+    for (RegForm form : {RegForm::String, RegForm::Integer, RegForm::Binary, RegForm::MultiLines, RegForm::MultiRaw,
+                         RegForm::ExpandString}) {
+        if (typeLetter[0] == static_cast<char>(form)) return form;
+    }
+    return std::nullopt;
+}
+
+std::string ReadReg(os::Os& system, RegRootIndex rootIndex, const std::string& key, const std::string& name,
+                    RegForm form) {
     const std::optional<os::RegValue> value = system.RegRead(RootFromIndex(rootIndex), key, name);
     if (!value) return {};
-    if (typeLetter == "s" && value->type == os::RegType::Sz) return TextOf(value->data);
-    if (typeLetter == "i" && value->type == os::RegType::Dword && value->data.size() >= 4) {
+    if (form == RegForm::String && value->type == os::RegType::Sz) return TextOf(value->data);
+    if (form == RegForm::Integer && value->type == os::RegType::Dword && value->data.size() >= 4) {
         const std::uint32_t number = value->data[0] | (value->data[1] << 8) | (value->data[2] << 16) |
                                      (static_cast<std::uint32_t>(value->data[3]) << 24);
         return std::to_string(number);
     }
-    if (typeLetter == "b" && value->type == os::RegType::Binary) return HexBytes(value->data);
-    if (typeLetter == "z" && value->type == os::RegType::MultiSz) return MultiStringLines(value->data);
+    if (form == RegForm::Binary && value->type == os::RegType::Binary) return HexBytes(value->data);
+    if (form == RegForm::MultiLines && value->type == os::RegType::MultiSz) return MultiStringLines(value->data);
     return {};
 }
 
-void WriteReg(os::Os& system, int rootIndex, const std::string& key, const std::string& name,
-              const std::string& value, const std::string& typeLetter) {
+void WriteReg(os::Os& system, RegRootIndex rootIndex, const std::string& key, const std::string& name,
+              const std::string& value, RegForm form) {
     os::RegValue stored;
-    if (typeLetter == "s") {
-        stored = {os::RegType::Sz, BytesWithNul(value)};
-    } else if (typeLetter == "i") {
-        const double number = std::strtod(value.c_str(), nullptr);
-        stored = os::RegValue::Dword(static_cast<std::uint32_t>(static_cast<std::int64_t>(std::trunc(number))));
-    } else if (typeLetter == "b") {
-        stored = {os::RegType::Binary, ParseHexBytes(value)};
-    } else if (typeLetter == "m") {
-        stored = {os::RegType::MultiSz, BytesWithNul(value)};
-    } else if (typeLetter == "e") {
-        stored = {os::RegType::ExpandSz, BytesWithNul(value)};
-    } else {
-        return;
+    switch (form) {
+        case RegForm::String: stored = {os::RegType::Sz, BytesWithNul(value)}; break;
+        case RegForm::Integer: {
+            const std::optional<std::uint32_t> number = DwordFromText(value);
+            if (!number) return;
+            stored = os::RegValue::Dword(*number);
+            break;
+        }
+        case RegForm::Binary: stored = {os::RegType::Binary, ParseHexBytes(value)}; break;
+        case RegForm::MultiRaw: stored = {os::RegType::MultiSz, BytesWithNul(value)}; break;
+        case RegForm::ExpandString: stored = {os::RegType::ExpandSz, BytesWithNul(value)}; break;
+        case RegForm::MultiLines: return;
     }
     (void)system.RegWrite(RootFromIndex(rootIndex), key, name, stored);
 }
 
+bool DeleteReg(os::Os& system, RegRootIndex rootIndex, const std::string& key, const std::string& name,
+               RegDeleteKind kind) {
+    const os::RegRoot root = RootFromIndex(rootIndex);
+    return kind == RegDeleteKind::Subkey ? system.RegDeleteSubkey(root, key, name)
+                                         : system.RegDeleteValue(root, key, name);
+}
+
+std::string ReadReg(os::Os& system, int rootIndex, const std::string& key, const std::string& name,
+                    const std::string& typeLetter) {
+    const std::optional<RegForm> form = RegFormFromLetter(typeLetter);
+    return form ? ReadReg(system, IndexFromInt(rootIndex), key, name, *form) : std::string();
+}
+
+void WriteReg(os::Os& system, int rootIndex, const std::string& key, const std::string& name,
+              const std::string& value, const std::string& typeLetter) {
+    const std::optional<RegForm> form = RegFormFromLetter(typeLetter);
+    if (form) WriteReg(system, IndexFromInt(rootIndex), key, name, value, *form);
+}
+
 bool DeleteReg(os::Os& system, int rootIndex, const std::string& key, const std::string& name,
                const std::string& kindLetter) {
-    const os::RegRoot root = RootFromIndex(rootIndex);
-    if (kindLetter == "k") return system.RegDeleteSubkey(root, key, name);
-    if (kindLetter == "v") return system.RegDeleteValue(root, key, name);
+    if (kindLetter == "k") return DeleteReg(system, IndexFromInt(rootIndex), key, name, RegDeleteKind::Subkey);
+    if (kindLetter == "v") return DeleteReg(system, IndexFromInt(rootIndex), key, name, RegDeleteKind::Value);
     return false;
 }
 

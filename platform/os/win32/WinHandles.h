@@ -1,104 +1,18 @@
 // Owners for the Win32 handles the system services open: each closes its handle exactly once.
 #pragma once
 
-#include <utility>
-
 #include "platform/os/win32/WinApi.h"
+#include "platform/win32/UniqueHandle.h"
 
 namespace os::win {
 
-// Closes through Traits::Close and keeps the thread's last error, so a failure's code survives the
-// clean-up that runs on the way out.
-template <typename Traits>
-class Owner {
-public:
-    using Type = typename Traits::Type;
-
-    Owner() = default;
-    explicit Owner(Type value) : value_(value) {}
-    ~Owner() { Reset(); }
-    Owner(Owner&& other) noexcept : value_(std::exchange(other.value_, Traits::Invalid())) {}
-    Owner& operator=(Owner&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            value_ = std::exchange(other.value_, Traits::Invalid());
-        }
-        return *this;
-    }
-    Owner(const Owner&) = delete;
-    Owner& operator=(const Owner&) = delete;
-
-    Type Get() const { return value_; }
-    bool Valid() const { return value_ != Traits::Invalid(); }
-    // For the out-parameter of an opening call.
-    Type* Receive() {
-        Reset();
-        return &value_;
-    }
-    // Gives up ownership, for a handle that something else now closes.
-    Type Release() { return std::exchange(value_, Traits::Invalid()); }
-    void Reset() {
-        if (Valid()) {
-            const DWORD error = GetLastError();
-            Traits::Close(value_);
-            SetLastError(error);
-        }
-        value_ = Traits::Invalid();
-    }
-
-private:
-    Type value_ = Traits::Invalid();
-};
-
-struct FileHandleTraits {
-    using Type = HANDLE;
-    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(HANDLE handle) { CloseHandle(handle); }
-};
-
-struct KernelHandleTraits {
-    using Type = HANDLE;
-    static HANDLE Invalid() { return nullptr; }
-    static void Close(HANDLE handle) { CloseHandle(handle); }
-};
-
-struct FindHandleTraits {
-    using Type = HANDLE;
-    static HANDLE Invalid() { return INVALID_HANDLE_VALUE; }
-    static void Close(HANDLE handle) { FindClose(handle); }
-};
-
-struct RegKeyTraits {
-    using Type = HKEY;
-    static HKEY Invalid() { return nullptr; }
-    static void Close(HKEY key) { RegCloseKey(key); }
-};
-
-struct PidlTraits {
-    using Type = LPITEMIDLIST;
-    static LPITEMIDLIST Invalid() { return nullptr; }
-    static void Close(LPITEMIDLIST pidl) { CoTaskMemFree(pidl); }
-};
-
-struct WindowTraits {
-    using Type = HWND;
-    static HWND Invalid() { return nullptr; }
-    static void Close(HWND window) { DestroyWindow(window); }
-};
-
-struct GlobalMemoryTraits {
-    using Type = HGLOBAL;
-    static HGLOBAL Invalid() { return nullptr; }
-    static void Close(HGLOBAL memory) { GlobalFree(memory); }
-};
-
-using FileHandle = Owner<FileHandleTraits>;
-using KernelHandle = Owner<KernelHandleTraits>;
-using FindHandle = Owner<FindHandleTraits>;
-using RegKey = Owner<RegKeyTraits>;
-using Pidl = Owner<PidlTraits>;
-using WindowHandle = Owner<WindowTraits>;
-using GlobalMemory = Owner<GlobalMemoryTraits>;
+using handles::FileHandle;
+using handles::FindHandle;
+using handles::KernelHandle;
+using handles::RegKey;
+using Pidl = handles::UniqueHandle<handles::NullEmptyTraits<LPITEMIDLIST, &CoTaskMemFree>>;
+using WindowHandle = handles::UniqueHandle<handles::NullEmptyTraits<HWND, &DestroyWindow>>;
+using GlobalMemory = handles::UniqueHandle<handles::NullEmptyTraits<HGLOBAL, &GlobalFree>>;
 
 // The clipboard, open for the lifetime of this object.
 class ClipboardSession {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/os/SystemOs.h"
+#include "platform/win32/ShutdownPrivilege.h"
 
 namespace os {
 
@@ -239,21 +240,7 @@ std::intptr_t WinOs::SendMessage(WindowId window, std::uint32_t message, std::ui
 
 // --- Power ---
 
-bool WinOs::EnableShutdownPrivilege() {
-    KernelHandle token;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, token.Receive())) return false;
-    TOKEN_PRIVILEGES privileges{};
-    privileges.PrivilegeCount = 1;
-    privileges.Privileges[0].Attributes = SE_PRIVILEGE_ENABLED;
-    if (!LookupPrivilegeValueA(nullptr, "SeShutdownPrivilege", &privileges.Privileges[0].Luid)) return false;
-    TOKEN_PRIVILEGES previous{};
-    DWORD previousSize = 0;
-    if (!AdjustTokenPrivileges(token.Get(), FALSE, &privileges, sizeof previous, &previous, &previousSize)) {
-        return false;
-    }
-    // AdjustTokenPrivileges succeeds even when it could not enable the privilege.
-    return GetLastError() == ERROR_SUCCESS;
-}
+bool WinOs::EnableShutdownPrivilege() { return handles::EnableShutdownPrivilege(); }
 
 bool WinOs::ExitWindows(std::uint32_t flags, std::uint32_t reason) {
     return ExitWindowsEx(flags, reason) != FALSE;

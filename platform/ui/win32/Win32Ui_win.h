@@ -12,39 +12,15 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
+#include "platform/win32/UniqueHandle.h"
 
 namespace ui::win32 {
 
-// Owns one handle and frees it with `Free` when it goes.
-template <typename Handle, auto Free>
-class Owned {
-public:
-    Owned() = default;
-    explicit Owned(Handle handle) : handle_(handle) {}
-    ~Owned() { Reset(); }
-    Owned(const Owned&) = delete;
-    Owned& operator=(const Owned&) = delete;
-    Owned(Owned&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    Owned& operator=(Owned&& other) noexcept {
-        if (this != &other) {
-            Reset();
-            handle_ = std::exchange(other.handle_, nullptr);
-        }
-        return *this;
-    }
-    Handle Get() const { return handle_; }
-    explicit operator bool() const { return handle_ != nullptr; }
-    void Reset(Handle handle = nullptr) {
-        if (handle_) Free(handle_);
-        handle_ = handle;
-    }
-
-private:
-    Handle handle_ = nullptr;
-};
-
 inline void FreeGdiObject(HGDIOBJ object) { DeleteObject(object); }
 inline void FreeIcon(HICON icon) { DestroyIcon(icon); }
+// Owns one handle and frees it with `Free` when it goes.
+template <typename Handle, auto Free>
+using Owned = handles::UniqueHandle<handles::NullEmptyTraits<Handle, Free>>;
 using OwnedFont = Owned<HFONT, FreeGdiObject>;
 using OwnedBrush = Owned<HBRUSH, FreeGdiObject>;
 using OwnedBitmap = Owned<HBITMAP, FreeGdiObject>;

@@ -5,39 +5,32 @@
 
 #include <algorithm>
 
+#include "platform/win32/UniqueHandle.h"
+
 namespace e2e::hkcu {
 namespace {
 
-class Key {
-public:
-    Key(const std::string& path, REGSAM access, bool create) {
-        LONG status = create ? RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, access, nullptr,
-                                               &key_, nullptr)
-                             : RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, access, &key_);
-        if (status != ERROR_SUCCESS) key_ = nullptr;
-    }
-    ~Key() {
-        if (key_ != nullptr) RegCloseKey(key_);
-    }
-    Key(const Key&) = delete;
-    Key& operator=(const Key&) = delete;
-    HKEY Get() const { return key_; }
-
-private:
-    HKEY key_ = nullptr;
-};
+// The key at `path` below the current user, opened or created; empty when that fails.
+handles::RegKey OpenKey(const std::string& path, REGSAM access, bool create) {
+    handles::RegKey key;
+    const LONG status = create ? RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, access, nullptr,
+                                                 key.Receive(), nullptr)
+                               : RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, access, key.Receive());
+    if (status != ERROR_SUCCESS) static_cast<void>(key.Release());
+    return key;
+}
 
 }  // namespace
 
 bool SetString(const std::string& keyPath, const std::string& name, const std::string& value) {
-    Key key(keyPath, KEY_SET_VALUE, true);
+    const handles::RegKey key = OpenKey(keyPath, KEY_SET_VALUE, true);
     return key.Get() != nullptr &&
            RegSetValueExA(key.Get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
                           static_cast<DWORD>(value.size() + 1)) == ERROR_SUCCESS;
 }
 
 std::optional<std::string> GetString(const std::string& keyPath, const std::string& name) {
-    Key key(keyPath, KEY_QUERY_VALUE, false);
+    const handles::RegKey key = OpenKey(keyPath, KEY_QUERY_VALUE, false);
     if (key.Get() == nullptr) return std::nullopt;
     DWORD type = 0;
     DWORD sizeBytes = 0;
@@ -56,10 +49,10 @@ std::optional<std::string> GetString(const std::string& keyPath, const std::stri
     return value;
 }
 
-bool KeyExists(const std::string& keyPath) { return Key(keyPath, KEY_READ, false).Get() != nullptr; }
+bool KeyExists(const std::string& keyPath) { return OpenKey(keyPath, KEY_READ, false).Valid(); }
 
 bool DeleteValue(const std::string& keyPath, const std::string& name) {
-    Key key(keyPath, KEY_SET_VALUE, false);
+    const handles::RegKey key = OpenKey(keyPath, KEY_SET_VALUE, false);
     if (key.Get() == nullptr) return true;
     LONG status = RegDeleteValueA(key.Get(), name.c_str());
     return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;

@@ -155,21 +155,6 @@ void RemoveTree(const std::string& path) {
 
 void CopyFileOver(const std::string& from, const std::string& to) { CopyFileA(from.c_str(), to.c_str(), FALSE); }
 
-OwnedHandle& OwnedHandle::operator=(OwnedHandle&& other) noexcept {
-    if (this != &other) {
-        Reset();
-        handle_ = std::exchange(other.handle_, nullptr);
-    }
-    return *this;
-}
-
-void OwnedHandle::Reset() {
-    if (handle_ != nullptr) {
-        CloseHandle(handle_);
-        handle_ = nullptr;
-    }
-}
-
 OwnedHandle LockFile(const std::string& path) {
     return OwnedHandle(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
 }

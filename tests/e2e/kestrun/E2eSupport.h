@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/UniqueHandle.h"
+
 namespace kestrun::e2e {
 
 // "/work/x/y" as Wine's Z: drive sees it.
@@ -36,23 +38,7 @@ template <typename Predicate>
 }
 
 // Owns a kernel handle.
-class OwnedHandle {
-public:
-    OwnedHandle() = default;
-    explicit OwnedHandle(HANDLE handle) : handle_(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
-    OwnedHandle(OwnedHandle&& other) noexcept : handle_(std::exchange(other.handle_, nullptr)) {}
-    OwnedHandle& operator=(OwnedHandle&& other) noexcept;
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-    ~OwnedHandle() { Reset(); }
-
-    [[nodiscard]] HANDLE Get() const { return handle_; }
-    [[nodiscard]] bool Valid() const { return handle_ != nullptr; }
-    void Reset();
-
-private:
-    HANDLE handle_ = nullptr;
-};
+using OwnedHandle = handles::KernelHandle;
 
 // Opens a file for reading with no sharing at all, so nobody else can open, replace or delete it.
 [[nodiscard]] OwnedHandle LockFile(const std::string& path);

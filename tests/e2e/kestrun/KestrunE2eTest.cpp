@@ -188,6 +188,28 @@ TEST_F(KestrunUpdate, EveryFileReplacedWithoutQuestionThenNewFilesRecycledAndOrv
     ExpectOrvantaStartedWithoutArguments();
 }
 
+// The update folder inside the installation, named without a trailing "\": the removal target is the
+// installation itself. It must stay where it is, with the update installed and Orvanta started,
+// and the exit code must say that something was refused.
+TEST_F(KestrunUpdate, RemovalTargetThatIsTheInstallationIsRefused) {
+    const std::string inside = install_ + R"(\update)";
+    CreateFolders(inside + R"(\Daten)");
+    for (const std::string& file : kUpdateFiles) {
+        WriteFileText(inside + "\\" + file, NewContent(file));
+    }
+    std::optional<ChildProcess> kestrun = StartKestrun(inside);
+    ASSERT_TRUE(kestrun.has_value());
+    EXPECT_EQ(kestrun->WaitForExit(kLimit), 2u) << "a refused removal must not end as success";
+
+    for (const std::string& file : kUpdateFiles) {
+        EXPECT_EQ(ReadFileText(install_ + "\\" + file), NewContent(file)) << file;
+        EXPECT_EQ(ReadFileText(inside + "\\" + file), NewContent(file)) << file;
+    }
+    EXPECT_TRUE(PathExists(install_ + R"(\Orvanta.exe)"));
+    EXPECT_FALSE(PathExists(root_ + R"(\xdg\Trash\info\Programm.trashinfo)"));
+    ExpectOrvantaStartedWithoutArguments();
+}
+
 TEST_F(KestrunUpdate, FileInUseIsScheduledAndNoKeepsTheNewFiles) {
     EXPECT_EQ(RunWithFileInUse(IDNO), 0u);
     ExpectDeferredOutcome();

@@ -24,6 +24,7 @@ struct RunCase {
     bool restartAccepted;
     unsigned majorVersion;
     std::vector<std::string> calls;
+    UpdateOutcome outcome = UpdateOutcome::Done;
 };
 
 std::vector<RunCase> RunCases() {
@@ -72,7 +73,8 @@ std::vector<RunCase> RunCases() {
          {"Wait 200", "Wait 500", R"(RemoveToRecycleBin C:\t flags 0x454)",
           R"(Start verb "" C:\p\Orvanta.exe show 1)"}},
         {"a source folder in a drive root never removes the drive", R"(C:\upd;C:\p;a.exe;)", {}, kAnswerNo, true, true,
-         6, {"Wait 200", R"(Copy C:\upd\a.exe -> C:\p\a.exe)", "Wait 500", kStartOrvanta}},
+         6, {"Wait 200", R"(Copy C:\upd\a.exe -> C:\p\a.exe)", "Wait 500", kStartOrvanta},
+         UpdateOutcome::RemovalRefused},
         {"a source folder without backslash removes nothing", R"(upd;C:\p;)", {}, kAnswerNo, true, true, 6,
          {"Wait 200", "Wait 500", kStartOrvanta}},
         {"fewer than two ';' does nothing at all", R"(C:\t\upd;C:\p)", {}, kAnswerNo, true, true, 6, {"Wait 200"}},
@@ -89,7 +91,7 @@ TEST(RunUpdate, Decisions) {
         system.privilegeGranted = c.privilegeGranted;
         system.restartAccepted = c.restartAccepted;
         system.majorVersion = c.majorVersion;
-        RunUpdate(system, c.arguments);
+        EXPECT_EQ(RunUpdate(system, c.arguments), c.outcome);
         EXPECT_THAT(system.calls, ElementsAreArray(c.calls));
     }
 }
@@ -97,7 +99,7 @@ TEST(RunUpdate, Decisions) {
 TEST(RunUpdate, RestartQuestionTextIsExactWindows1252) {
     FakeKestrunSystem system;
     system.failingCopyDestinations = {R"(C:\p\a.exe)"};
-    RunUpdate(system, R"(C:\t\upd;C:\p;a.exe;)");
+    EXPECT_EQ(RunUpdate(system, R"(C:\t\upd;C:\p;a.exe;)"), UpdateOutcome::Done);
     const std::string expected =
         "Einige der zu aktualisierenden Dateien sind ge\xF6"
         "ffnet und werden erst beim n\xE4"
@@ -128,7 +130,7 @@ TEST(RestartComputer, PrivilegeFirstThenTheRestartDecides) {
 TEST(RunUpdate, NothingIsAskedWithoutAFailedCopy) {
     FakeKestrunSystem system;
     system.answer = kAnswerYes;
-    RunUpdate(system, R"(C:\t\upd;C:\p;a.exe;)");
+    EXPECT_EQ(RunUpdate(system, R"(C:\t\upd;C:\p;a.exe;)"), UpdateOutcome::Done);
     EXPECT_THAT(system.questionTexts, IsEmpty());
 }
 

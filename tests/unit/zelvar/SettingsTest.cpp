@@ -112,6 +112,53 @@ TEST_F(SettingsTest, TypeLettersReadAndWriteTheirForms) {
     EXPECT_EQ(ReadReg(system, 1, key, "missing", "s"), "");
 }
 
+// The whole part must fit the 32 bits of a REG_DWORD; a number that does not is never written, so
+// the stored value stays as it was.
+TEST_F(SettingsTest, IntegerWritesOnlyNumbersThatFitADword) {
+    const std::string key = "Software\\Test";
+    const struct {
+        const char* text;
+        const char* stored;  // as ReadReg gives it back; "old" when nothing was written
+    } cases[] = {
+        {"4294967295", "4294967295"}, {"4294967295.9", "4294967295"}, {"-2147483648", "2147483648"},
+        {"-1", "4294967295"},         {"-0.9", "0"},                  {"7e3", "7000"},
+        {"2e62", "old"},              {"4294967296", "old"},          {"-2147483649", "old"},
+        {"1e10", "old"},              {"-1e300", "old"},              {"inf", "old"},
+        {"nan", "old"},
+    };
+    for (const auto& c : cases) {
+        WriteReg(system, RegRootIndex::CurrentUser, key, "i", "old", RegForm::String);
+        WriteReg(system, RegRootIndex::CurrentUser, key, "i", c.text, RegForm::Integer);
+        const std::string stored = ReadReg(system, 1, key, "i", "i");
+        EXPECT_EQ(stored.empty() ? ReadReg(system, 1, key, "i", "s") : stored, c.stored) << c.text;
+    }
+}
+
+// The named forms and roots are the letters and indexes callers have always passed.
+TEST_F(SettingsTest, NamedFormsAndRootsAreTheStoredLettersAndIndexes) {
+    const struct {
+        const char* letter;
+        RegForm form;
+    } forms[] = {{"s", RegForm::String},     {"i", RegForm::Integer},  {"b", RegForm::Binary},
+                 {"z", RegForm::MultiLines}, {"m", RegForm::MultiRaw}, {"e", RegForm::ExpandString}};
+    for (const auto& f : forms) {
+        EXPECT_EQ(RegFormFromLetter(f.letter), f.form) << f.letter;
+    }
+    EXPECT_EQ(RegFormFromLetter("S"), std::nullopt);
+    EXPECT_EQ(RegFormFromLetter("ss"), std::nullopt);
+    EXPECT_EQ(RegFormFromLetter(""), std::nullopt);
+    const RegRoot roots[] = {RegRoot::ClassesRoot, RegRoot::CurrentUser, RegRoot::LocalMachine,
+                             RegRoot::Users,       RegRoot::CurrentConfig, RegRoot::DynData};
+    for (int index = 0; index < 6; ++index) {
+        EXPECT_EQ(RootFromIndex(index), roots[index]);
+        EXPECT_EQ(RootFromIndex(static_cast<RegRootIndex>(index)), roots[index]);
+    }
+    EXPECT_EQ(RootFromIndex(-1), RegRoot::CurrentUser);
+    WriteReg(system, RegRootIndex::LocalMachine, "Software\\Test", "v", "x", RegForm::String);
+    EXPECT_EQ(system.RegStringOf(RegRoot::LocalMachine, "Software\\Test", "v"), "x");
+    EXPECT_TRUE(DeleteReg(system, RegRootIndex::LocalMachine, "Software\\Test", "v", RegDeleteKind::Value));
+}
+
 TEST_F(SettingsTest, RootIndexesOutsideTheTableUseTheCurrentUser) {
     WriteReg(system, 9, "Software\\Test", "v", "1", "s");
     EXPECT_EQ(system.RegStringOf(RegRoot::CurrentUser, "Software\\Test", "v"), "1");
