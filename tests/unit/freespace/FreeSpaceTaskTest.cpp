@@ -218,7 +218,7 @@ TEST_F(FreeSpaceTaskTest, CancelByButtonEnterOrEscapeStopsWithoutAfterWorkAction
         test.During(2, [&] { cancel(test.Dialog()); });
         test.Start("D:\\");
         EXPECT_TRUE(test.Called("ende_ 2"));
-        EXPECT_EQ(Engine().nextPoll, 2u);
+        EXPECT_EQ(Engine().nextPoll, 1u);  // stopped inside the second cycle, before its istaktiv_
         EXPECT_TRUE(test.ExitFlags().empty());
         EXPECT_FALSE(test.f.system.ShutdownPrivilegeEnabled());
         EXPECT_TRUE(test.Main().CancelRequested);
