@@ -21,6 +21,12 @@ void TForm1::DoExitAction() {
 }
 
 void TForm1::DoWipeExitAction() {
+    // A cancelled wipe ends without the chosen action: a forced shutdown would close other
+    // programs without saving, right after the user had said stop.
+    if (CancelRequested) {
+        App().Terminate();
+        return;
+    }
     switch (static_cast<FreeSpaceAfterWork>(Options.ActionAfterWork)) {
         case FreeSpaceAfterWork::Restart: CloseWindows(ShutdownKind::Restart); break;
         case FreeSpaceAfterWork::PowerOff: CloseWindows(ShutdownKind::PowerOff); break;

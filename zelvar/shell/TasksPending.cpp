@@ -3,11 +3,6 @@
 
 namespace zelvar {
 
-void TForm1::InitWipeFreeSpace(const std::string& drive) {
-    FreeSpaceDrive = drive;
-    App().Terminate();
-}
-
 void TForm1::Verschluesseln() {}
 
 void TForm1::DoWork(int, const std::string&) {}

@@ -134,6 +134,8 @@ public:
     os::LocalTime JobStartTime;
     Engine WipeEngine;
     HtmlHelpFn HtmlHelp = nullptr;
+    // The free-space dialog TForm5, created anew by InitWipeFreeSpace.
+    std::unique_ptr<ui::Form> Form5;
     // Opens the settings dialog; the program sets it, so the wizard does not depend on the dialog.
     std::function<void(const SettingsPort&)> OpenSettingsDialog;
     // What the settings dialog may use and change of this form.

@@ -1,0 +1,102 @@
+// The free-space job: setup of the engine, the poll cycle and the outcome.
+#include "zelvar/freespace/FreeSpaceJob.h"
+
+#include "platform/text/Encoding.h"
+#include "zelvar/freespace/FreeSpaceTexts.h"
+
+namespace zelvar {
+
+namespace {
+
+constexpr std::int32_t kTextCapacity = 255;
+constexpr std::size_t kTextBufferBytes = 260;
+constexpr std::uint32_t kEngineStartWaitMs = 50;
+// Polling flat out (six engine calls and a free-space query per cycle) takes processor time the
+// engine needs under Wine; one millisecond between cycles is invisible to the user.
+constexpr std::uint32_t kPollBreakMs = 1;
+constexpr int kPercentMax = 100;
+
+}  // namespace
+
+FreeSpaceJob::FreeSpaceJob(os::Os& system, Engine& engine, ZvContext context, std::string drive,
+                           const bool& cancelRequested, FreeSpaceView& view)
+    : system_(system),
+      engine_(engine),
+      context_(context),
+      drive_(std::move(drive)),
+      cancelRequested_(cancelRequested),
+      view_(view) {}
+
+std::int64_t FreeSpaceJob::FreeBytes() {
+    const std::optional<std::string> root = DriveRoot(drive_);
+    if (!root) return -1;
+    const std::optional<os::DiskSpace> space = system_.DiskFreeSpace(*root);
+    return space ? space->freeToCaller : -1;
+}
+
+FreeSpaceOutcome FreeSpaceJob::Run() {
+    startTicks_ = system_.TickCount();
+    initialFreeBytes_ = FreeBytes();
+    view_.SetOverallRange(kPercentMax);
+    if (engine_.SetDataAction(context_, ZV_ACTION_FREE_SPACE) != 0) view_.ShowMessage("ZELVAR_OK");
+    view_.ShowCaption(FreeSpaceCaption(drive_));
+    (void)engine_.AddDelItem(context_, drive_);
+    startTime_ = system_.Now();
+    const std::int32_t started = engine_.Start(context_);
+    system_.Sleep(kEngineStartWaitMs);
+    if (started == 0) PollUntilIdle();
+    return Outcome(started);
+}
+
+void FreeSpaceJob::PollUntilIdle() {
+    std::uint8_t active = 0;
+    do {
+        PollOnce();
+        view_.ProcessMessages();
+        system_.Sleep(kPollBreakMs);
+        active = 0;
+        (void)engine_.IsActive(context_, &active);
+    } while (!cancelRequested_ && active != 0);
+}
+
+void FreeSpaceJob::PollOnce() {
+    char buffer[kTextBufferBytes] = {};
+    // The engine promises not to change the capacity; set again anyway, the buffer can never overflow.
+    std::int32_t capacity = kTextCapacity;
+    (void)engine_.StatusText(context_, buffer, &capacity);
+    buffer[kTextCapacity] = 0;
+    view_.ShowStatus(buffer);
+
+    capacity = kTextCapacity;
+    buffer[0] = 0;
+    (void)engine_.CurrentItem(context_, buffer, &capacity);
+    buffer[kTextCapacity] = 0;
+    view_.ShowItem(text::Windows1252ToUtf8(buffer));
+
+    const int percent = FreeSpacePercent(initialFreeBytes_, FreeBytes());
+    view_.SetOverallPosition(percent);
+    view_.ShowTitle(FreeSpaceTitle(drive_, percent));
+
+    std::uint32_t pass = 0, passes = 0, secondsLeft = 0;
+    (void)engine_.CurrentPass(context_, &pass);
+    (void)engine_.Passes(context_, &passes);
+    (void)engine_.SecondsLeft(context_, &secondsLeft);
+    view_.ShowPassLine(
+        FreeSpacePassLine(pass, passes, ElapsedSeconds(startTicks_, system_.TickCount()), secondsLeft));
+}
+
+FreeSpaceOutcome FreeSpaceJob::Outcome(std::int32_t started) {
+    if (cancelRequested_) return FreeSpaceOutcome::Cancelled;
+    if (started != 0) {
+        view_.ShowFailure("Der freie Speicher auf Laufwerk " + drive_ +
+                          " konnte nicht überschrieben werden: die Löschroutine ließ sich nicht starten.");
+        return FreeSpaceOutcome::NotStarted;
+    }
+    std::uint8_t failed = 0;
+    if (engine_.functions.nichterfolgreich_) (void)engine_.functions.nichterfolgreich_(context_, &failed);
+    if (failed == 0) return FreeSpaceOutcome::Finished;
+    view_.ShowFailure("Der freie Speicher auf Laufwerk " + drive_ + " konnte nicht vollständig überschrieben werden.");
+    return FreeSpaceOutcome::Failed;
+}
+
+}  // namespace zelvar
