@@ -90,11 +90,7 @@ TEST_F(JoinFileJobTest, BrokenSetsFailWithoutWritingAnything) {
          },
          "Teildatei"},
         {"the output is the description",
-         [](os::FakeOs& s) {
-             s.AddFile("C:\\p\\x.split", FormatDescription("x.split", 3, 1));
-             s.AddFile("C:\\p\\x.001", "abc");
-             s.AddFile("C:\\p\\video.split", FormatDescription("x.split", 3, 1));
-         },
+         [](os::FakeOs& s) { s.AddFile("C:\\p\\video.split", FormatDescription("video.split", 25, 3)); },
          "Split-Datei selbst"},
         {"the description missing", [](os::FakeOs& s) { (void)s.DeleteFile("C:\\p\\video.split"); }, "nicht geöffnet"},
     };

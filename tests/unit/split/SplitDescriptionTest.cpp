@@ -27,7 +27,7 @@ TEST(SplitDescriptionTest, ValuesAreReadByPositionNotByLabel) {
     EXPECT_EQ(read.pieceCount, 1000);
 
     // Other labels of the same length, LF only, a count with trailing text: still read.
-    const std::string other = "x\n\nXXXXXXXXXX a.b\nYYYYYYYYYYYYYYY 12\nZZZZZZZZZZZZZZZZ3 Teile\n";
+    const std::string other = "x\n\nXXXXXXXXXX a.b\nYYYYYYYYYYYYYY 12\nZZZZZZZZZZZZZZZZ3 Teile\n";
     ASSERT_TRUE(ParseDescription(other, read, problem)) << problem;
     EXPECT_EQ(read.fileName, "a.b");
     EXPECT_EQ(read.fileSize, 12);
