@@ -29,7 +29,9 @@ protected:
         StartZelvar("/split/");
         HWND window = MainWindow();
         EXPECT_NE(window, nullptr);
-        if (join) EXPECT_TRUE(e2e::Click(Control(window, kRadioButton2)));
+        if (join) {
+            EXPECT_TRUE(e2e::Click(Control(window, kRadioButton2)));
+        }
         return window;
     }
     void ChooseFolder(HWND window, const std::string& folder) {
@@ -55,7 +57,9 @@ protected:
         ASSERT_TRUE(e2e::SelectComboItem(Control(window, kComboBoxEx2), 6));
         ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kEdit10)); }, 5000));
         ASSERT_TRUE(e2e::SetText(Control(window, kEdit10), std::to_string(kPieceSize)));
-        if (batch) ASSERT_TRUE(e2e::Click(Control(window, kCheckBox3)));
+        if (batch) {
+            ASSERT_TRUE(e2e::Click(Control(window, kCheckBox3)));
+        }
         if (screenshots) KeepScreenshot(window, "split-optionen");
         ASSERT_TRUE(e2e::Click(Control(window, kButton1)));
         ChooseFolder(window, folder);
