@@ -37,6 +37,7 @@ protected:
     void ChooseFolder(HWND window, const std::string& folder) {
         EXPECT_TRUE(e2e::Click(Control(window, kRadioButton6)));
         EXPECT_TRUE(e2e::SetText(Control(window, kEdit4), folder));
+        EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::IsChecked(Control(window, kRadioButton6)); }, 5000));
     }
     // "Weiter" on the destination page runs the job; the outcome box ends it.
     std::string RunAndReadOutcome(HWND window, const std::string& screenshot = {}) {
@@ -54,6 +55,7 @@ protected:
         HWND window = OpenWizard(source, false);
         if (screenshots) KeepScreenshot(window, "split-aktion");
         ASSERT_TRUE(e2e::Click(Control(window, kButton1)));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kComboBoxEx2)); }, 5000));
         ASSERT_TRUE(e2e::SelectComboItem(Control(window, kComboBoxEx2), 6));
         ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kEdit10)); }, 5000));
         ASSERT_TRUE(e2e::SetText(Control(window, kEdit10), std::to_string(kPieceSize)));
@@ -62,6 +64,7 @@ protected:
         }
         if (screenshots) KeepScreenshot(window, "split-optionen");
         ASSERT_TRUE(e2e::Click(Control(window, kButton1)));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kEdit4)); }, 5000));
         ChooseFolder(window, folder);
         if (screenshots) KeepScreenshot(window, "split-ziel");
         const std::string outcome = RunAndReadOutcome(window, screenshots ? "split-fortschritt" : "");
