@@ -7,6 +7,7 @@
 # Ours runs as a Windows program under Wine on the host's files (through Z:) and times only its job;
 # GNU split and cat run natively and are timed around the process. Both write the same pieces.
 set -euo pipefail
+export LC_ALL=C
 source "$(dirname "$0")/../../../scripts/common.sh"
 mib=${1:-1024}
 work=${2:-$BUILD/bench-split}
@@ -20,19 +21,36 @@ mkdir -p "$work/ours" "$work/gnu" "$work/joined"
 trap 'rm -rf "$work"' EXIT
 winpath() { printf 'Z:%s' "$(readlink -f "$1" | tr / '\\')"; }
 head -c $((mib * 1048576)) /dev/urandom >"$work/big.bin"
-wine_start
+wine_start || true  # a server that already runs is fine
 
 seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
 best() { sort -g | head -n 1; }
 
 gnu_split=() ; gnu_cat=() ; our_split=() ; our_join=()
-for _ in $(seq "$RUNS"); do
+for run in $(seq "$RUNS"); do
   rm -f "$work"/gnu/* "$work"/ours/* "$work"/joined/*
+  # Every step starts without dirty pages of the one before, so no writer pays for another's.
   sync
-  gnu_split+=("$(seconds split -b "$PIECE" -a 3 -d "$work/big.bin" "$work/gnu/big.")")
-  gnu_cat+=("$(seconds sh -c "cat '$work'/gnu/big.* >'$work/gnu/joined.bin'")")
-  our_split+=("$("$WINE" "$BENCH" split "$(winpath "$work/big.bin")" "$(winpath "$work/ours")" "$PIECE" </dev/null 2>/dev/null | cut -d' ' -f1)")
-  our_join+=("$("$WINE" "$BENCH" join "$(winpath "$work/ours")" big.split "$(winpath "$work/joined")" </dev/null 2>/dev/null | cut -d' ' -f1)")
+  # The order alternates, so neither side always finds the source in the cache and the other not.
+  if [ $((run % 2)) -eq 1 ]; then
+    our_split+=("$("$WINE" "$BENCH" split "$(winpath "$work/big.bin")" "$(winpath "$work/ours")" "$PIECE" </dev/null 2>/dev/null | cut -d' ' -f1)")
+    sync
+    our_join+=("$("$WINE" "$BENCH" join "$(winpath "$work/ours")" big.split "$(winpath "$work/joined")" </dev/null 2>/dev/null | cut -d' ' -f1)")
+    sync
+    gnu_split+=("$(seconds split -b "$PIECE" -a 3 -d "$work/big.bin" "$work/gnu/big.")")
+    sync
+    gnu_cat+=("$(seconds sh -c "cat '$work'/gnu/big.* >'$work/gnu/joined.bin'")")
+    sync
+  else
+    gnu_split+=("$(seconds split -b "$PIECE" -a 3 -d "$work/big.bin" "$work/gnu/big.")")
+    sync
+    gnu_cat+=("$(seconds sh -c "cat '$work'/gnu/big.* >'$work/gnu/joined.bin'")")
+    sync
+    sync
+    our_split+=("$("$WINE" "$BENCH" split "$(winpath "$work/big.bin")" "$(winpath "$work/ours")" "$PIECE" </dev/null 2>/dev/null | cut -d' ' -f1)")
+    sync
+    our_join+=("$("$WINE" "$BENCH" join "$(winpath "$work/ours")" big.split "$(winpath "$work/joined")" </dev/null 2>/dev/null | cut -d' ' -f1)")
+  fi
   cmp -s "$work/big.bin" "$work/joined/big.bin" || { echo "joined file DIFFERS from the source" >&2; exit 1; }
   cmp -s "$work/ours/big.001" "$work/gnu/big.000" || { echo "first piece DIFFERS from GNU split's" >&2; exit 1; }
 done
