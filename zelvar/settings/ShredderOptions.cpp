@@ -68,6 +68,13 @@ void LoadLogAndActionSettings(os::Os& system, ShredderOptions& options) {
     if (!action.empty()) options.ActionAfterWork = StoredNumber(action, 0);
 }
 
+void LoadSplitSettings(os::Os& system, ShredderOptions& options) {
+    const std::string web = ReadOption(system, "batchweb");
+    const std::string mail = ReadOption(system, "batchmail");
+    options.BatchWebAddress = web.empty() ? kDefaultBatchWebAddress : web;
+    options.BatchMailAddress = mail.empty() ? kDefaultBatchMailAddress : mail;
+}
+
 std::string ReadInstallLocation(os::Os& system) {
     return ReadReg(system, kCurrentUser, kFamilyOptionsKey, "InstallLocation", "s");
 }

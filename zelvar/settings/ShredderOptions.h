@@ -21,6 +21,9 @@ inline constexpr int kCurrentUser = 1;
 
 inline constexpr int kDefaultMethodIndex = 2;
 inline constexpr int kDefaultCustomPasses = 5;
+// The product's addresses in the banner of the join batch file.
+inline constexpr const char* kDefaultBatchWebAddress = "www.orvanta.de";
+inline constexpr const char* kDefaultBatchMailAddress = "info@orvanta.de";
 
 struct ShredderOptions {
     std::int32_t FileShredMethod = 0;
@@ -34,6 +37,8 @@ struct ShredderOptions {
     bool LogAppend = false;
     std::int32_t ActionAfterWork = 0;
     std::string InstallLocation;
+    std::string BatchWebAddress = kDefaultBatchWebAddress;
+    std::string BatchMailAddress = kDefaultBatchMailAddress;
 };
 
 // Decodes a stored mask: position n on when its character is "1"; an empty text turns all on.
@@ -54,6 +59,10 @@ void WriteOption(os::Os& system, const std::string& name, const std::string& val
 void LoadMethodSettings(os::Os& system, ShredderOptions& options);
 // The loading after method resolution: the log settings and the after-work action.
 void LoadLogAndActionSettings(os::Os& system, ShredderOptions& options);
+
+// The split task's settings: the web and e-mail address of the join batch file ("batchweb",
+// "batchmail"), each with its default when missing or empty.
+void LoadSplitSettings(os::Os& system, ShredderOptions& options);
 
 // The installation folder named by the family's shared key.
 std::string ReadInstallLocation(os::Os& system);

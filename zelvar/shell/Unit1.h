@@ -100,6 +100,9 @@ public:
     // --- Tasks handled by later parts of the program ---
     void DoWork(int direction, const std::string& password);
     void InitSplit();
+    void ComboBoxEx2Click();
+    void Button5Click();
+    void BrowseDirectory(std::string& folder);
     void InitWipeFreeSpace(const std::string& drive);
     void Verschluesseln();
     void Scan_CryptFiles(const std::string& folder);

@@ -21,6 +21,8 @@ void TForm1::WireEvents() {
     Button4->OnClick = [this] { Button4Click(); };
     CheckBox1->OnClick = [this] { CheckBox1Click(); };
     CheckBox2->OnClick = [this] { CheckBox2Click(); };
+    ComboBoxEx2->OnChange = [this] { ComboBoxEx2Click(); };
+    Button5->OnClick = [this] { Button5Click(); };
     OnDialogKey = [this](int key) { return FormDialogKey(key); };
     OnClose = [this] { FormClose(); };
 }

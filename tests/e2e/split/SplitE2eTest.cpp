@@ -1,0 +1,137 @@
+// Splitting and joining with the real program under Wine: the wizard's split, its join, the written
+// batch file run by cmd.exe, and a failed join beside an existing file.
+#include "tests/e2e/zelvar/ZelvarFixture.h"
+
+namespace zelvar_e2e {
+namespace {
+
+constexpr DWORD kExitTimeoutMs = 30000;
+constexpr DWORD kRunTimeoutMs = 60000;
+constexpr int kRadioButton2 = 6002, kRadioButton6 = 6006, kCheckBox3 = 5003;
+constexpr int kComboBoxEx2 = 8002, kEdit10 = 4010, kEdit4 = 4004;
+constexpr int kPieceSize = 100000;
+
+std::string Pattern(std::size_t size) {
+    std::string content(size, '\0');
+    std::uint32_t state = 12345;
+    for (std::size_t i = 0; i < size; ++i) {
+        state = state * 1103515245u + 12345u;
+        content[i] = static_cast<char>(state >> 16);
+    }
+    return content;
+}
+
+class SplitE2eTest : public ZelvarTest {
+protected:
+    // Starts the task on the file and goes to the destination page.
+    HWND OpenWizard(const std::string& file, bool join) {
+        PutOnClipboard({file});
+        StartZelvar("/split/");
+        HWND window = MainWindow();
+        EXPECT_NE(window, nullptr);
+        if (join) {
+            EXPECT_TRUE(e2e::Click(Control(window, kRadioButton2)));
+        }
+        return window;
+    }
+    void ChooseFolder(HWND window, const std::string& folder) {
+        EXPECT_TRUE(e2e::Click(Control(window, kRadioButton6)));
+        EXPECT_TRUE(e2e::SetText(Control(window, kEdit4), folder));
+        EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::IsChecked(Control(window, kRadioButton6)); }, 5000));
+    }
+    // "Weiter" on the destination page runs the job; the outcome box ends it.
+    std::string RunAndReadOutcome(HWND window, const std::string& screenshot = {}) {
+        EXPECT_TRUE(e2e::Click(Control(window, kButton1)));
+        const std::optional<e2e::MessageBoxInfo> box = e2e::WaitForMessageBox(zelvar.Pid(), kRunTimeoutMs);
+        EXPECT_TRUE(box.has_value());
+        if (!box) return {};
+        if (!screenshot.empty()) KeepScreenshot(window, screenshot);
+        EXPECT_EQ(box->caption, "Orvanta");
+        EXPECT_TRUE(e2e::Answer(*box, IDOK));
+        EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
+        return box->text;
+    }
+    void Split(const std::string& source, const std::string& folder, bool batch, bool screenshots) {
+        HWND window = OpenWizard(source, false);
+        if (screenshots) KeepScreenshot(window, "split-aktion");
+        ASSERT_TRUE(e2e::Click(Control(window, kButton1)));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kComboBoxEx2)); }, 5000));
+        ASSERT_TRUE(e2e::SelectComboItem(Control(window, kComboBoxEx2), 6));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kEdit10)); }, 5000));
+        ASSERT_TRUE(e2e::SetText(Control(window, kEdit10), std::to_string(kPieceSize)));
+        if (batch) {
+            ASSERT_TRUE(e2e::Click(Control(window, kCheckBox3)));
+        }
+        if (screenshots) KeepScreenshot(window, "split-optionen");
+        ASSERT_TRUE(e2e::Click(Control(window, kButton1)));
+        ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kEdit4)); }, 5000));
+        ChooseFolder(window, folder);
+        if (screenshots) KeepScreenshot(window, "split-ziel");
+        const std::string outcome = RunAndReadOutcome(window, screenshots ? "split-fortschritt" : "");
+        EXPECT_NE(outcome.find("aufgespalten in 3 Dateien"), std::string::npos) << outcome;
+    }
+    std::string Join(const std::string& description, const std::string& folder) {
+        HWND window = OpenWizard(description, true);
+        EXPECT_TRUE(e2e::Click(Control(window, kButton1)));
+        ChooseFolder(window, folder);
+        return RunAndReadOutcome(window);
+    }
+    // Runs the batch file in its own folder as a user's double click would.
+    void RunBatch(const std::string& folder, const std::string& batchName) {
+        e2e::Process cmd;
+        ASSERT_TRUE(cmd.Start("C:\\windows\\system32\\cmd.exe", "/s /c \"\"" + batchName + "\"\"", folder)) << cmd.Error();
+        EXPECT_EQ(cmd.WaitForExit(kRunTimeoutMs), 0u);
+    }
+};
+
+TEST_F(SplitE2eTest, SplitThenJoinWithTheWizardAndWithTheBatchFile) {
+    const std::string data = DataFolder();
+    const std::string content = Pattern(2 * kPieceSize + 1234);
+    bool first = true;
+    for (const std::string name : {"film.bin", "mein film+teil & co.bin"}) {
+        SCOPED_TRACE(name);
+        const std::string base = name.substr(0, name.size() - 4);
+        const std::string source = WriteFile(data + "\\quelle\\" + name, content);
+        Split(source, data + "\\teile", false, first);
+        EXPECT_EQ(ReadFile(data + "\\teile\\" + base + ".003").size(), 1234u);
+        EXPECT_FALSE(FileExists(data + "\\teile\\" + base + ".004"));
+        const std::string outcome = Join(data + "\\teile\\" + base + ".split", data + "\\ergebnis");
+        EXPECT_NE(outcome.find(name + " zusammengesetzt"), std::string::npos) << outcome;
+        EXPECT_TRUE(ReadFile(data + "\\ergebnis\\" + name) == content);
+
+        Split(source, data + "\\batch", true, false);
+        EXPECT_FALSE(FileExists(data + "\\batch\\" + base + ".split"));
+        RunBatch(data + "\\batch", base + ".bat");
+        EXPECT_TRUE(ReadFile(data + "\\batch\\" + name) == content);
+        EXPECT_TRUE(ReadFile(source) == content);
+        first = false;
+    }
+}
+
+TEST_F(SplitE2eTest, AFailedJoinLeavesAnExistingFileUntouched) {
+    const std::string data = DataFolder();
+    const std::string content = Pattern(2 * kPieceSize + 10);
+    const std::string source = WriteFile(data + "\\akte.dat", content);
+    Split(source, data + "\\teile", false, false);
+    // A piece shortened by one byte; a file of the output name waits in the destination.
+    const std::string last = data + "\\teile\\akte.003";
+    WriteFile(last, ReadFile(last).substr(1));
+    const std::string existing = WriteFile(data + "\\ziel\\akte.dat", "die alte Akte");
+    const std::string outcome = Join(data + "\\teile\\akte.split", data + "\\ziel");
+    EXPECT_NE(outcome.find("Fehler beim Zusammensetzen der Datei akte.dat"), std::string::npos) << outcome;
+    EXPECT_EQ(ReadFile(existing), "die alte Akte");
+    EXPECT_TRUE(FileExists(data + "\\teile\\akte.001"));
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA((data + "\\ziel\\*").c_str(), &found);
+    int files = 0;
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    EXPECT_EQ(files, 1);
+}
+
+}  // namespace
+}  // namespace zelvar_e2e

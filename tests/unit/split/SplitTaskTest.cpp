@@ -1,0 +1,113 @@
+// The split task on the main form: the wizard's choices reach the run, completed sources are shredded,
+// the user sees the outcome, and the size list and folder button behave.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/unit/split/RecordingView.h"
+#include "tests/unit/support/StartupFixture.h"
+#include "zelvar/split/SplitDescription.h"
+#include "zelvar/split/SplitRun.h"
+
+namespace zelvar {
+namespace {
+
+using testing::HasSubstr;
+using testing_support::StartupFixture;
+
+class SplitTaskTest : public testing::Test, public StartupFixture {
+protected:
+    void StartWith(const std::string& clipboard) {
+        system.SetClipboard(clipboard);
+        Start("/split/");
+        ASSERT_TRUE(form);
+    }
+    void Next(int times) {
+        for (int i = 0; i < times; ++i) form->Button1->Click();
+    }
+    std::vector<std::string> AddDelItems() const {
+        std::vector<std::string> items;
+        for (const std::string& call : testing_support::Engine().calls) {
+            if (call.rfind("AddDelItem_", 0) == 0) items.push_back(call);
+        }
+        return items;
+    }
+    const os::MessageBoxCall& LastBox() const { return system.MessageBoxes().back(); }
+};
+
+TEST_F(SplitTaskTest, SplitsWithTheCustomSizeShredsTheSourceAndShowsTheOutcome) {
+    system.AddFile("C:\\Daten\\film.avi", split_test::Pattern(3000));
+    StartWith("C:\\Daten\\film.avi");
+    form->CheckBox4->Click();
+    Next(1);
+    form->ComboBoxEx2->Select(7);
+    EXPECT_TRUE(form->Edit10->Visible());
+    EXPECT_TRUE(form->Label105->Visible());
+    form->Edit10->SetText("1,5");
+    Next(2);
+    EXPECT_EQ(system.FileContent("C:\\Daten\\film.001"), split_test::Pattern(3000).substr(0, 1536));
+    EXPECT_EQ(system.FileContent("C:\\Daten\\film.split"), split::FormatDescription("film.avi", 3000, 2));
+    EXPECT_THAT(AddDelItems(), testing::ElementsAre(HasSubstr("C:\\Daten\\film.avi")));
+    EXPECT_EQ(LastBox().caption, "Orvanta");
+    EXPECT_EQ(LastBox().style, split::kInformationStyle);
+    EXPECT_EQ(LastBox().text, "C:\\Daten\\film.avi aufgespalten in 2 Dateien");
+    EXPECT_EQ(form->ProgressBar7->Position(), 1);
+    EXPECT_EQ(system.ShellChangeNotifyCalls().size(), 1u);
+    EXPECT_TRUE(application->Terminated());
+}
+
+TEST_F(SplitTaskTest, AFailedJoinDestroysNothingAndIsNamed) {
+    system.AddFile("C:\\Teile\\film.001", "abc");
+    system.AddFile("C:\\Teile\\film.split", split::FormatDescription("film.avi", 4, 1));
+    system.AddFile("C:\\Teile\\ok.001", "xy");
+    system.AddFile("C:\\Teile\\ok.split", split::FormatDescription("ok.txt", 2, 1));
+    system.AddFile("C:\\Teile\\film.avi", "alt");
+    StartWith("C:\\Teile\\film.split\r\nC:\\Teile\\ok.split");
+    form->RadioButton2->Click();
+    form->CheckBox4->Click();
+    Next(2);
+    EXPECT_EQ(system.FileContent("C:\\Teile\\film.avi"), "alt");
+    EXPECT_EQ(system.FileContent("C:\\Teile\\ok.txt"), "xy");
+    // Only the good join's pieces and description are shredded.
+    EXPECT_THAT(AddDelItems(), testing::ElementsAre(HasSubstr("C:\\Teile\\ok.001"), HasSubstr("C:\\Teile\\ok.split")));
+    EXPECT_EQ(LastBox().style, split::kWarningStyle);
+    EXPECT_THAT(LastBox().text, HasSubstr("Fehler beim Zusammensetzen der Datei film.avi"));
+    EXPECT_THAT(LastBox().text, HasSubstr("ok.txt zusammengesetzt"));
+}
+
+TEST_F(SplitTaskTest, BatchFileTakesTheAddressesFromTheSettings) {
+    system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "batchweb", "example.org");
+    system.AddFile("C:\\Daten\\a.bin", split::FormatDescription("x", 1, 1));
+    StartWith("C:\\Daten\\a.bin");
+    Next(1);
+    form->RadioButton13->Click();
+    form->CheckBox3->Click();
+    Next(2);
+    const std::string batch = system.FileContent("C:\\Daten\\a.bat").value_or("");
+    EXPECT_THAT(batch, HasSubstr("echo WEB   : example.org\r\necho E-Mail : info@orvanta.de \r\n"));
+    EXPECT_THAT(batch, HasSubstr("copy /b \"a.001\"+\"a.002\"  \"a.bin\"\r\n"));
+}
+
+TEST_F(SplitTaskTest, TheSizeListShowsTheFieldOnlyForCustomEntries) {
+    system.AddFile("C:\\Daten\\a.bin", "x");
+    StartWith("C:\\Daten\\a.bin");
+    for (int index : {6, 8, 0, 5, 7}) {
+        form->ComboBoxEx2->Select(index);
+        EXPECT_EQ(form->Edit10->Visible(), index >= 6) << index;
+        EXPECT_EQ(form->Label105->Visible(), index >= 6) << index;
+    }
+}
+
+TEST_F(SplitTaskTest, TheFolderButtonWritesTheChosenFolderOrEmptiesTheField) {
+    system.AddFile("C:\\Daten\\a.bin", "x");
+    StartWith("C:\\Daten\\a.bin");
+    system.QueueBrowseAnswer("D:\\Ziel");
+    form->Button5->Click();
+    EXPECT_EQ(form->Edit4->Text(), "D:\\Ziel");
+    EXPECT_EQ(system.BrowseForFolderCalls().back().title, "Ordner bestimmen");
+    system.QueueBrowseAnswer(std::nullopt);
+    form->Button5->Click();
+    EXPECT_EQ(form->Edit4->Text(), "");
+}
+
+}  // namespace
+}  // namespace zelvar

@@ -1,0 +1,52 @@
+// Joining the pieces named by one split description file back into the file they came from.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/os/Os.h"
+#include "zelvar/split/SplitFileJob.h"
+#include "zelvar/split/SplitView.h"
+
+namespace zelvar::split {
+
+struct JoinRequest {
+    std::string descriptionName;    // the description file's name, without folder (UTF-8)
+    std::string sourceFolder;       // the folder of the description and the pieces, with a backslash
+    std::string destinationFolder;  // the folder of the rebuilt file, with a backslash
+};
+
+struct JoinOutcome {
+    JobStatus status = JobStatus::Failed;
+    std::string outputName;            // the rebuilt file's name (UTF-8); empty when not known
+    bool replacedExisting = false;     // a file of that name was there and now holds the rebuilt file
+    std::vector<std::string> consumed; // the pieces in order, then the description file (a good join)
+    std::string problem;               // why it failed, German, Windows-1252
+};
+
+// The pieces are copied into a temporary file in the destination folder, which takes the output
+// name only after its length matched the description. A failed or cancelled join therefore leaves a
+// file of the output name exactly as it was, and removes its temporary file; a good join replaces it.
+class JoinFileJob {
+public:
+    static constexpr std::size_t kBufferBytes = 1 << 20;
+
+    JoinFileJob(os::Os& system, const bool& cancelRequested, SplitView& view);
+    JoinOutcome Run(const JoinRequest& request);
+
+private:
+    struct Plan;
+    [[nodiscard]] bool ReadPlan(const JoinRequest& request, Plan& plan, JoinOutcome& outcome);
+    [[nodiscard]] bool CheckPieces(Plan& plan, JoinOutcome& outcome);
+    [[nodiscard]] bool CopyPieces(Plan& plan, os::File& output, JoinOutcome& outcome);
+    [[nodiscard]] bool PutInPlace(const Plan& plan, JoinOutcome& outcome);
+    std::string TemporaryPath(const std::string& folder);
+
+    os::Os& system_;
+    const bool& cancelRequested_;
+    SplitView& view_;
+    std::vector<char> buffer_;
+};
+
+}  // namespace zelvar::split

@@ -1,0 +1,57 @@
+// Splitting one file into numbered pieces with a description file or a join batch file beside them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/os/Os.h"
+#include "zelvar/split/SplitView.h"
+
+namespace zelvar::split {
+
+enum class JobStatus { Completed, Cancelled, Failed };
+
+struct SplitRequest {
+    std::string source;             // full path (UTF-8)
+    std::string destinationFolder;  // ends with a backslash
+    std::int64_t pieceSize = 0;     // at least 1
+    std::int64_t fileSize = 0;      // as the directory entry gave it before the split
+    bool batchMode = false;         // a join batch file instead of the description file
+    std::string webAddress;         // the batch file's banner (Windows-1252)
+    std::string mailAddress;
+};
+
+struct SplitOutcome {
+    JobStatus status = JobStatus::Failed;
+    std::int64_t pieces = 0;
+    std::string problem;  // why it failed, German, Windows-1252
+};
+
+// Pieces hold consecutive stretches of the source; every piece ends at a multiple of the piece size.
+// A cancel keeps the pieces written so far and still writes the description with their number. A
+// piece, description or batch file that cannot be written completely fails the split and removes
+// everything it wrote.
+class SplitFileJob {
+public:
+    static constexpr std::size_t kBufferBytes = 1 << 20;
+
+    SplitFileJob(os::Os& system, const bool& cancelRequested, SplitView& view);
+    SplitOutcome Run(const SplitRequest& request);
+
+private:
+    struct State;
+    [[nodiscard]] bool CopyPieces(const SplitRequest& request, os::File& source, State& state);
+    [[nodiscard]] bool WriteJoinFile(const SplitRequest& request, State& state);
+    std::string Refusal(const SplitRequest& request) const;
+
+    os::Os& system_;
+    const bool& cancelRequested_;
+    SplitView& view_;
+    std::vector<char> buffer_;
+};
+
+// Writes all bytes; false when the file took fewer (a full disk, a write error).
+[[nodiscard]] bool WriteAll(os::File& file, const void* data, std::size_t sizeBytes);
+
+}  // namespace zelvar::split

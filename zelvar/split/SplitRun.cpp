@@ -1,0 +1,137 @@
+// The run over the task's file list: checks, piece size, the split or join of each file, the summary.
+#include "zelvar/split/SplitRun.h"
+
+#include "platform/text/Encoding.h"
+#include "zelvar/split/SplitNames.h"
+
+namespace zelvar::split {
+
+namespace {
+
+std::string Shown(const std::string& path) { return text::Utf8ToWindows1252(path); }
+
+}  // namespace
+
+SplitRun::SplitRun(os::Os& system, const bool& cancelRequested, SplitView& view)
+    : system_(system),
+      cancelRequested_(cancelRequested),
+      view_(view),
+      splitJob_(system, cancelRequested, view),
+      joinJob_(system, cancelRequested, view) {}
+
+void SplitRun::Message(const std::string& text, std::uint32_t style) {
+    system_.MessageBoxEx(0, text, "Orvanta", style, 0);
+}
+
+std::optional<std::int64_t> SplitRun::PieceSizeFor(const SplitChoices& choices, std::int64_t fileSize,
+                                                   char decimalSeparator) {
+    if (!choices.bySize) return PieceSizeForCount(fileSize, choices.wantedPieces);
+    return PieceSizeOfEntry(choices.sizeEntry, choices.customSize, decimalSeparator);
+}
+
+SplitRunResult SplitRun::Run(const std::vector<std::string>& files, const SplitChoices& choices) {
+    SplitRunResult result;
+    view_.SetOverallRange(static_cast<int>(files.size()));
+    view_.SetOverallPosition(0);
+    view_.SetItemPosition(0);
+    for (const std::string& path : files) {
+        if (cancelRequested_) {
+            result.cancelled = true;
+            return result;
+        }
+        view_.SetItemPosition(0);
+        view_.StepOverall();
+        view_.ShowItem(path);
+        view_.ProcessMessages();
+        std::string destination = FolderPart(path);
+        if (choices.chosenFolder) {
+            if (choices.folder.empty() || !CreateFolderTree(system_, choices.folder)) {
+                Message("Ordner kann nicht erstellt werden!", kInformationStyle);
+                result.stoppedEarly = true;
+                return result;
+            }
+            destination = WithTrailingBackslash(choices.folder);
+        }
+        if (choices.join) {
+            if (!HasSplitExtension(path)) {
+                Message("Datei zum Zusammensetzen sollte die Dateiendung '.split' haben!", kWarningStyle);
+                result.stoppedEarly = true;
+                return result;
+            }
+            JoinOne(path, destination, result);
+        } else {
+            SplitOne(path, destination, choices, result);
+        }
+    }
+    result.cancelled = cancelRequested_;
+    return result;
+}
+
+void SplitRun::SplitOne(const std::string& path, const std::string& destination, const SplitChoices& choices,
+                        SplitRunResult& result) {
+    const std::optional<std::int64_t> fileSize = FileSizeOf(system_, path);
+    if (!fileSize) {
+        Message("Datei wurde nicht gefunden!", kInformationStyle);
+        result.summary.push_back("Nicht gefunden: " + Shown(path));
+        result.anyFailure = true;
+        return;
+    }
+    const std::optional<std::int64_t> pieceSize = PieceSizeFor(choices, *fileSize, system_.DecimalSeparator());
+    const char* refusal = nullptr;
+    if (pieceSize && *pieceSize > *fileSize) {
+        refusal = "Datei wird nicht aufgespalten, da Datei kleiner als Größe der Splitdatei";
+    } else if (!pieceSize || *pieceSize <= 0) {
+        refusal = "Geben Sie korrekte Daten ein";
+    }
+    if (refusal) {
+        Message(refusal, kInformationStyle);
+        result.summary.push_back("Nicht aufgespalten: " + Shown(path));
+        return;
+    }
+    SplitRequest request{path, destination, *pieceSize, *fileSize, choices.batchMode,
+                         choices.webAddress, choices.mailAddress};
+    const SplitOutcome outcome = splitJob_.Run(request);
+    switch (outcome.status) {
+        case JobStatus::Completed:
+            result.toDestroy.push_back(path);
+            result.summary.push_back(Shown(path) + " aufgespalten in " + std::to_string(outcome.pieces) + " Dateien");
+            break;
+        case JobStatus::Cancelled:
+            result.summary.push_back("Abbruch durch Benutzerwunsch: " + Shown(path) + " (" +
+                                     std::to_string(outcome.pieces) + " Dateien geschrieben)");
+            break;
+        case JobStatus::Failed:
+            result.anyFailure = true;
+            result.summary.push_back("Fehler beim Aufspalten der Datei " + Shown(path) + ": " + outcome.problem);
+            break;
+    }
+}
+
+void SplitRun::JoinOne(const std::string& path, const std::string& destination, SplitRunResult& result) {
+    const JoinOutcome outcome = joinJob_.Run({FileNamePart(path), FolderPart(path), destination});
+    const std::string name = Shown(outcome.outputName.empty() ? FileNamePart(path) : outcome.outputName);
+    switch (outcome.status) {
+        case JobStatus::Completed:
+            result.toDestroy.insert(result.toDestroy.end(), outcome.consumed.begin(), outcome.consumed.end());
+            result.summary.push_back(name + " zusammengesetzt" +
+                                     (outcome.replacedExisting ? " (vorhandene Datei ersetzt)" : ""));
+            break;
+        case JobStatus::Cancelled:
+            result.summary.push_back("Abbruch durch Benutzerwunsch: " + name + " nicht zusammengesetzt");
+            break;
+        case JobStatus::Failed:
+            result.anyFailure = true;
+            result.summary.push_back("Fehler beim Zusammensetzen der Datei " + name + ": " + outcome.problem);
+            break;
+    }
+}
+
+std::string SummaryText(const SplitRunResult& result) {
+    std::string text;
+    for (const std::string& line : result.summary) text += line + "\n";
+    if (result.cancelled) text += "Abbruch durch Benutzerwunsch\n";
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+}  // namespace zelvar::split
