@@ -8,15 +8,6 @@ void TForm1::InitWipeFreeSpace(const std::string& drive) {
     App().Terminate();
 }
 
-void TForm1::Verschluesseln() {}
-
-void TForm1::DoWork(int, const std::string&) {}
-
 void TForm1::InitSplit() {}
-
-void TForm1::Scan_CryptFiles(const std::string& folder) {
-    StringList folders;
-    zelvar::Scan_Files(System, folder, FileList, folders, Scanning());
-}
 
 }  // namespace zelvar
