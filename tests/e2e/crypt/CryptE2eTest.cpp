@@ -129,5 +129,54 @@ TEST_F(CryptE2eTest, AWrongPasswordGivesAFileOfTheRightSizeAndAnExistingFileIsKe
     EXPECT_NE(garbage.substr(36000), plain.substr(36000));
 }
 
+// Reads `size` bytes at `offset` (64-bit) of a file.
+std::string ReadAt(const std::string& path, std::int64_t offset, std::size_t size) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string bytes(size, '\0');
+    LARGE_INTEGER at{};
+    at.QuadPart = offset;
+    DWORD read = 0;
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !ReadFile(file, bytes.data(), static_cast<DWORD>(size), &read, nullptr)) {
+        read = 0;
+    }
+    CloseHandle(file);
+    bytes.resize(read);
+    return bytes;
+}
+
+std::int64_t SizeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return (static_cast<std::int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+TEST_F(CryptE2eTest, AFileOfMoreThanTwoGibibytesIsEncryptedLikeAnyOther) {
+    const std::string folder = DataFolder();
+    // Zeros, sparse on the host: 2 GiB plus 5 chunks plus a tail of 321 bytes.
+    constexpr std::int64_t kChunk = 12000;
+    constexpr std::int64_t kSize = (std::int64_t{1} << 31) + 5 * kChunk + 321;
+    const std::string big = folder + "\gross.bin";
+    HANDLE file = CreateFileA(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    LARGE_INTEGER end{};
+    end.QuadPart = kSize;
+    ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
+    CloseHandle(file);
+    // 321 zeros encrypt to the first 321 bytes of the tail keystream, which every tail is XORed with.
+    const std::string small = WriteFile(folder + "\klein.bin", std::string(321, '\0'));
+
+    const std::string summary = Encrypt({big, small}, "Gross-Passwort", false);
+    EXPECT_EQ(summary.rfind("Verschlüsselung beendet.\n\nVerschlüsselt: 2\n", 0), 0u) << summary;
+    EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
+    ASSERT_EQ(SizeOf(big + ".orv"), kSize);
+    // Equal chunks encrypt alike wherever they are: the chunks beyond 2 GiB were placed right.
+    const std::string first = ReadAt(big + ".orv", 0, kChunk);
+    const std::int64_t lastChunk = (kSize / kChunk - 1) * kChunk;
+    EXPECT_EQ(ReadAt(big + ".orv", lastChunk, kChunk), first);
+    EXPECT_NE(first, std::string(kChunk, '\0'));
+    EXPECT_EQ(ReadAt(big + ".orv", kSize - 321, 321), ReadFile(small + ".orv"));
+}
+
 }  // namespace
 }  // namespace zelvar_e2e

@@ -51,7 +51,9 @@ TEST_P(CryptSizeTest, RoundTripKeepsTheSizeAndStreamingEqualsOneGroup) {
     ASSERT_THAT(Run(Direction::Encrypt, {"C:\\d\\f.bin"}).completed, ElementsAre("C:\\d\\f.bin"));
     const std::string encrypted = *system.FileContent("C:\\d\\f.bin.orv");
     EXPECT_EQ(encrypted.size(), plain.size());
-    if (!plain.empty()) EXPECT_NE(encrypted, plain);
+    if (!plain.empty()) {
+        EXPECT_NE(encrypted, plain);
+    }
 
     // One chunk at a time gives the same bytes as many side by side, and the same twice.
     system.AddFile("D:\\f.bin", plain);
