@@ -38,7 +38,9 @@ protected:
         EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(first); }, 5000));
         EXPECT_TRUE(e2e::SetText(first, password));
         EXPECT_TRUE(e2e::SetText(Control(window, kEdit2), password));
-        if (shred) EXPECT_TRUE(e2e::Click(Control(window, kCheckBox5)));
+        if (shred) {
+            EXPECT_TRUE(e2e::Click(Control(window, kCheckBox5)));
+        }
         EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::IsChecked(Control(window, kCheckBox5)) == shred; }, 5000));
         if (!screenshotPrefix.empty()) KeepScreenshot(window, screenshotPrefix + "-passwort");
         EXPECT_TRUE(e2e::Click(Control(window, kButton1)));
@@ -137,7 +139,7 @@ std::string ReadAt(const std::string& path, std::int64_t offset, std::size_t siz
     LARGE_INTEGER at{};
     at.QuadPart = offset;
     DWORD read = 0;
-    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !ReadFile(file, bytes.data(), static_cast<DWORD>(size), &read, nullptr)) {
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !::ReadFile(file, bytes.data(), static_cast<DWORD>(size), &read, nullptr)) {
         read = 0;
     }
     CloseHandle(file);
