@@ -1,14 +1,15 @@
 // Runs the encryption job on one file with the real file API and prints its time and working set,
 // for compare.sh: crypt_job_bench encrypt|decrypt <password> <file>
+// Our headers before <windows.h>: its macros (ExitWindows, DeleteFile, ...) would rename their names.
+#include "platform/os/SystemOs.h"
+#include "zelvar/crypt/CryptJob.h"
+
 #include <windows.h>
 #include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-
-#include "platform/os/SystemOs.h"
-#include "zelvar/crypt/CryptJob.h"
 
 namespace {
 

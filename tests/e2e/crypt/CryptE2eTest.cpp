@@ -158,7 +158,7 @@ TEST_F(CryptE2eTest, AFileOfMoreThanTwoGibibytesIsEncryptedLikeAnyOther) {
     // Zeros, sparse on the host: 2 GiB plus 5 chunks plus a tail of 321 bytes.
     constexpr std::int64_t kChunk = 12000;
     constexpr std::int64_t kSize = (std::int64_t{1} << 31) + 5 * kChunk + 321;
-    const std::string big = folder + "\gross.bin";
+    const std::string big = folder + "\\gross.bin";
     HANDLE file = CreateFileA(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     LARGE_INTEGER end{};
@@ -166,7 +166,7 @@ TEST_F(CryptE2eTest, AFileOfMoreThanTwoGibibytesIsEncryptedLikeAnyOther) {
     ASSERT_TRUE(SetFilePointerEx(file, end, nullptr, FILE_BEGIN) && SetEndOfFile(file));
     CloseHandle(file);
     // 321 zeros encrypt to the first 321 bytes of the tail keystream, which every tail is XORed with.
-    const std::string small = WriteFile(folder + "\klein.bin", std::string(321, '\0'));
+    const std::string small = WriteFile(folder + "\\klein.bin", std::string(321, '\0'));
 
     const std::string summary = Encrypt({big, small}, "Gross-Passwort", false);
     EXPECT_EQ(summary.rfind("Verschlüsselung beendet.\n\nVerschlüsselt: 2\n", 0), 0u) << summary;
