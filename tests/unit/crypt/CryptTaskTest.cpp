@@ -51,9 +51,9 @@ TEST_F(CryptTaskTest, EncryptsFilesAndAFolderThenShredsOnlyTheCompletedSources) 
     system.AddFile("C:\\w\\eins.txt", Pattern(30000, 1));
     system.AddFile("C:\\w\\zwei.txt", Pattern(5, 2));
     system.AddFile("C:\\w\\ordner\\drei.txt", Pattern(12000, 3));
-    system.AddFile("C:\\w\\ordner\\schon.txt", "x");
-    system.AddFile("C:\\w\\ordner\\schon.txt.orv", "an earlier encryption");
-    StartEncryption("C:\\w\\eins.txt\r\nC:\\w\\zwei.txt\r\nC:\\w\\ordner");
+    system.AddFile("C:\\w\\schon.txt", "x");
+    system.AddFile("C:\\w\\schon.txt.orv", "an earlier encryption");
+    StartEncryption("C:\\w\\eins.txt\r\nC:\\w\\zwei.txt\r\nC:\\w\\schon.txt\r\nC:\\w\\ordner");
     form->CheckBox5->SetChecked(true);
     bool runningSeen = false;
     application->AtProcessMessages(1, [&] {
@@ -63,20 +63,20 @@ TEST_F(CryptTaskTest, EncryptsFilesAndAFolderThenShredsOnlyTheCompletedSources) 
 
     EXPECT_TRUE(runningSeen);
     EXPECT_FALSE(CryptJobRunning);
-    EXPECT_EQ(form->ProgressBar3->Max(), 5);
-    EXPECT_EQ(form->ProgressBar3->Position(), 4);
+    EXPECT_EQ(form->ProgressBar3->Max(), 4);
+    EXPECT_EQ(form->ProgressBar3->Position(), 3);
     for (const char* target : {"C:\\w\\eins.txt.orv", "C:\\w\\zwei.txt.orv", "C:\\w\\ordner\\drei.txt.orv"}) {
         EXPECT_TRUE(system.FileExists(target)) << target;
     }
-    EXPECT_EQ(system.FileContent("C:\\w\\ordner\\schon.txt.orv"), "an earlier encryption");
+    EXPECT_EQ(system.FileContent("C:\\w\\schon.txt.orv"), "an earlier encryption");
     EXPECT_THAT(ShreddedItems(), testing::ElementsAre(HasSubstr("C:\\w\\eins.txt "), HasSubstr("C:\\w\\zwei.txt "),
                                                        HasSubstr("C:\\w\\ordner\\drei.txt ")));
     EXPECT_FALSE(system.FileExists("C:\\w\\eins.txt"));
-    EXPECT_TRUE(system.FileExists("C:\\w\\ordner\\schon.txt"));
+    EXPECT_TRUE(system.FileExists("C:\\w\\schon.txt"));
     ASSERT_GE(system.MessageBoxes().size(), 1u);
     const std::string& summary = system.MessageBoxes()[0].text;
     EXPECT_THAT(summary, StartsWith("Verschlüsselung beendet.\n\nVerschlüsselt: 3\nÜbersprungen: 1\nFehlgeschlagen: 0"));
-    EXPECT_THAT(summary, HasSubstr("C:\\w\\ordner\\schon.txt: Zieldatei existiert bereits"));
+    EXPECT_THAT(summary, HasSubstr("C:\\w\\schon.txt: Zieldatei existiert bereits"));
     EXPECT_EQ(system.MessageBoxes()[0].caption, "Orvanta");
     EXPECT_EQ(form->Edit1->Text(), "");
     EXPECT_TRUE(application->Terminated());
