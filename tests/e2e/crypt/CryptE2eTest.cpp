@@ -119,7 +119,7 @@ TEST_F(CryptE2eTest, AWrongPasswordGivesAFileOfTheRightSizeAndAnExistingFileIsKe
 
     // The source is still there: decrypting onto it is refused and it stays untouched.
     const std::string refused = Decrypt({a + ".orv"}, "richtig");
-    EXPECT_NE(refused.find("brief.txt: Zieldatei existiert bereits"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("brief.txt.orv: Zieldatei existiert bereits"), std::string::npos) << refused;
     EXPECT_EQ(ReadFile(a), plain);
 
     ASSERT_TRUE(DeleteFileA(a.c_str()));
@@ -155,9 +155,11 @@ std::int64_t SizeOf(const std::string& path) {
 
 TEST_F(CryptE2eTest, AFileOfMoreThanTwoGibibytesIsEncryptedLikeAnyOther) {
     const std::string folder = DataFolder();
-    // Zeros, sparse on the host: 2 GiB plus 5 chunks plus a tail of 321 bytes.
+    // Zeros, sparse on the host: whole chunks past 2 GiB (the last one straddles it) and a tail of
+    // 321 bytes.
     constexpr std::int64_t kChunk = 12000;
-    constexpr std::int64_t kSize = (std::int64_t{1} << 31) + 5 * kChunk + 321;
+    constexpr std::int64_t kSize = 178957 * kChunk + 321;
+    static_assert(kSize - 321 > (std::int64_t{1} << 31));
     const std::string big = folder + "\\gross.bin";
     HANDLE file = CreateFileA(big.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
