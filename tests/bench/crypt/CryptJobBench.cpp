@@ -1,5 +1,5 @@
 // Runs the encryption job on one file with the real file API and prints its time and working set,
-// for compare.sh: crypt_job_bench encrypt|decrypt <password> <file>
+// for compare.sh: crypt_job_bench encrypt|decrypt <password> <file> [chunks per group]
 // Our headers before <windows.h>: its macros (ExitWindows, DeleteFile, ...) would rename their names.
 #include "platform/os/SystemOs.h"
 #include "zelvar/crypt/CryptJob.h"
@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -33,8 +34,8 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4 || (std::strcmp(argv[1], "encrypt") != 0 && std::strcmp(argv[1], "decrypt") != 0)) {
-        std::fprintf(stderr, "usage: crypt_job_bench encrypt|decrypt <password> <file>\n");
+    if (argc < 4 || argc > 5 || (std::strcmp(argv[1], "encrypt") != 0 && std::strcmp(argv[1], "decrypt") != 0)) {
+        std::fprintf(stderr, "usage: crypt_job_bench encrypt|decrypt <password> <file> [chunks per group]\n");
         return 2;
     }
     const bool encrypt = std::strcmp(argv[1], "encrypt") == 0;
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     zelvar::crypt::CryptJobInput input;
     input.direction = encrypt ? zelvar::crypt::Direction::Encrypt : zelvar::crypt::Direction::Decrypt;
     input.files = {argv[3]};
+    if (argc == 5) input.groupChunks = static_cast<std::size_t>(std::strtoul(argv[4], nullptr, 10));
     zelvar::crypt::CryptJob job(*system, view, cancel, std::move(input));
     const auto start = std::chrono::steady_clock::now();
     const zelvar::crypt::CryptOutcome outcome = job.Run(argv[2]);
