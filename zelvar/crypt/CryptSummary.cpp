@@ -27,14 +27,19 @@ std::string Reason(Problem problem) {
 
 std::string Shown(const std::string& path) { return text::Utf8ToWindows1252(path); }
 
+// Names beyond the first few are only counted.
+void AppendMore(std::string& text, std::size_t names) {
+    if (names > kNamesShown) text.append("\n... und ").append(std::to_string(names - kNamesShown)).append(" weitere");
+}
+
 void AppendProblems(std::string& text, const char* heading, const std::vector<FileProblem>& problems) {
     if (problems.empty()) return;
     text += "\n\n";
     text += heading;
     for (std::size_t i = 0; i < problems.size() && i < kNamesShown; ++i) {
-        text += "\n" + Shown(problems[i].path) + ": " + Reason(problems[i].problem);
+        text.append("\n").append(Shown(problems[i].path)).append(": ").append(Reason(problems[i].problem));
     }
-    if (problems.size() > kNamesShown) text += "\n... und " + std::to_string(problems.size() - kNamesShown) + " weitere";
+    AppendMore(text, problems.size());
 }
 
 }  // namespace
@@ -47,10 +52,10 @@ std::string SummaryText(const CryptOutcome& outcome, Direction direction) {
     const bool encrypt = direction == Direction::Encrypt;
     std::string text = encrypt ? "Verschlüsselung " : "Entschlüsselung ";
     text += outcome.cancelled ? "abgebrochen." : "beendet.";
-    text += std::string("\n\n") + (encrypt ? "Verschlüsselt: " : "Entschlüsselt: ") + std::to_string(outcome.completed.size());
-    text += "\nÜbersprungen: " + std::to_string(outcome.skipped.size());
-    text += "\nFehlgeschlagen: " + std::to_string(outcome.failed.size());
-    if (outcome.notStarted > 0) text += "\nNicht bearbeitet: " + std::to_string(outcome.notStarted);
+    text.append(encrypt ? "\n\nVerschlüsselt: " : "\n\nEntschlüsselt: ").append(std::to_string(outcome.completed.size()));
+    text.append("\nÜbersprungen: ").append(std::to_string(outcome.skipped.size()));
+    text.append("\nFehlgeschlagen: ").append(std::to_string(outcome.failed.size()));
+    if (outcome.notStarted > 0) text.append("\nNicht bearbeitet: ").append(std::to_string(outcome.notStarted));
     AppendProblems(text, "Übersprungen:", outcome.skipped);
     AppendProblems(text, "Fehlgeschlagen:", outcome.failed);
     return text;
@@ -58,8 +63,8 @@ std::string SummaryText(const CryptOutcome& outcome, Direction direction) {
 
 std::string NotShreddedText(const std::vector<std::string>& sources) {
     std::string text = "Folgende Originaldateien konnten nicht vernichtet werden:";
-    for (std::size_t i = 0; i < sources.size() && i < kNamesShown; ++i) text += "\n" + Shown(sources[i]);
-    if (sources.size() > kNamesShown) text += "\n... und " + std::to_string(sources.size() - kNamesShown) + " weitere";
+    for (std::size_t i = 0; i < sources.size() && i < kNamesShown; ++i) text.append("\n").append(Shown(sources[i]));
+    AppendMore(text, sources.size());
     return text;
 }
 

@@ -67,8 +67,9 @@ void TForm1::Verschluesseln() {
     const std::string warning =
         " mit 256 Bit AES verschlüsseln? Falls Sie das Passwort vergessen, gibt es keine Möglichkeit die Datei wieder "
         "zu entschlüsseln!";
-    Memo3->SetText(ObjectList.size() == 1 ? "Die Datei " + text::Utf8ToWindows1252(ObjectList.front()) + warning
-                                          : "Ausgewählte " + std::to_string(ObjectList.size()) + " Objekte" + warning);
+    std::string question = ObjectList.size() == 1 ? std::string("Die Datei ").append(text::Utf8ToWindows1252(ObjectList.front()))
+                                                  : std::string("Ausgewählte ").append(std::to_string(ObjectList.size())).append(" Objekte");
+    Memo3->SetText(question.append(warning));
 }
 
 void TForm1::Scan_CryptFiles(const std::string& folder) { crypt::ScanCryptFiles(System, folder, FileList, CancelRequested); }
@@ -100,8 +101,9 @@ void TForm1::DoWork(int direction, const std::string& password) {
     const bool shred = shredSources && !CancelRequested && !outcome.completed.empty();
     std::string summary = crypt::SummaryText(outcome, way);
     if (shred) {
-        summary += "\n\nDie verschlüsselten Originaldateien (" + std::to_string(outcome.completed.size()) +
-                   ") werden jetzt vernichtet.";
+        summary.append("\n\nDie verschlüsselten Originaldateien (")
+            .append(std::to_string(outcome.completed.size()))
+            .append(") werden jetzt vernichtet.");
     }
     // Shown before the shredding run: that run may end the program as soon as it is done.
     ShowSummary(*this, summary, crypt::SummaryIsWarning(outcome));
