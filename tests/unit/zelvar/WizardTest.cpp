@@ -48,7 +48,9 @@ TEST_P(EncryptionPasswordTest, AppliesTheRule) {
     form->Button1->Click();
     if (!GetParam().message) {
         EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet5.get());
-        EXPECT_TRUE(system.MessageBoxes().empty());
+        // No refusal: the only message is the job's summary.
+        ASSERT_EQ(system.MessageBoxes().size(), 1u);
+        EXPECT_THAT(system.MessageBoxes()[0].text, testing::StartsWith("Verschlüsselung beendet."));
         return;
     }
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet4.get());

@@ -1,0 +1,192 @@
+// The encryption job on the fake file system: sizes, round trips, names, skips, cancel and failures.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/os/fake/WinError.h"
+#include "tests/unit/crypt/CryptTestSupport.h"
+#include "zelvar/crypt/CryptJob.h"
+
+namespace zelvar::crypt {
+namespace {
+
+using crypt_test::Pattern;
+using crypt_test::RecordingView;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+class CryptJobTest : public testing::Test {
+protected:
+    CryptJobTest() {
+        system.AddDrive('C');
+        system.AddDrive('D');
+    }
+
+    CryptOutcome Run(Direction direction, std::vector<std::string> files, const std::string& password = "passwort",
+                     std::size_t groupChunks = 32) {
+        CryptJobInput input{direction, std::move(files), false, groupChunks};
+        CryptJob job(system, view, cancel, std::move(input));
+        return job.Run(password);
+    }
+    // No file but the ones named is left in the folder: no temporary file stays behind.
+    std::vector<std::string> Listing(const std::string& folder) {
+        std::vector<std::string> names;
+        std::unique_ptr<os::DirListing> listing = system.ListDirectory(folder + "\\*.*");
+        os::FindData entry;
+        while (listing && listing->Next(entry)) {
+            if (entry.name != "." && entry.name != "..") names.push_back(entry.name);
+        }
+        return names;
+    }
+
+    os::FakeOs system;
+    RecordingView view;
+    bool cancel = false;
+};
+
+class CryptSizeTest : public CryptJobTest, public testing::WithParamInterface<std::size_t> {};
+
+TEST_P(CryptSizeTest, RoundTripKeepsTheSizeAndStreamingEqualsOneGroup) {
+    const std::string plain = Pattern(GetParam());
+    system.AddFile("C:\\d\\f.bin", plain);
+    ASSERT_THAT(Run(Direction::Encrypt, {"C:\\d\\f.bin"}).completed, ElementsAre("C:\\d\\f.bin"));
+    const std::string encrypted = *system.FileContent("C:\\d\\f.bin.orv");
+    EXPECT_EQ(encrypted.size(), plain.size());
+    if (!plain.empty()) {
+        EXPECT_NE(encrypted, plain);
+    }
+
+    // One chunk at a time gives the same bytes as many side by side, and the same twice.
+    system.AddFile("D:\\f.bin", plain);
+    ASSERT_EQ(Run(Direction::Encrypt, {"D:\\f.bin"}, "passwort", 1).completed.size(), 1u);
+    EXPECT_EQ(system.FileContent("D:\\f.bin.orv"), encrypted);
+
+    ASSERT_TRUE(system.DeleteFile("C:\\d\\f.bin"));
+    ASSERT_EQ(Run(Direction::Decrypt, {"C:\\d\\f.bin.orv"}).completed.size(), 1u);
+    EXPECT_EQ(system.FileContent("C:\\d\\f.bin"), plain);
+    EXPECT_THAT(Listing("C:\\d"), ElementsAre("f.bin", "f.bin.orv"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CryptSizeTest,
+                         testing::Values(0, 1, 11999, 12000, 12001, 24000, 5 * 12000 + 4321, 40 * 12000 + 17));
+
+TEST_F(CryptJobTest, IdenticalChunksGiveIdenticalCiphertextAndTheTailIsAKeystreamXor) {
+    const std::string chunk = Pattern(12000, 7);
+    const std::string tail = Pattern(100, 8);
+    system.AddFile("C:\\same.bin", chunk + chunk + tail);
+    system.AddFile("C:\\zero.bin", std::string(100, '\0'));
+    ASSERT_EQ(Run(Direction::Encrypt, {"C:\\same.bin", "C:\\zero.bin"}).completed.size(), 2u);
+    const std::string encrypted = *system.FileContent("C:\\same.bin.orv");
+    EXPECT_EQ(encrypted.substr(0, 12000), encrypted.substr(12000, 12000));
+    // Zeros XORed with the keystream are the keystream: the tail of the other file is tail ^ keystream.
+    const std::string keystream = *system.FileContent("C:\\zero.bin.orv");
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        ASSERT_EQ(static_cast<char>(tail[i] ^ keystream[i]), encrypted[24000 + i]) << i;
+    }
+}
+
+TEST_F(CryptJobTest, AWrongPasswordGivesTheRightSizeAndOtherContent) {
+    const std::string plain = Pattern(30000);
+    system.AddFile("C:\\f.txt", plain);
+    ASSERT_EQ(Run(Direction::Encrypt, {"C:\\f.txt"}, "passwort").completed.size(), 1u);
+    ASSERT_TRUE(system.DeleteFile("C:\\f.txt"));
+    const CryptOutcome outcome = Run(Direction::Decrypt, {"C:\\f.txt.orv"}, "passworT");
+    EXPECT_EQ(outcome.completed.size(), 1u);
+    const std::string garbage = *system.FileContent("C:\\f.txt");
+    EXPECT_EQ(garbage.size(), plain.size());
+    EXPECT_NE(garbage.substr(0, 12000), plain.substr(0, 12000));
+    EXPECT_NE(garbage.substr(24000), plain.substr(24000));
+}
+
+TEST_F(CryptJobTest, SkipsWhatCannotBeDoneAndNeverReplacesAnExistingFile) {
+    system.AddFile("C:\\ok.txt.orv", Pattern(500));
+    system.AddFile("C:\\noext", "x");
+    system.AddFile("C:\\locked.txt.orv", "x");
+    system.LockFile("C:\\locked.txt.orv");
+    system.AddFile("C:\\exists.txt.orv", Pattern(50));
+    system.AddFile("C:\\exists.txt", "the user's newer file");
+    const CryptOutcome outcome = Run(
+        Direction::Decrypt, {"C:\\noext", "C:\\missing.orv", "C:\\locked.txt.orv", "C:\\exists.txt.orv", "C:\\ok.txt.orv"});
+    EXPECT_THAT(outcome.completed, ElementsAre("C:\\ok.txt.orv"));
+    ASSERT_EQ(outcome.skipped.size(), 4u);
+    EXPECT_EQ(outcome.skipped[0].problem, Problem::NoTargetName);
+    EXPECT_EQ(outcome.skipped[1].problem, Problem::SourceNotOpened);
+    EXPECT_EQ(outcome.skipped[2].problem, Problem::SourceNotOpened);
+    EXPECT_EQ(outcome.skipped[3].problem, Problem::TargetExists);
+    EXPECT_THAT(outcome.failed, IsEmpty());
+    EXPECT_EQ(system.FileContent("C:\\exists.txt"), "the user's newer file");
+    // The overall bar counts the files that were opened, as before.
+    EXPECT_EQ(view.overallMax, 5);
+    EXPECT_EQ(view.overall, 1);
+}
+
+TEST_F(CryptJobTest, CancelInTheSecondOfThreeFilesKeepsTheFirstAndWritesNoOther) {
+    for (const char* name : {"C:\\d\\1.bin", "C:\\d\\2.bin", "C:\\d\\3.bin"}) system.AddFile(name, Pattern(5 * 12000 + 9));
+    system.SetTickStep(20);  // every check finds the interval passed: queued messages after every group
+    view.onPump = [this](RecordingView& v) {
+        if (v.items.size() == 2 && v.lastPercent > 0) cancel = true;
+    };
+    const CryptOutcome outcome = Run(Direction::Encrypt, {"C:\\d\\1.bin", "C:\\d\\2.bin", "C:\\d\\3.bin"}, "pw12", 1);
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_THAT(outcome.completed, ElementsAre("C:\\d\\1.bin"));
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_EQ(outcome.failed[0].path, "C:\\d\\2.bin");
+    EXPECT_EQ(outcome.failed[0].problem, Problem::Cancelled);
+    EXPECT_EQ(outcome.notStarted, 1u);
+    EXPECT_THAT(Listing("C:\\d"), ElementsAre("1.bin", "1.bin.orv", "2.bin", "3.bin"));
+    // No chunk after the cancel: the second file's writes stop right there.
+    // The first file: five chunks and its tail; the second: one chunk.
+    EXPECT_EQ(system.LogStartingWith("WriteFile C:\\d\\~zvcrypt0.tmp").size(), 7u);
+}
+
+TEST_F(CryptJobTest, AFolderThatTakesNoNewFileSkipsOnlyThatFile) {
+    system.AddFile("C:\\ro\\a.txt", Pattern(100));
+    system.AddFile("C:\\rw\\b.txt", Pattern(100));
+    system.FailOperation(os::FsOp::OpenFile, TemporaryPath("C:\\ro\\a.txt.orv", 0), os::WinError::kAccessDenied);
+    const CryptOutcome outcome = Run(Direction::Encrypt, {"C:\\ro\\a.txt", "C:\\rw\\b.txt"});
+    EXPECT_THAT(outcome.completed, ElementsAre("C:\\rw\\b.txt"));
+    ASSERT_EQ(outcome.skipped.size(), 1u);
+    EXPECT_EQ(outcome.skipped[0].problem, Problem::TargetNotCreated);
+    EXPECT_THAT(Listing("C:\\ro"), ElementsAre("a.txt"));
+}
+
+TEST_F(CryptJobTest, AFullDiskInTheMiddleFailsThatFileAndLeavesNoPartialTarget) {
+    system.AddDrive('E', os::DriveType::Fixed, "NTFS", 1'000'000, 50'000);
+    system.AddFile("E:\\big.bin", Pattern(100'000));
+    system.AddFile("E:\\small.bin", Pattern(10));
+    const CryptOutcome outcome = Run(Direction::Encrypt, {"E:\\big.bin", "E:\\small.bin"}, "passwort", 2);
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_EQ(outcome.failed[0].problem, Problem::WriteError);
+    EXPECT_THAT(outcome.completed, ElementsAre("E:\\small.bin"));
+    EXPECT_THAT(Listing("E:"), ElementsAre("big.bin", "small.bin", "small.bin.orv"));
+    EXPECT_EQ(system.FileContent("E:\\big.bin"), Pattern(100'000));
+}
+
+TEST_F(CryptJobTest, ATargetThatCannotTakeItsNameFailsAndTheTemporaryFileGoes) {
+    system.AddFile("C:\\a.txt", Pattern(20000));
+    system.FailOperation(os::FsOp::MoveFile, "C:\\a.txt.orv", os::WinError::kAccessDenied);
+    const CryptOutcome outcome = Run(Direction::Encrypt, {"C:\\a.txt"});
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_EQ(outcome.failed[0].problem, Problem::RenameFailed);
+    EXPECT_THAT(Listing("C:"), ElementsAre("a.txt"));
+}
+
+TEST_F(CryptJobTest, ATemporaryNameInUseIsPassedOver) {
+    system.AddFile("C:\\~zvcrypt0.tmp", "someone else's");
+    system.AddFile("C:\\a.txt", Pattern(10));
+    EXPECT_EQ(Run(Direction::Encrypt, {"C:\\a.txt"}).completed.size(), 1u);
+    EXPECT_EQ(system.FileContent("C:\\~zvcrypt0.tmp"), "someone else's");
+    EXPECT_THAT(Listing("C:"), ElementsAre("a.txt", "a.txt.orv", "~zvcrypt0.tmp"));
+}
+
+TEST_F(CryptJobTest, CompletedSourcesAreListedInJobOrderAndTheBarsFollow) {
+    for (const char* name : {"C:\\c.txt", "C:\\a.txt", "C:\\b.txt"}) system.AddFile(name, Pattern(13000));
+    const CryptOutcome outcome = Run(Direction::Encrypt, {"C:\\c.txt", "C:\\a.txt", "C:\\b.txt"});
+    EXPECT_THAT(outcome.completed, ElementsAre("C:\\c.txt", "C:\\a.txt", "C:\\b.txt"));
+    EXPECT_FALSE(outcome.cancelled);
+    EXPECT_THAT(view.items, ElementsAre("C:\\c.txt", "C:\\a.txt", "C:\\b.txt"));
+    EXPECT_EQ(view.overall, 3);
+    EXPECT_EQ(view.lastPercent, 100);
+}
+
+}  // namespace
+}  // namespace zelvar::crypt

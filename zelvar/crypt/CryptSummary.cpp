@@ -1,0 +1,71 @@
+// The end-of-job message of the encryption and decryption tasks.
+#include "zelvar/crypt/CryptSummary.h"
+
+#include "platform/text/Encoding.h"
+
+namespace zelvar::crypt {
+
+namespace {
+
+// A message box taller than the screen hides its button, so lists stop after this many names.
+constexpr std::size_t kNamesShown = 10;
+
+std::string Reason(Problem problem) {
+    switch (problem) {
+        case Problem::NoTargetName: return "Dateiname ohne Erweiterung";
+        case Problem::SourceNotOpened: return "Datei kann nicht geöffnet werden";
+        case Problem::TargetExists: return "Zieldatei existiert bereits und wird nicht überschrieben";
+        case Problem::TargetNotCreated: return "Zieldatei kann nicht angelegt werden";
+        case Problem::ReadError: return "Lesefehler";
+        case Problem::WriteError: return "Schreibfehler (Datenträger voll?)";
+        case Problem::SourceChanged: return "Datei wurde während der Bearbeitung verändert";
+        case Problem::RenameFailed: return "Zieldatei kann nicht umbenannt werden";
+        case Problem::Cancelled: return "abgebrochen";
+    }
+    return "";
+}
+
+std::string Shown(const std::string& path) { return text::Utf8ToWindows1252(path); }
+
+// Names beyond the first few are only counted.
+void AppendMore(std::string& text, std::size_t names) {
+    if (names > kNamesShown) text.append("\n... und ").append(std::to_string(names - kNamesShown)).append(" weitere");
+}
+
+void AppendProblems(std::string& text, const char* heading, const std::vector<FileProblem>& problems) {
+    if (problems.empty()) return;
+    text += "\n\n";
+    text += heading;
+    for (std::size_t i = 0; i < problems.size() && i < kNamesShown; ++i) {
+        text.append("\n").append(Shown(problems[i].path)).append(": ").append(Reason(problems[i].problem));
+    }
+    AppendMore(text, problems.size());
+}
+
+}  // namespace
+
+bool SummaryIsWarning(const CryptOutcome& outcome) {
+    return outcome.cancelled || !outcome.skipped.empty() || !outcome.failed.empty();
+}
+
+std::string SummaryText(const CryptOutcome& outcome, Direction direction) {
+    const bool encrypt = direction == Direction::Encrypt;
+    std::string text = encrypt ? "Verschlüsselung " : "Entschlüsselung ";
+    text += outcome.cancelled ? "abgebrochen." : "beendet.";
+    text.append(encrypt ? "\n\nVerschlüsselt: " : "\n\nEntschlüsselt: ").append(std::to_string(outcome.completed.size()));
+    text.append("\nÜbersprungen: ").append(std::to_string(outcome.skipped.size()));
+    text.append("\nFehlgeschlagen: ").append(std::to_string(outcome.failed.size()));
+    if (outcome.notStarted > 0) text.append("\nNicht bearbeitet: ").append(std::to_string(outcome.notStarted));
+    AppendProblems(text, "Übersprungen:", outcome.skipped);
+    AppendProblems(text, "Fehlgeschlagen:", outcome.failed);
+    return text;
+}
+
+std::string NotShreddedText(const std::vector<std::string>& sources) {
+    std::string text = "Folgende Originaldateien konnten nicht vernichtet werden:";
+    for (std::size_t i = 0; i < sources.size() && i < kNamesShown; ++i) text.append("\n").append(Shown(sources[i]));
+    AppendMore(text, sources.size());
+    return text;
+}
+
+}  // namespace zelvar::crypt

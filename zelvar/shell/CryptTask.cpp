@@ -1,0 +1,123 @@
+// The encryption and decryption tasks on the main form: the question, the folder scan, the job on
+// its progress page, shredding the sources and the summary.
+#include "platform/text/Encoding.h"
+#include "platform/ui/PathEllipsis.h"
+#include "zelvar/crypt/CryptJob.h"
+#include "zelvar/crypt/CryptScan.h"
+#include "zelvar/crypt/CryptSummary.h"
+#include "zelvar/shell/Unit1.h"
+
+namespace zelvar {
+
+namespace {
+
+constexpr const char* kSummaryCaption = "Orvanta";
+
+// The progress page of one direction: TabSheet5 (Memo4, ProgressBar4, ProgressBar3) encrypting,
+// TabSheet7 (Memo5, ProgressBar6, ProgressBar5) decrypting.
+class CryptPageView final : public JobView {
+public:
+    CryptPageView(TForm1& form, bool encrypt)
+        : form_(form),
+          status_(encrypt ? *form.Label6 : *form.Label15),
+          file_(encrypt ? *form.Memo4 : *form.Memo5),
+          item_(encrypt ? *form.ProgressBar4 : *form.ProgressBar6),
+          overall_(encrypt ? *form.ProgressBar3 : *form.ProgressBar5) {
+        item_.SetRange(0, 100);
+        item_.SetPosition(0);
+    }
+
+    void ShowStatus(const std::string& text) override { status_.SetCaption(text); }
+    void ShowItem(const std::string& path) override {
+        file_.SetText(ui::MinimizeName(text::Utf8ToWindows1252(path), file_.Width(), [this](const std::string& text) {
+            return form_.App().TextWidth(form_.GetFont(), text);
+        }));
+    }
+    void ShowItemPercent(int percent) override { item_.SetPosition(percent); }
+    void SetOverallRange(int maximum) override { overall_.SetRange(0, maximum); }
+    void SetOverallPosition(int position) override { overall_.SetPosition(position); }
+    void StepOverall() override { overall_.StepBy(1); }
+    void ShowPassLine(const std::string&) override {}
+    void ShowMessage(const std::string& text) override { form_.App().ShowMessage(text); }
+    void ProcessMessages() override { form_.App().ProcessMessages(); }
+
+private:
+    TForm1& form_;
+    ui::Label& status_;
+    ui::Memo& file_;
+    ui::ProgressBar& item_;
+    ui::ProgressBar& overall_;
+};
+
+// Overwrites the text a password field held before emptying it, so the widget's copy of the
+// password does not linger in freed memory.
+void EmptyPasswordField(ui::Edit& edit) {
+    edit.SetText(std::string(edit.Text().size(), ' '));
+    edit.SetText("");
+}
+
+void ShowSummary(TForm1& form, const std::string& text, bool warning) {
+    const std::uint32_t icon = warning ? os::kMbIconWarning : os::kMbIconInformation;
+    form.System.MessageBoxEx(form.App().Handle(), text, kSummaryCaption, os::kMbSystemModal | icon, 0);
+}
+
+}  // namespace
+
+void TForm1::Verschluesseln() {
+    const std::string warning =
+        " mit 256 Bit AES verschlüsseln? Falls Sie das Passwort vergessen, gibt es keine Möglichkeit die Datei wieder "
+        "zu entschlüsseln!";
+    std::string question = ObjectList.size() == 1 ? std::string("Die Datei ").append(text::Utf8ToWindows1252(ObjectList.front()))
+                                                  : std::string("Ausgewählte ").append(std::to_string(ObjectList.size())).append(" Objekte");
+    Memo3->SetText(question.append(warning));
+}
+
+void TForm1::Scan_CryptFiles(const std::string& folder) { crypt::ScanCryptFiles(System, folder, FileList, CancelRequested); }
+
+void TForm1::DoWork(int direction, const std::string& password) {
+    const bool encrypt = direction == 0;
+    CryptJobRunning = true;
+    Button3->SetEnabled(false);
+    Button1->SetEnabled(false);
+    Button2->SetEnabled(true);
+    Button2->SetCaption("&Abbrechen");
+    Button4->SetEnabled(false);
+    CancelRequested = false;
+
+    const bool shredSources = encrypt && CheckBox5->Checked();
+    CryptPageView view(*this, encrypt);
+    const crypt::Direction way = encrypt ? crypt::Direction::Encrypt : crypt::Direction::Decrypt;
+    crypt::CryptJobInput input;
+    input.direction = way;
+    input.files = FileList;
+    input.flushTargets = shredSources;
+    crypt::CryptJob job(System, view, CancelRequested, std::move(input));
+    const crypt::CryptOutcome outcome = job.Run(password);
+    CryptJobRunning = false;
+    EmptyPasswordField(*Edit1);
+    EmptyPasswordField(*Edit2);
+    EmptyPasswordField(*Edit3);
+
+    const bool shred = shredSources && !CancelRequested && !outcome.completed.empty();
+    std::string summary = crypt::SummaryText(outcome, way);
+    if (shred) {
+        summary.append("\n\nDie verschlüsselten Originaldateien (")
+            .append(std::to_string(outcome.completed.size()))
+            .append(") werden jetzt vernichtet.");
+    }
+    // Shown before the shredding run: that run may end the program as soon as it is done.
+    ShowSummary(*this, summary, crypt::SummaryIsWarning(outcome));
+    if (!shred) return;
+
+    FileList = outcome.completed;
+    FolderList.clear();
+    WipeFiles();
+    StringList notShredded;
+    for (const std::string& source : outcome.completed) {
+        if (TestFileExists(source)) notShredded.push_back(source);
+    }
+    // A quit already asked for would close the message at once.
+    if (!notShredded.empty() && !App().Terminated()) ShowSummary(*this, crypt::NotShreddedText(notShredded), true);
+}
+
+}  // namespace zelvar
