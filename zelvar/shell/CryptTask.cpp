@@ -74,8 +74,8 @@ void TForm1::Verschluesseln() {
 
 void TForm1::Scan_CryptFiles(const std::string& folder) { crypt::ScanCryptFiles(System, folder, FileList, CancelRequested); }
 
-void TForm1::DoWork(int direction, const std::string& password) {
-    const bool encrypt = direction == 0;
+void TForm1::DoWork(crypt::Direction direction, const std::string& password) {
+    const bool encrypt = direction == crypt::Direction::Encrypt;
     CryptJobRunning = true;
     Button3->SetEnabled(false);
     Button1->SetEnabled(false);
@@ -86,9 +86,8 @@ void TForm1::DoWork(int direction, const std::string& password) {
 
     const bool shredSources = encrypt && CheckBox5->Checked();
     CryptPageView view(*this, encrypt);
-    const crypt::Direction way = encrypt ? crypt::Direction::Encrypt : crypt::Direction::Decrypt;
     crypt::CryptJobInput input;
-    input.direction = way;
+    input.direction = direction;
     input.files = FileList;
     input.flushTargets = shredSources;
     crypt::CryptJob job(System, view, CancelRequested, std::move(input));
@@ -99,7 +98,7 @@ void TForm1::DoWork(int direction, const std::string& password) {
     EmptyPasswordField(*Edit3);
 
     const bool shred = shredSources && !CancelRequested && !outcome.completed.empty();
-    std::string summary = crypt::SummaryText(outcome, way);
+    std::string summary = crypt::SummaryText(outcome, direction);
     if (shred) {
         summary.append("\n\nDie verschlüsselten Originaldateien (")
             .append(std::to_string(outcome.completed.size()))

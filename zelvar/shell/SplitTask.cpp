@@ -71,7 +71,9 @@ void TForm1::InitSplit() {
     const split::SplitChoices choices = ReadSplitChoices(*this);
     SplitPageView view(*this);
     split::SplitRun run(System, CancelRequested, view);
+    SplitJobRunning = true;
     const split::SplitRunResult result = run.Run(runList, choices);
+    SplitJobRunning = false;
     if (result.stoppedEarly) {
         App().Terminate();
         return;

@@ -11,6 +11,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Widgets.h"
+#include "zelvar/crypt/CryptFormat.h"
 #include "zelvar/engine/EngineBinding.h"
 #include "zelvar/engine/MethodTable.h"
 #include "zelvar/settings/ShredderOptions.h"
@@ -98,7 +99,7 @@ public:
     void CloseWindows(ShutdownKind kind);
 
     // --- Tasks handled by later parts of the program ---
-    void DoWork(int direction, const std::string& password);
+    void DoWork(crypt::Direction direction, const std::string& password);
     void InitSplit();
     void ComboBoxEx2Click();
     void Button5Click();
@@ -125,6 +126,7 @@ public:
     bool CancelRequested = false;
     bool JobFinished = false;
     bool ShredJobRunning = false;
+    bool SplitJobRunning = false;
     std::string InstallLocation;
     std::string EnginePath;
     std::string ProfileSid;

@@ -49,14 +49,14 @@ void TForm1::Button1Click() {
                 Edit1->SetFocus();
             } else if (TabSheet4->IsActive() && AcceptEncryptionPassword()) {
                 PageControl1->SetActivePage(TabSheet5.get());
-                DoWork(0, Edit1->Text());
+                DoWork(crypt::Direction::Encrypt, Edit1->Text());
                 App().Terminate();
             }
             return;
         case TaskGroup::Decryption:
             if (AcceptDecryptionPassword()) {
                 PageControl1->SetActivePage(TabSheet7.get());
-                DoWork(1, Edit3->Text());
+                DoWork(crypt::Direction::Decrypt, Edit3->Text());
                 App().Terminate();
             }
             return;
@@ -165,7 +165,7 @@ bool TForm1::FormDialogKey(int key) {
     return false;
 }
 
-bool TForm1::JobRunning() const { return ShredJobRunning || CryptJobRunning; }
+bool TForm1::JobRunning() const { return ShredJobRunning || CryptJobRunning || SplitJobRunning; }
 
 void TForm1::FormClose() {
     CancelRequested = false;
