@@ -164,6 +164,16 @@ TEST_F(WinOsNamesTest, NamesAreExactAndPathsAreNormalisedBeforeThePrefix) {
     Write(*system, temp / "sub/../sub/./a.txt", "a");
     EXPECT_EQ(Read(*system, temp / "sub\\a.txt"), "a");
     EXPECT_EQ(Listed(*system, temp / "sub/."), std::vector<std::string>{"a.txt"});
+    // Trailing dots and blanks are part of a name (the system's own stripping is off): two files each.
+    Write(*system, temp / "Punkt.", "dot");
+    Write(*system, temp / "Punkt", "plain");
+    Write(*system, temp / "Blank ", "blank");
+    EXPECT_EQ(Read(*system, temp / "Punkt."), "dot");
+    EXPECT_EQ(Read(*system, temp / "Punkt"), "plain");
+    EXPECT_EQ(Read(*system, temp / "Blank"), "<cannot open>");
+    ASSERT_TRUE(system->DeleteFile(temp / "Punkt."));
+    EXPECT_EQ(Read(*system, temp / "Punkt"), "plain");
+    EXPECT_TRUE(system->DeleteFile(temp / "Blank "));
     // A NUL would cut the path short and act on "sub\a.txt": refused.
     const std::string withNul = temp / std::string("sub\\a.txt\0.bak", 14);
     EXPECT_FALSE(system->DeleteFile(withNul));
