@@ -32,17 +32,29 @@ public:
     [[nodiscard]] virtual bool Next(FindData& entry) = 0;
 };
 
+// Two text forms cross this interface:
+// - UTF-8: every path and every name of the file system, in both directions (file, folder, drive, shell and
+//   library calls, listings, the command line, the module path, the folder browser's answer), the clipboard
+//   text and the volume label. The Win32 implementation calls the wide API; a fully qualified path is
+//   normalised and given the "\\?\" prefix (platform/os/LongPath.h), so paths past MAX_PATH work and a
+//   name is taken exactly as spelt: trailing dots and blanks are part of it, '/' is a separator only before
+//   the prefix is added. Relative and drive-relative paths are left to the system. A path holding a NUL
+//   byte is refused (ERROR_INVALID_NAME).
+// - Windows-1252: the program's own texts, which stay on the ANSI calls: registry keys, names and values,
+//   message box texts and captions, window classes and titles, the folder browser's title, and the locale's
+//   date, time and separator. A path shown or stored there is converted by the caller
+//   (text::Utf8ToWindows1252).
 class Os {
 public:
     virtual ~Os() = default;
 
     // --- Process ---
-    virtual std::string CommandLine() = 0;                 // the whole command line, program path included
+    virtual std::string CommandLine() = 0;                 // the whole command line (UTF-8), program path included
     [[noreturn]] virtual void ExitProcess(std::uint32_t exitCode) = 0;
-    virtual std::string ModulePath() = 0;                  // full path of the running program
+    virtual std::string ModulePath() = 0;                  // full path of the running program (UTF-8)
     virtual std::uint32_t LastError() = 0;
 
-    // --- Registry: every call opens the key, does one thing and closes it again ---
+    // --- Registry (Windows-1252): every call opens the key, does one thing and closes it again ---
     virtual std::optional<RegValue> RegRead(RegRoot root, const std::string& key, const std::string& name) = 0;
     // Opens the key for writing, creating it and every missing key on its path.
     [[nodiscard]] virtual bool RegWrite(RegRoot root, const std::string& key, const std::string& name,
@@ -53,19 +65,22 @@ public:
     // Names of the subkeys in the order the registry lists them; nullopt when the key cannot be opened.
     virtual std::optional<std::vector<std::string>> RegSubkeys(RegRoot root, const std::string& key) = 0;
 
-    // --- Clipboard (CF_TEXT) ---
-    virtual std::optional<std::string> ClipboardText() = 0;  // nullopt when the clipboard holds no text
+    // --- Clipboard (UTF-8) ---
+    // The Unicode text (CF_UNICODETEXT) when the clipboard holds it, else CF_TEXT read as Windows-1252;
+    // nullopt when the clipboard holds no text.
+    virtual std::optional<std::string> ClipboardText() = 0;
     virtual void ClipboardEmpty() = 0;
+    // Sets CF_UNICODETEXT; Windows makes the CF_TEXT form for programs that ask for it.
     [[nodiscard]] virtual bool ClipboardSetText(const std::string& text) = 0;
 
-    // --- Message boxes ---
+    // --- Message boxes (Windows-1252) ---
     // MessageBoxExA; returns the button pressed (kIdOk, kIdYes, ...).
     virtual int MessageBoxEx(WindowId owner, const std::string& text, const std::string& caption,
                              std::uint32_t style, std::uint16_t languageId) = 0;
     virtual int MessageBox(WindowId owner, const std::string& text, const std::string& caption,
                            std::uint32_t style) = 0;
 
-    // --- Windows of the desktop ---
+    // --- Windows of the desktop (class names and titles in Windows-1252) ---
     virtual WindowId ForegroundWindow() = 0;
     virtual Point CursorPos() = 0;
     virtual Size ScreenSize() = 0;
@@ -73,7 +88,7 @@ public:
     virtual std::intptr_t SendMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam,
                                       std::intptr_t lParam) = 0;
 
-    // --- Files and folders ---
+    // --- Files and folders (UTF-8 paths and names) ---
     virtual std::unique_ptr<DirListing> ListDirectory(const std::string& pattern) = 0;  // null when it cannot open
     virtual std::uint32_t GetAttributes(const std::string& path) = 0;  // kInvalidAttributes when missing
     [[nodiscard]] virtual bool SetAttributes(const std::string& path, std::uint32_t attributes) = 0;
@@ -87,21 +102,23 @@ public:
     virtual std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) = 0;  // null on failure
     virtual std::uint32_t SetErrorMode(std::uint32_t mode) = 0;  // returns the previous mode
 
-    // --- Drives ---
+    // --- Drives: roots ("C:\\") in UTF-8, given to the system unprefixed ---
     virtual std::uint32_t LogicalDrives() = 0;  // bit 0 = A:
     virtual DriveType GetDriveType(const std::string& root) = 0;
     virtual std::optional<VolumeInfo> VolumeInformation(const std::string& root) = 0;
     virtual std::optional<DiskSpace> DiskFreeSpace(const std::string& root) = 0;
 
-    // --- Shell ---
+    // --- Shell: paths in UTF-8, unprefixed (the shell takes no extended paths); the browser's title in
+    // Windows-1252 ---
     virtual std::optional<RecycleBinInfo> RecycleBinQuery(const std::string& root) = 0;
     [[nodiscard]] virtual bool RecycleBinEmpty(WindowId owner, const std::string& root, std::uint32_t flags) = 0;
-    // SHFileOperationA with FO_DELETE (to the recycle bin with FOF_ALLOWUNDO); returns its result, 0 = done.
+    // SHFileOperationW with FO_DELETE (to the recycle bin with FOF_ALLOWUNDO); returns its result, 0 = done.
     virtual int ShellDelete(const std::vector<std::string>& paths, std::uint16_t flags) = 0;
-    // ShellExecuteA; true when the shell reports success (a result above 32).
+    // ShellExecuteW (verb, file, parameters and folder in UTF-8); true when the shell reports success (a result above 32).
     [[nodiscard]] virtual bool ShellExecute(WindowId owner, const std::string& verb, const std::string& file,
                                             const std::string& parameters, const std::string& directory,
                                             int showCommand) = 0;
+    // A path type of SHCNF_PATHA is handed over as SHCNF_PATHW.
     virtual void ShellChangeNotify(std::int32_t eventId, std::uint32_t flags, const std::string& path) = 0;
     virtual std::optional<std::string> BrowseForFolder(WindowId owner, const std::string& title) = 0;
 
@@ -123,7 +140,8 @@ public:
     virtual char DecimalSeparator() = 0;
 
     // --- Libraries ---
-    virtual LibHandle LoadLibrary(const std::string& path) = 0;  // null when it cannot be loaded
+    // LoadLibraryW of a UTF-8 path or bare module name (unprefixed, so the search order applies); null on failure.
+    virtual LibHandle LoadLibrary(const std::string& path) = 0;
     virtual void* BindFunction(LibHandle library, const std::string& name) = 0;  // null when missing
 };
 

@@ -51,7 +51,7 @@ inline constexpr std::uint32_t kAttrReparsePoint = 0x400;
 inline constexpr std::uint32_t kInvalidAttributes = 0xFFFFFFFF;
 
 struct FindData {
-    std::string name;  // the entry's name, without its folder
+    std::string name;  // the entry's name (UTF-8), without its folder
     std::uint32_t attributes = 0;
     std::uint64_t sizeBytes = 0;
 };
@@ -66,13 +66,13 @@ enum class FileMode {
 // Error modes.
 inline constexpr std::uint32_t kSemFailCriticalErrors = 0x0001;
 
-// Drive types as GetDriveTypeA reports them.
+// Drive types as GetDriveType reports them.
 enum class DriveType : std::uint32_t {
     Unknown = 0, NoRootDir = 1, Removable = 2, Fixed = 3, Remote = 4, CdRom = 5, RamDisk = 6
 };
 
 struct VolumeInfo {
-    std::string label;
+    std::string label;       // UTF-8
     std::uint32_t serial = 0;
     std::string fileSystem;
 };

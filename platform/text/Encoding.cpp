@@ -204,4 +204,20 @@ std::string UpperUtf8(std::string_view utf8) {
     return Utf32ToUtf8(points);
 }
 
+std::string UpperUtf8KeepingMalformed(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    bool valid = true;
+    for (std::size_t pos = 0; pos < bytes.size();) {
+        const std::size_t start = pos;
+        const char32_t c = DecodeUtf8(bytes, pos, valid);
+        if (valid) {
+            AppendUtf8(out, UpperCodePoint(c));
+        } else {
+            out += bytes[start];
+        }
+    }
+    return out;
+}
+
 }  // namespace text

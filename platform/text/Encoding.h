@@ -40,4 +40,8 @@ char32_t UpperCodePoint(char32_t c);
 // The upper-case form of a UTF-8 text, for case-insensitive comparison of names.
 std::string UpperUtf8(std::string_view utf8);
 
+// Like UpperUtf8, but a byte that is not part of a well-formed sequence is kept as it is instead of
+// becoming U+FFFD, so two different malformed names never compare equal.
+std::string UpperUtf8KeepingMalformed(std::string_view bytes);
+
 }  // namespace text

@@ -13,7 +13,7 @@ namespace {
 constexpr std::uint32_t kSettable = kAttrReadOnly | kAttrHidden | kAttrSystem | kAttrArchive | 0x100 | 0x1000 | 0x2000;
 
 bool TreeInUse(const Node& node) {
-    if (node.data && node.data->InUse()) return true;
+    if (node.held || (node.data && node.data->InUse())) return true;
     for (const auto& [key, child] : node.children) {
         if (TreeInUse(*child)) return true;
     }
@@ -23,7 +23,7 @@ bool TreeInUse(const Node& node) {
 bool IsInside(const ParsedPath& inner, const ParsedPath& outer) {
     if (inner.drive != outer.drive || inner.parts.size() <= outer.parts.size()) return false;
     for (std::size_t i = 0; i < outer.parts.size(); ++i) {
-        if (UpperCase(inner.parts[i]) != UpperCase(outer.parts[i])) return false;
+        if (NameKey(inner.parts[i]) != NameKey(outer.parts[i])) return false;
     }
     return true;
 }
@@ -87,7 +87,7 @@ std::uint32_t FileSystem::Locate(const std::string& path, Located& out) {
     out.node = &out.drive->root;
     for (const std::string& part : parsed->parts) {
         if (out.node == nullptr || !out.node->IsDir()) return WinError::kPathNotFound;
-        const auto it = out.node->children.find(UpperCase(part));
+        const auto it = out.node->children.find(out.node->KeyOf(part));
         out.parent = out.node;
         out.node = it == out.node->children.end() ? nullptr : it->second.get();
     }
@@ -117,7 +117,7 @@ std::uint32_t FileSystem::CreateDirectory(const std::string& path) {
     auto folder = std::make_unique<Node>();
     folder->name = at.path.Name();
     folder->attributes = kAttrDirectory;
-    at.parent->children[UpperCase(folder->name)] = std::move(folder);
+    at.parent->children[at.parent->KeyOf(folder->name)] = std::move(folder);
     return 0;
 }
 
@@ -129,7 +129,8 @@ std::uint32_t FileSystem::RemoveDirectory(const std::string& path) {
     if (!at.node->IsDir()) return WinError::kDirectory;
     if (!at.node->children.empty()) return WinError::kDirNotEmpty;
     if (at.node->attributes & kAttrReadOnly) return WinError::kAccessDenied;
-    at.parent->children.erase(UpperCase(at.path.Name()));
+    if (at.node->held) return WinError::kSharingViolation;
+    at.parent->children.erase(at.parent->KeyOf(at.path.Name()));
     return 0;
 }
 
@@ -140,7 +141,7 @@ std::uint32_t FileSystem::DeleteFile(const std::string& path) {
     if (at.node->IsDir() || (at.node->attributes & kAttrReadOnly)) return WinError::kAccessDenied;
     if (at.node->data->InUse()) return WinError::kSharingViolation;
     at.drive->space->Release(static_cast<std::int64_t>(at.node->data->bytes.size()));
-    at.parent->children.erase(UpperCase(at.path.Name()));
+    at.parent->children.erase(at.parent->KeyOf(at.path.Name()));
     return 0;
 }
 
@@ -179,7 +180,7 @@ std::uint32_t FileSystem::WriteCopy(Located& target, const Node& source, Drive& 
     copy->attributes = keepSource ? (source.attributes | kAttrArchive) : source.attributes;
     copy->data = std::make_shared<FileData>();
     copy->data->bytes = source.data->bytes;
-    target.parent->children[UpperCase(copy->name)] = std::move(copy);
+    target.parent->children[target.parent->KeyOf(copy->name)] = std::move(copy);
     return 0;
 }
 
@@ -199,13 +200,14 @@ std::uint32_t FileSystem::MoveFile(const std::string& from, const std::string& t
         const Node moved = Node{source.node->name, source.node->attributes, source.node->data, {}};
         if (const auto error = WriteCopy(target, moved, *source.drive, false)) return error;
         source.drive->space->Release(static_cast<std::int64_t>(moved.data->bytes.size()));
-        source.parent->children.erase(UpperCase(source.path.Name()));
+        source.parent->children.erase(source.parent->KeyOf(source.path.Name()));
         return 0;
     }
-    auto node = std::move(source.parent->children[UpperCase(source.path.Name())]);
-    source.parent->children.erase(UpperCase(source.path.Name()));
+    const std::string sourceKey = source.parent->KeyOf(source.path.Name());
+    auto node = std::move(source.parent->children[sourceKey]);
+    source.parent->children.erase(sourceKey);
     node->name = target.path.Name();
-    target.parent->children[UpperCase(node->name)] = std::move(node);
+    target.parent->children[target.parent->KeyOf(node->name)] = std::move(node);
     return 0;
 }
 
@@ -235,7 +237,7 @@ std::uint32_t FileSystem::OpenFile(const std::string& path, FileMode mode, std::
         created->attributes = kAttrArchive;
         created->data = std::make_shared<FileData>();
         node = created.get();
-        at.parent->children[UpperCase(created->name)] = std::move(created);
+        at.parent->children[at.parent->KeyOf(created->name)] = std::move(created);
     }
     fileOut = std::make_unique<FakeFile>(at.path.Text(), mode, node->data, at.drive->space, journal_);
     return 0;
@@ -267,7 +269,7 @@ std::uint32_t FileSystem::RemoveTree(const std::string& path, std::int64_t& byte
     if (TreeInUse(*at.node)) return WinError::kSharingViolation;
     bytesOut = at.node->TreeBytes();
     at.drive->space->Release(bytesOut);
-    at.parent->children.erase(UpperCase(at.path.Name()));
+    at.parent->children.erase(at.parent->KeyOf(at.path.Name()));
     return 0;
 }
 
@@ -282,7 +284,7 @@ Node& FileSystem::PutNode(const std::string& path, std::uint32_t attributes, boo
     for (std::size_t i = 0; i < parsed->parts.size(); ++i) {
         const std::string& name = parsed->parts[i];
         const bool last = i + 1 == parsed->parts.size();
-        auto& slot = node->children[UpperCase(name)];
+        auto& slot = node->children[node->KeyOf(name)];
         const bool keep = slot && slot->IsDir() && (!last || folder);
         if (!keep) {
             slot = std::make_unique<Node>();

@@ -34,12 +34,16 @@ struct Space {
 };
 
 struct Node {
-    std::string name;                // as created, original case
+    std::string name;                // as created, original case (UTF-8)
     std::uint32_t attributes = 0;    // kAttrNormal is never stored: no other bit means "normal"
     std::shared_ptr<FileData> data;  // files only
-    std::map<std::string, std::unique_ptr<Node>> children;  // by upper-case name: the listing order
+    std::map<std::string, std::unique_ptr<Node>> children;  // by KeyOf(name): the listing order
+    bool caseSensitive = false;      // folders: names are told apart by case (exact lookup)
+    bool held = false;               // folders: another process holds it open, so it cannot be removed
 
     bool IsDir() const { return (attributes & kAttrDirectory) != 0; }
+    // The key a child of this folder is kept under.
+    std::string KeyOf(const std::string& childName) const { return caseSensitive ? childName : NameKey(childName); }
     std::uint32_t Reported() const;  // the attributes as GetFileAttributes reports them
     std::int64_t TreeBytes() const;
 };

@@ -44,7 +44,7 @@ std::string LibraryKey(const std::string& pathOrModule) {
     if (pathOrModule.find_first_of(":\\/") != std::string::npos) {
         if (const auto parsed = fake::ParsePath(pathOrModule, error)) return parsed->Key();
     }
-    return fake::UpperCase(pathOrModule);
+    return fake::NameKey(pathOrModule);
 }
 
 }  // namespace

@@ -102,7 +102,12 @@ public:
 
     // ===== Set-up and inspection for tests (none of these is logged) =====
 
-    // --- Drives and files. Paths are absolute ("C:\a\b"), case-insensitive, '/' accepted. ---
+    // --- Drives and files. Paths are absolute UTF-8 ("C:\a\b"), '/' accepted, and mean what WinOs makes of
+    // them: "." and ".." are resolved, names are exact (WinOs hands fully qualified paths to the system with
+    // the "\\?\" prefix, so a trailing dot or blank stays part of the name: "a." and "a" are two entries),
+    // any length up to 32767 UTF-16 units with names up to 255. The extended form "\\?\C:\a" is taken
+    // as is. Names are compared without regard to case (text::UpperUtf8 folding; malformed UTF-8 bytes
+    // compare as they are), except in a folder made case-sensitive. ---
     // Adds (or replaces, emptied) a drive. Free space shrinks as writes through the Os grow files and
     // grows when files are deleted; files put in place with AddFile are free of charge.
     void AddDrive(char letter, DriveType type = DriveType::Fixed, const std::string& fileSystem = "NTFS",
@@ -130,8 +135,14 @@ public:
     // For ListDirectory give the folder; for CopyFile and MoveFile either side matches.
     void FailOperation(FsOp op, const std::string& path, std::uint32_t error, int times = -1);
     void FailListing(const std::string& folder, std::uint32_t error = WinError::kAccessDenied);
-    // Another process holds the file open: opening, deleting, moving and copying it fail with 32.
+    // Another process holds the file open: opening, deleting, moving and copying it fail with 32
+    // (ERROR_SHARING_VIOLATION). For a folder: it is listed as usual, but removing or moving it (or a folder
+    // above it) fails with 32.
     void LockFile(const std::string& path, bool locked = true);
+    // A folder whose names are told apart by case (as Windows allows per folder, and as a Wine drive on a
+    // case-sensitive host shows them): "a.txt" and "A.txt" are two entries, found only by their exact name.
+    // Throws when turning it off would merge two names.
+    void SetCaseSensitive(const std::string& folder, bool caseSensitive = true);
     void ClearFailures();
 
     std::uint32_t ErrorMode() const { return errorMode_; }
@@ -150,7 +161,7 @@ public:
     // Opening `key` (or a key below it) fails with `error`, for reading and for writing.
     void FailRegKey(RegRoot root, const std::string& key, std::uint32_t error = WinError::kAccessDenied);
 
-    // --- Clipboard ---
+    // --- Clipboard: UTF-8 text, as WinOs reads it ---
     void SetClipboard(std::optional<std::string> text) { clipboard_ = std::move(text); }
     const std::optional<std::string>& Clipboard() const { return clipboard_; }
     int ClipboardEmptyCount() const { return clipboardEmptied_; }

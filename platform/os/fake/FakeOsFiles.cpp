@@ -30,7 +30,7 @@ const char* ModeName(FileMode mode) {
 std::string PathKey(const std::string& path) {
     std::uint32_t error = 0;
     const auto parsed = fake::ParsePath(path, error);
-    return parsed ? parsed->Key() : fake::UpperCase(path);
+    return parsed ? parsed->Key() : fake::NameKey(path);
 }
 
 std::string FolderOfPattern(const std::string& pattern) {
@@ -118,8 +118,25 @@ void FakeOs::FailListing(const std::string& folder, std::uint32_t error) {
 
 void FakeOs::LockFile(const std::string& path, bool locked) {
     fake::Node* node = fs_->Peek(path);
-    if (node == nullptr || node->IsDir()) throw std::invalid_argument("FakeOs: no file to lock: " + path);
-    node->data->locked = locked;
+    if (node == nullptr) throw std::invalid_argument("FakeOs: nothing to lock: " + path);
+    if (node->IsDir()) {
+        node->held = locked;
+    } else {
+        node->data->locked = locked;
+    }
+}
+
+void FakeOs::SetCaseSensitive(const std::string& folder, bool caseSensitive) {
+    fake::Node* node = fs_->Peek(folder);
+    if (node == nullptr || !node->IsDir()) throw std::invalid_argument("FakeOs: no folder: " + folder);
+    std::map<std::string, std::unique_ptr<fake::Node>> rekeyed;
+    node->caseSensitive = caseSensitive;
+    for (auto& [key, child] : node->children) {
+        auto& slot = rekeyed[node->KeyOf(child->name)];
+        if (slot) throw std::invalid_argument("FakeOs: names differ only in case in " + folder);
+        slot = std::move(child);
+    }
+    node->children = std::move(rekeyed);
 }
 
 void FakeOs::ClearFailures() {

@@ -1,7 +1,9 @@
 // Windows path rules for the fake system.
 #include "platform/os/fake/FakePath.h"
 
+#include "platform/os/LongPath.h"
 #include "platform/os/fake/WinError.h"
+#include "platform/text/Encoding.h"
 
 namespace os::fake {
 namespace {
@@ -26,16 +28,16 @@ bool HasForbiddenChar(const std::string& name) {
     for (unsigned char c : name) {
         if (c < 0x20) return true;
         switch (c) {
-            case '<': case '>': case ':': case '"': case '|': case '?': case '*': return true;
+            case '<': case '>': case ':': case '"': case '|': case '?': case '*': case '/': return true;
             default: break;
         }
     }
     return false;
 }
 
-bool MatchFrom(const std::string& name, std::size_t n, const std::string& pattern, std::size_t p) {
+bool MatchFrom(const std::u32string& name, std::size_t n, const std::u32string& pattern, std::size_t p) {
     while (p < pattern.size()) {
-        const char pc = pattern[p];
+        const char32_t pc = pattern[p];
         if (pc == '*') {
             for (std::size_t k = n; k <= name.size(); ++k) {
                 if (MatchFrom(name, k, pattern, p + 1)) return true;
@@ -43,13 +45,46 @@ bool MatchFrom(const std::string& name, std::size_t n, const std::string& patter
             return false;
         }
         if (n >= name.size()) return false;
-        if (pc != '?' && UpperChar(static_cast<unsigned char>(pc)) != UpperChar(static_cast<unsigned char>(name[n]))) {
-            return false;
-        }
+        if (pc != '?' && text::UpperCodePoint(pc) != text::UpperCodePoint(name[n])) return false;
         ++n;
         ++p;
     }
     return n == name.size();
+}
+
+// The names of "X:\..." after its root, split at backslashes only (the extended form).
+std::optional<std::vector<std::string>> ExtendedNames(const std::string& rest) {
+    std::vector<std::string> names;
+    std::string part;
+    for (std::size_t i = 0; i <= rest.size(); ++i) {
+        if (i < rest.size() && rest[i] != '\\') {
+            part += rest[i];
+            continue;
+        }
+        const bool last = i == rest.size();
+        if (part.empty() && !last) return std::nullopt;  // "a\\b"
+        if (part == "." || part == "..") return std::nullopt;
+        if (!part.empty()) names.push_back(part);
+        part.clear();
+    }
+    return names;
+}
+
+std::optional<std::vector<std::string>> NormalNames(const std::string& path) {
+    if (path.size() == 2) return std::vector<std::string>{};  // "C:" stands for the root here
+    const auto normal = NormalisePath(path);
+    if (!normal) return std::nullopt;
+    std::vector<std::string> names;
+    std::string part;
+    for (std::size_t i = 3; i <= normal->size(); ++i) {
+        if (i < normal->size() && (*normal)[i] != '\\') {
+            part += (*normal)[i];
+        } else if (!part.empty()) {
+            names.push_back(part);
+            part.clear();
+        }
+    }
+    return names;
 }
 
 }  // namespace
@@ -58,6 +93,10 @@ std::string UpperCase(const std::string& text) {
     std::string result = text;
     for (char& c : result) c = static_cast<char>(UpperChar(static_cast<unsigned char>(c)));
     return result;
+}
+
+std::string NameKey(const std::string& name) {
+    return text::UpperUtf8KeepingMalformed(name);
 }
 
 std::string ParsedPath::Text() const {
@@ -70,7 +109,7 @@ std::string ParsedPath::Text() const {
 }
 
 std::string ParsedPath::Key() const {
-    return UpperCase(Text());
+    return NameKey(Text());
 }
 
 ParsedPath ParsedPath::Parent() const {
@@ -80,46 +119,41 @@ ParsedPath ParsedPath::Parent() const {
 }
 
 std::optional<ParsedPath> ParsePath(const std::string& path, std::uint32_t& errorOut) {
-    if (path.size() < 2 || !IsLetter(path[0]) || path[1] != ':') {
+    const bool extended = path.rfind("\\\\?\\", 0) == 0;
+    const std::string local = extended ? path.substr(4) : path;
+    const bool drive = local.size() >= 2 && IsLetter(local[0]) && local[1] == ':';
+    if (!drive || (local.size() > 2 && local[2] != '\\' && local[2] != '/') || (extended && local.size() < 3)) {
         errorOut = path.empty() ? WinError::kPathNotFound : WinError::kInvalidName;
         return std::nullopt;
     }
-    ParsedPath parsed;
-    parsed.drive = static_cast<char>(UpperChar(static_cast<unsigned char>(path[0])));
-    std::string part;
-    auto flush = [&]() -> bool {
-        if (part.empty() || part == ".") {
-        } else if (part == "..") {
-            if (!parsed.parts.empty()) parsed.parts.pop_back();
-        } else if (HasForbiddenChar(part)) {
-            return false;
-        } else {
-            parsed.parts.push_back(part);
-        }
-        part.clear();
-        return true;
-    };
-    for (std::size_t i = 2; i < path.size(); ++i) {
-        const char c = path[i];
-        if (c == '\\' || c == '/') {
-            if (!flush()) {
-                errorOut = WinError::kInvalidName;
-                return std::nullopt;
-            }
-        } else {
-            part += c;
-        }
+    if (text::Utf8ToUtf16(path).size() > kMaxPathUnits) {
+        errorOut = WinError::kFilenameExcedRange;
+        return std::nullopt;
     }
-    if (!flush()) {
+    const auto names = extended ? ExtendedNames(local.substr(3)) : NormalNames(local);
+    if (!names) {
         errorOut = WinError::kInvalidName;
         return std::nullopt;
+    }
+    ParsedPath parsed;
+    parsed.drive = static_cast<char>(UpperChar(static_cast<unsigned char>(local[0])));
+    for (const std::string& name : *names) {
+        if (HasForbiddenChar(name)) {
+            errorOut = WinError::kInvalidName;
+            return std::nullopt;
+        }
+        if (text::Utf8ToUtf16(name).size() > kMaxNameUnits) {
+            errorOut = WinError::kFilenameExcedRange;
+            return std::nullopt;
+        }
+        parsed.parts.push_back(name);
     }
     return parsed;
 }
 
 bool MatchesPattern(const std::string& name, const std::string& pattern) {
     if (pattern == "*" || pattern == "*.*") return true;
-    return MatchFrom(name, 0, pattern, 0);
+    return MatchFrom(text::Utf8ToUtf32(name), 0, text::Utf8ToUtf32(pattern), 0);
 }
 
 }  // namespace os::fake

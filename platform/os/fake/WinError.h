@@ -23,6 +23,7 @@ struct WinError {
     static constexpr std::uint32_t kProcNotFound = 127;
     static constexpr std::uint32_t kDirNotEmpty = 145;
     static constexpr std::uint32_t kAlreadyExists = 183;
+    static constexpr std::uint32_t kFilenameExcedRange = 206;
     static constexpr std::uint32_t kDirectory = 267;
     static constexpr std::uint32_t kClipboardNotOpen = 1418;
 };

@@ -5,7 +5,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
-// Os has methods of these names; the code below calls the ...A functions by their full names.
+// Os has methods of these names; the code below calls the ...A and ...W functions by their full names.
 #undef CopyFile
 #undef CreateDirectory
 #undef DeleteFile

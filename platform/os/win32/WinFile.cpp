@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/os/win32/WinText.h"
+
 namespace os::win {
 namespace {
 
@@ -68,10 +70,10 @@ bool WinFile::Flush() {
 
 bool WinDirListing::Next(FindData& entry) {
     if (!hasPending_) {
-        if (!handle_.Valid() || !FindNextFileA(handle_.Get(), &pending_)) return false;
+        if (!handle_.Valid() || !FindNextFileW(handle_.Get(), &pending_)) return false;
     }
     hasPending_ = false;
-    entry.name = pending_.cFileName;
+    entry.name = Utf8(pending_.cFileName);
     entry.attributes = pending_.dwFileAttributes;
     entry.sizeBytes = (static_cast<std::uint64_t>(pending_.nFileSizeHigh) << 32) | pending_.nFileSizeLow;
     return true;

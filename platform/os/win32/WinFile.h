@@ -8,7 +8,7 @@
 
 namespace os::win {
 
-// An unbuffered file on a CreateFileA handle; in Append mode every write goes to the end.
+// An unbuffered file on a CreateFileW handle; in Append mode every write goes to the end.
 class WinFile final : public File {
 public:
     WinFile(FileHandle handle, bool append) : handle_(std::move(handle)), append_(append) {}
@@ -25,19 +25,20 @@ private:
     bool append_;
 };
 
-// FindFirstFileA/FindNextFileA; the first entry is fetched when the listing is opened.
+// FindFirstFileW/FindNextFileW; the first entry is fetched when the listing is opened. Names are read
+// wide and handed out in UTF-8, so every name comes back as itself (no best-fit look-alikes).
 class WinDirListing final : public DirListing {
 public:
     // An empty listing: the folder exists but nothing matched.
     WinDirListing() = default;
-    WinDirListing(FindHandle handle, const WIN32_FIND_DATAA& first)
+    WinDirListing(FindHandle handle, const WIN32_FIND_DATAW& first)
         : handle_(std::move(handle)), pending_(first), hasPending_(true) {}
 
     [[nodiscard]] bool Next(FindData& entry) override;
 
 private:
     FindHandle handle_;
-    WIN32_FIND_DATAA pending_{};
+    WIN32_FIND_DATAW pending_{};
     bool hasPending_ = false;
 };
 

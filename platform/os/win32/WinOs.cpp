@@ -3,8 +3,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 
 #include "platform/os/SystemOs.h"
+#include "platform/os/win32/WinText.h"
 #include "platform/win32/ShutdownPrivilege.h"
 
 namespace os {
@@ -78,8 +80,8 @@ ClipboardSession::~ClipboardSession() {
 // --- Process ---
 
 std::string WinOs::CommandLine() {
-    const char* line = GetCommandLineA();
-    return line ? line : "";
+    const wchar_t* line = GetCommandLineW();
+    return line ? Utf8(line) : "";
 }
 
 void WinOs::ExitProcess(std::uint32_t exitCode) {
@@ -87,13 +89,13 @@ void WinOs::ExitProcess(std::uint32_t exitCode) {
 }
 
 std::string WinOs::ModulePath() {
-    std::string path(MAX_PATH, '\0');
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (length == 0) return "";
         if (length < path.size()) {
             path.resize(length);
-            return path;
+            return Utf8Path(path);
         }
         path.resize(path.size() * 2);
     }
@@ -170,11 +172,19 @@ std::optional<std::vector<std::string>> WinOs::RegSubkeys(RegRoot root, const st
 
 std::optional<std::string> WinOs::ClipboardText() {
     const ClipboardSession clipboard(nullptr);
-    if (!clipboard.IsOpen() || !IsClipboardFormatAvailable(CF_TEXT)) return std::nullopt;
+    if (!clipboard.IsOpen()) return std::nullopt;
+    // Windows offers text in both forms; only the Unicode one holds every name.
+    if (IsClipboardFormatAvailable(CF_UNICODETEXT)) {
+        const GlobalView view(GetClipboardData(CF_UNICODETEXT));
+        if (view.Data() == nullptr) return std::nullopt;
+        const auto* text = static_cast<const wchar_t*>(view.Data());
+        return Utf8(std::wstring_view(text, wcsnlen(text, view.Size() / sizeof(wchar_t))));
+    }
+    if (!IsClipboardFormatAvailable(CF_TEXT)) return std::nullopt;
     const GlobalView view(GetClipboardData(CF_TEXT));
     if (view.Data() == nullptr) return std::nullopt;
     const char* text = static_cast<const char*>(view.Data());
-    return std::string(text, strnlen(text, view.Size()));
+    return text::Windows1252ToUtf8(std::string_view(text, strnlen(text, view.Size())));
 }
 
 void WinOs::ClipboardEmpty() {
@@ -183,12 +193,15 @@ void WinOs::ClipboardEmpty() {
 }
 
 bool WinOs::ClipboardSetText(const std::string& text) {
-    GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, text.size() + 1));
+    // Set as Unicode text; Windows makes the CF_TEXT form for programs that ask for it.
+    const std::wstring wide = Wide(text);
+    const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
+    GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes));
     if (!memory.Valid()) return false;
     {
         const GlobalView view(memory.Get());
         if (view.Data() == nullptr) return false;
-        std::memcpy(view.Data(), text.c_str(), text.size() + 1);
+        std::memcpy(view.Data(), wide.c_str(), bytes);
     }
     // EmptyClipboard makes the opener's window the owner, and SetClipboardData wants one. It goes again at
     // once: an owner that pumps no messages would hold up every later EmptyClipboard of other programs.
@@ -197,7 +210,7 @@ bool WinOs::ClipboardSetText(const std::string& text) {
     if (!owner.Valid()) return false;
     const ClipboardSession clipboard(owner.Get());
     if (!clipboard.IsOpen() || !EmptyClipboard()) return false;
-    if (SetClipboardData(CF_TEXT, memory.Get()) == nullptr) return false;
+    if (SetClipboardData(CF_UNICODETEXT, memory.Get()) == nullptr) return false;
     memory.Release();  // the clipboard owns it now
     return true;
 }
@@ -296,7 +309,12 @@ char WinOs::DecimalSeparator() {
 // --- Libraries ---
 
 LibHandle WinOs::LoadLibrary(const std::string& path) {
-    return reinterpret_cast<LibHandle>(LoadLibraryA(path.c_str()));
+    if (HasNul(path)) {
+        SetLastError(ERROR_INVALID_NAME);
+        return nullptr;
+    }
+    // Unprefixed: a bare module name ("HHCTRL.OCX") must still go through the system's search order.
+    return reinterpret_cast<LibHandle>(LoadLibraryW(Wide(path).c_str()));
 }
 
 void* WinOs::BindFunction(LibHandle library, const std::string& name) {

@@ -1,4 +1,4 @@
-// The system services on the ANSI Win32 API.
+// The system services on the Win32 API: wide calls for paths and names, ANSI ones for the program's texts.
 #pragma once
 
 #include "platform/os/Os.h"

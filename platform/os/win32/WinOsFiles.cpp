@@ -1,12 +1,24 @@
-// WinOs: files, folders, error mode and drives.
+// WinOs: files, folders, error mode and drives, on the wide API with extended-length paths.
 #include "platform/os/win32/WinFile.h"
 #include "platform/os/win32/WinOs.h"
+#include "platform/os/win32/WinText.h"
 
 namespace os::win {
+namespace {
+
+// Paths with a NUL are refused before the call, which would act on the part before it.
+bool Refused(std::string_view path) {
+    if (!HasNul(path)) return false;
+    SetLastError(ERROR_INVALID_NAME);
+    return true;
+}
+
+}  // namespace
 
 std::unique_ptr<DirListing> WinOs::ListDirectory(const std::string& pattern) {
-    WIN32_FIND_DATAA first{};
-    FindHandle handle(FindFirstFileA(pattern.c_str(), &first));
+    if (Refused(pattern)) return nullptr;
+    WIN32_FIND_DATAW first{};
+    FindHandle handle(FindFirstFileW(WidePath(pattern).c_str(), &first));
     if (!handle.Valid()) {
         // The folder is there but nothing in it matches: an empty listing, not a failure.
         if (GetLastError() == ERROR_FILE_NOT_FOUND) return std::make_unique<WinDirListing>();
@@ -16,39 +28,46 @@ std::unique_ptr<DirListing> WinOs::ListDirectory(const std::string& pattern) {
 }
 
 std::uint32_t WinOs::GetAttributes(const std::string& path) {
-    return GetFileAttributesA(path.c_str());
+    if (Refused(path)) return kInvalidAttributes;
+    return GetFileAttributesW(WidePath(path).c_str());
 }
 
 bool WinOs::SetAttributes(const std::string& path, std::uint32_t attributes) {
-    return SetFileAttributesA(path.c_str(), attributes) != FALSE;
+    return !Refused(path) && SetFileAttributesW(WidePath(path).c_str(), attributes) != FALSE;
 }
 
 bool WinOs::CreateDirectory(const std::string& path) {
-    return CreateDirectoryA(path.c_str(), nullptr) != FALSE;
+    return !Refused(path) && CreateDirectoryW(WidePath(path).c_str(), nullptr) != FALSE;
 }
 
 bool WinOs::RemoveDirectory(const std::string& path) {
-    return RemoveDirectoryA(path.c_str()) != FALSE;
+    return !Refused(path) && RemoveDirectoryW(WidePath(path).c_str()) != FALSE;
 }
 
 bool WinOs::DeleteFile(const std::string& path) {
-    return DeleteFileA(path.c_str()) != FALSE;
+    return !Refused(path) && DeleteFileW(WidePath(path).c_str()) != FALSE;
 }
 
 bool WinOs::CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
-    return CopyFileA(from.c_str(), to.c_str(), failIfExists ? TRUE : FALSE) != FALSE;
+    if (Refused(from) || Refused(to)) return false;
+    return CopyFileW(WidePath(from).c_str(), WidePath(to).c_str(), failIfExists ? TRUE : FALSE) != FALSE;
 }
 
 bool WinOs::MoveFile(const std::string& from, const std::string& to) {
-    return MoveFileA(from.c_str(), to.c_str()) != FALSE;
+    if (Refused(from) || Refused(to)) return false;
+    // As MoveFile does: a file may go to another drive (copied, then deleted); a folder may not.
+    return MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), MOVEFILE_COPY_ALLOWED) != FALSE;
 }
 
 bool WinOs::MoveFileAtReboot(const std::string& from, const std::string& to) {
-    return MoveFileExA(from.c_str(), to.empty() ? nullptr : to.c_str(),
+    if (Refused(from) || Refused(to)) return false;
+    const std::wstring target = WidePath(to);
+    return MoveFileExW(WidePath(from).c_str(), to.empty() ? nullptr : target.c_str(),
                        MOVEFILE_DELAY_UNTIL_REBOOT | MOVEFILE_REPLACE_EXISTING) != FALSE;
 }
 
 std::unique_ptr<File> WinOs::OpenFile(const std::string& path, FileMode mode) {
+    if (Refused(path)) return nullptr;
     DWORD access = GENERIC_READ | GENERIC_WRITE;
     DWORD disposition = OPEN_EXISTING;
     switch (mode) {
@@ -57,7 +76,7 @@ std::unique_ptr<File> WinOs::OpenFile(const std::string& path, FileMode mode) {
         case FileMode::CreateAlways: disposition = CREATE_ALWAYS; break;
         case FileMode::Append: disposition = OPEN_ALWAYS; break;
     }
-    FileHandle handle(CreateFileA(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+    FileHandle handle(CreateFileW(WidePath(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.Valid()) return nullptr;
     return std::make_unique<WinFile>(std::move(handle), mode == FileMode::Append);
@@ -67,34 +86,41 @@ std::uint32_t WinOs::SetErrorMode(std::uint32_t mode) {
     return ::SetErrorMode(mode);
 }
 
+// Drive roots ("C:\", "\\server\share\") go to the volume calls unprefixed: those calls want a root as
+// the user spells it, and a root is never long.
+
 std::uint32_t WinOs::LogicalDrives() {
     return GetLogicalDrives();
 }
 
 DriveType WinOs::GetDriveType(const std::string& root) {
-    return static_cast<DriveType>(GetDriveTypeA(root.c_str()));
+    if (Refused(root)) return DriveType::NoRootDir;
+    return static_cast<DriveType>(GetDriveTypeW(Wide(root).c_str()));
 }
 
 std::optional<VolumeInfo> WinOs::VolumeInformation(const std::string& root) {
-    char label[MAX_PATH + 1] = {};
-    char fileSystem[MAX_PATH + 1] = {};
+    if (Refused(root)) return std::nullopt;
+    const std::wstring wideRoot = Wide(root);
+    wchar_t label[MAX_PATH + 1] = {};
+    wchar_t fileSystem[MAX_PATH + 1] = {};
     DWORD serial = 0;
-    if (GetVolumeInformationA(root.c_str(), label, sizeof label, &serial, nullptr, nullptr, fileSystem,
-                              sizeof fileSystem)) {
-        return VolumeInfo{label, serial, fileSystem};
+    if (GetVolumeInformationW(wideRoot.c_str(), label, MAX_PATH + 1, &serial, nullptr, nullptr, fileSystem,
+                              MAX_PATH + 1)) {
+        return VolumeInfo{Utf8(label), serial, Utf8(fileSystem)};
     }
     // Some volumes (Wine on ext2, for one) refuse the label and serial but still name their file system.
-    if (GetVolumeInformationA(root.c_str(), nullptr, 0, nullptr, nullptr, nullptr, fileSystem, sizeof fileSystem)) {
-        return VolumeInfo{"", 0, fileSystem};
+    if (GetVolumeInformationW(wideRoot.c_str(), nullptr, 0, nullptr, nullptr, nullptr, fileSystem, MAX_PATH + 1)) {
+        return VolumeInfo{"", 0, Utf8(fileSystem)};
     }
     return std::nullopt;
 }
 
 std::optional<DiskSpace> WinOs::DiskFreeSpace(const std::string& root) {
+    if (Refused(root)) return std::nullopt;
     ULARGE_INTEGER freeToCaller{};
     ULARGE_INTEGER total{};
     ULARGE_INTEGER totalFree{};
-    if (!GetDiskFreeSpaceExA(root.c_str(), &freeToCaller, &total, &totalFree)) return std::nullopt;
+    if (!GetDiskFreeSpaceExW(Wide(root).c_str(), &freeToCaller, &total, &totalFree)) return std::nullopt;
     return DiskSpace{static_cast<std::int64_t>(freeToCaller.QuadPart), static_cast<std::int64_t>(total.QuadPart),
                      static_cast<std::int64_t>(totalFree.QuadPart)};
 }

@@ -72,4 +72,14 @@ TEST(EncodingTest, UpperCaseFoldsTheNamesWindowsFolds) {
     for (const auto& c : cases) EXPECT_EQ(text::UpperUtf8(U8(c.lower)), U8(c.upper)) << U8(c.lower);
 }
 
+TEST(EncodingTest, UpperCaseForNamesKeepsMalformedBytesApart) {
+    // Windows-1252 bytes are no UTF-8: kept as they are, while the ASCII around them folds.
+    EXPECT_EQ(text::UpperUtf8KeepingMalformed("m\xFCll"), "M\xFCLL");
+    EXPECT_NE(text::UpperUtf8KeepingMalformed("\xFC"), text::UpperUtf8KeepingMalformed("\xFD"));
+    EXPECT_EQ(text::UpperUtf8KeepingMalformed("\xE2\x82x"), "\xE2\x82X");  // cut-short sequence
+    const std::string mixed = U8(u8"łódź") + "\xC0";
+    const std::string upper = U8(u8"ŁÓDŹ") + "\xC0";
+    EXPECT_EQ(text::UpperUtf8KeepingMalformed(mixed), upper);
+}
+
 }  // namespace

@@ -4,16 +4,19 @@
 #include <stdexcept>
 
 #include "platform/os/win32/WinHandles.h"
+#include "platform/os/win32/WinText.h"
 
 namespace ostest {
 
 TempFolder::TempFolder() {
     static int counter = 0;
-    char temp[MAX_PATH + 1] = {};
-    if (GetTempPathA(sizeof temp, temp) == 0) throw std::runtime_error("no temp folder");
-    path_ = std::string(temp) + "zvos-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
+    wchar_t temp[MAX_PATH + 1] = {};
+    if (GetTempPathW(MAX_PATH + 1, temp) == 0) throw std::runtime_error("no temp folder");
+    path_ = os::win::Utf8(temp) + "zvos-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++counter);
     RemoveTree(path_);
-    if (!CreateDirectoryA(path_.c_str(), nullptr)) throw std::runtime_error("cannot create " + path_);
+    if (!CreateDirectoryW(os::win::WidePath(path_).c_str(), nullptr)) {
+        throw std::runtime_error("cannot create " + path_);
+    }
 }
 
 TempFolder::~TempFolder() {
@@ -21,24 +24,25 @@ TempFolder::~TempFolder() {
 }
 
 void RemoveTree(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const std::wstring wide = os::win::WidePath(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return;
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL | (attributes & FILE_ATTRIBUTE_DIRECTORY));
+    SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL | (attributes & FILE_ATTRIBUTE_DIRECTORY));
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-        DeleteFileA(path.c_str());
+        DeleteFileW(wide.c_str());
         return;
     }
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-        WIN32_FIND_DATAA entry{};
-        const os::win::FindHandle find(FindFirstFileA((path + "\\*").c_str(), &entry));
+        WIN32_FIND_DATAW entry{};
+        const os::win::FindHandle find(FindFirstFileW((wide + L"\\*").c_str(), &entry));
         if (find.Valid()) {
             do {
-                const std::string name = entry.cFileName;
+                const std::string name = os::win::Utf8(entry.cFileName);
                 if (name != "." && name != "..") RemoveTree(path + "\\" + name);
-            } while (FindNextFileA(find.Get(), &entry));
+            } while (FindNextFileW(find.Get(), &entry));
         }
     }
-    RemoveDirectoryA(path.c_str());
+    RemoveDirectoryW(wide.c_str());
 }
 
 }  // namespace ostest

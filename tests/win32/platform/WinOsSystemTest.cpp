@@ -17,7 +17,7 @@ protected:
 };
 
 TEST_F(WinOsSystemTest, ClipboardTextIsSetReadAndEmptied) {
-    const std::string text = "C:\\Lösch\\a.txt\r\nC:\\Ordner\r\n";
+    const std::string text = reinterpret_cast<const char*>(u8"C:\\Lösch\\a.txt\r\nC:\\Ordner\r\n");
     ASSERT_TRUE(system->ClipboardSetText(text));
     EXPECT_EQ(system->ClipboardText(), text);
     system->ClipboardEmpty();
