@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "wipeengine/AnsiText.h"
 #include "wipeengine/ContextRegistry.h"
 #include "wipeengine/FastRandom.h"
 #include "wipeengine/FileShredder.h"
@@ -27,12 +28,14 @@ int32_t Guarded(Fn&& body) {
   }
 }
 
-// The path given with its length + 1; the NUL wins when the length claims more.
-std::optional<std::string> PathArgument(const char* path, int32_t pathLenPlus1) {
+// The path given with its length + 1, in the ANSI code page; the NUL wins when the length claims more.
+std::optional<std::u16string> PathArgument(const char* path, int32_t pathLenPlus1) {
   if (path == nullptr || pathLenPlus1 < 2) return std::nullopt;
   const size_t length = strnlen(path, static_cast<size_t>(pathLenPlus1) - 1);
   if (length == 0) return std::nullopt;
-  return std::string(path, length);
+  std::u16string wide = wipe::AnsiToUtf16(std::string_view(path, length));
+  if (wide.empty()) return std::nullopt;
+  return wide;
 }
 
 int32_t CopyText(const std::string& text, char* buffer, int32_t* capacity) {
@@ -129,7 +132,7 @@ int32_t ZV_ENGINE_CALL ClearDelItemList_(ZvContext context) {
 
 int32_t ZV_ENGINE_CALL AddDelItem_(ZvContext context, const char* path, int32_t pathLenPlus1) {
   return WithContext(context, [&](EngineContext& c) {
-    std::optional<std::string> item = PathArgument(path, pathLenPlus1);
+    std::optional<std::u16string> item = PathArgument(path, pathLenPlus1);
     if (!item) return ZV_ERR_ARGUMENT;
     c.AddItem(std::move(*item));
     return 0;
@@ -176,7 +179,7 @@ int32_t ZV_ENGINE_CALL holeloeschnachricht_(ZvContext context, char* buffer, int
 }
 
 int32_t ZV_ENGINE_CALL holeaktuellendatennachricht_(ZvContext context, char* buffer, int32_t* capacity) {
-  return ReadText(context, buffer, capacity, [](EngineContext& c) { return c.Snapshot().item; });
+  return ReadText(context, buffer, capacity, [](EngineContext& c) { return wipe::Utf16ToAnsi(c.Snapshot().item); });
 }
 
 int32_t ZV_ENGINE_CALL holeprozentuebrig_(ZvContext context, uint8_t* outValue) {
@@ -217,7 +220,7 @@ int32_t ZV_ENGINE_CALL holestatwiped_(ZvContext context, uint64_t* outValue) {
 
 int32_t ZV_ENGINE_CALL loeschedatei_(ZvContext context, const char* path, int32_t pathLenPlus1) {
   return WithContext(context, [&](EngineContext& c) {
-    std::optional<std::string> item = PathArgument(path, pathLenPlus1);
+    std::optional<std::u16string> item = PathArgument(path, pathLenPlus1);
     if (!item) return ZV_ERR_ARGUMENT;
     std::optional<wipe::FastRandom> rng = wipe::FastRandom::FromSystem();
     if (!rng) return ZV_ERR_INTERNAL;
@@ -231,7 +234,7 @@ int32_t ZV_ENGINE_CALL loeschedatei_(ZvContext context, const char* path, int32_
 
 int32_t ZV_ENGINE_CALL loescheordner_(const char* path, int32_t pathLenPlus1, ZvContext context) {
   return Guarded([&] {
-    std::optional<std::string> folder = PathArgument(path, pathLenPlus1);
+    std::optional<std::u16string> folder = PathArgument(path, pathLenPlus1);
     if (!folder) return ZV_ERR_ARGUMENT;
     const ZvContext chosen = context != 0 ? context : wipe::Registry().LastStarted();
     bool scrub = false;
@@ -263,9 +266,9 @@ int32_t ZV_ENGINE_CALL nichterfolgreich_String(ZvContext context, uint32_t index
     buffer[0] = '\0';
     const auto c = wipe::Registry().Find(context);
     if (!c) return ZV_ERR_CONTEXT;
-    const std::vector<std::string> items = c->NotDestroyed();
+    const std::vector<std::u16string> items = c->NotDestroyed();
     if (index >= items.size()) return ZV_ERR_NOT_DONE;
-    return CopyText(items[index], buffer, capacity);
+    return CopyText(wipe::Utf16ToAnsi(items[index]), buffer, capacity);
   });
 }
 

@@ -31,7 +31,7 @@ class SnapshotFile final : public WipeFile {
 
 }  // namespace
 
-FsStatus SnapshotFs::OpenForWipe(const std::string& path, std::unique_ptr<WipeFile>& file) {
+FsStatus SnapshotFs::OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) {
   const FsStatus status = inner_.OpenForWipe(path, file);
   if (status == FsStatus::Ok && path == watched_) file = std::make_unique<SnapshotFile>(std::move(file), *this, hardLink_);
   return status;
