@@ -22,6 +22,10 @@ class SnapshotFile final : public WipeFile {
     return status;
   }
   FsStatus SetLength(uint64_t length) override { return inner_->SetLength(length); }
+  FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) override {
+    return inner_->AllocatedRanges(size, ranges);
+  }
+  FsStatus Release(const ByteRange& range) override { return inner_->Release(range); }
 
  private:
   std::unique_ptr<WipeFile> inner_;
