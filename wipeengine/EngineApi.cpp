@@ -2,11 +2,13 @@
 #define ZV_ENGINE_PROTOTYPES
 #include "wipeengine/WipeEngineApi.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <type_traits>
 
+#include "wipeengine/AnsiText.h"
 #include "wipeengine/ContextRegistry.h"
 #include "wipeengine/FastRandom.h"
 #include "wipeengine/FileShredder.h"
@@ -27,12 +29,85 @@ int32_t Guarded(Fn&& body) {
   }
 }
 
-// The path given with its length + 1; the NUL wins when the length claims more.
-std::optional<std::string> PathArgument(const char* path, int32_t pathLenPlus1) {
+// The path given with its length + 1, in the ANSI code page; the NUL wins when the length claims more.
+std::optional<std::u16string> PathArgument(const char* path, int32_t pathLenPlus1) {
   if (path == nullptr || pathLenPlus1 < 2) return std::nullopt;
   const size_t length = strnlen(path, static_cast<size_t>(pathLenPlus1) - 1);
   if (length == 0) return std::nullopt;
-  return std::string(path, length);
+  std::u16string wide = wipe::AnsiToUtf16(std::string_view(path, length));
+  if (wide.empty()) return std::nullopt;
+  return wide;
+}
+
+template <typename Fn>
+int32_t WithContextFwd(ZvContext handle, Fn&& body);
+
+// The wide path given with its length + 1 in code units; the NUL wins when the length claims more.
+std::optional<std::u16string> WidePathArgument(const uint16_t* path, int32_t pathLenPlus1) {
+  if (path == nullptr || pathLenPlus1 < 2) return std::nullopt;
+  const size_t limit = static_cast<size_t>(pathLenPlus1) - 1;
+  size_t length = 0;
+  while (length < limit && path[length] != 0) ++length;
+  if (length == 0) return std::nullopt;
+  return std::u16string(path, path + length);
+}
+
+int32_t CopyWide(const std::u16string& text, uint16_t* buffer, int32_t* capacity) {
+  if (buffer == nullptr || capacity == nullptr || *capacity < 1) return ZV_ERR_ARGUMENT;
+  const size_t n = std::min(text.size(), static_cast<size_t>(*capacity) - 1);
+  std::copy(text.begin(), text.begin() + static_cast<ptrdiff_t>(n), buffer);
+  buffer[n] = 0;
+  return 0;
+}
+
+int32_t AddItem(ZvContext context, std::optional<std::u16string> item) {
+  return WithContextFwd(context, [&](EngineContext& c) {
+    if (!item) return ZV_ERR_ARGUMENT;
+    c.AddItem(std::move(*item));
+    return 0;
+  });
+}
+
+int32_t ShredOneFile(ZvContext context, std::optional<std::u16string> item) {
+  return WithContextFwd(context, [&](EngineContext& c) {
+    if (!item) return ZV_ERR_ARGUMENT;
+    std::optional<wipe::FastRandom> rng = wipe::FastRandom::FromSystem();
+    if (!rng) return ZV_ERR_INTERNAL;
+    wipe::JobOrder order{wipe::kActionFiles, c.MethodCode(), c.PassCount(), c.Options(), {std::move(*item)}};
+    wipe::Progress progress;
+    const std::atomic<bool> never{false};
+    const wipe::JobReport report = wipe::RunJob(wipe::SystemWipeFs(), order, progress, never, *rng);
+    return report.notDestroyed.empty() ? 0 : ZV_ERR_NOT_DONE;
+  });
+}
+
+int32_t RemoveFolderItem(std::optional<std::u16string> folder, ZvContext context) {
+  return Guarded([&] {
+    if (!folder) return ZV_ERR_ARGUMENT;
+    const ZvContext chosen = context != 0 ? context : wipe::Registry().LastStarted();
+    bool scrub = false;
+    if (chosen != 0) {
+      const auto c = wipe::Registry().Find(chosen);
+      if (!c) return ZV_ERR_CONTEXT;
+      scrub = (c->Options() & wipe::kOptionScrubNames) != 0;
+    }
+    std::optional<wipe::FastRandom> rng = wipe::FastRandom::FromSystem();
+    if (!rng) return ZV_ERR_INTERNAL;
+    return wipe::RemoveEmptyFolder(wipe::SystemWipeFs(), *rng, *folder, scrub) == wipe::FsStatus::Ok ? 0
+                                                                                                     : ZV_ERR_NOT_DONE;
+  });
+}
+
+template <typename Copy>
+int32_t FailedItem(ZvContext context, uint32_t index, bool bufferOk, Copy&& copy) {
+  return Guarded([&] {
+    if (!bufferOk) return ZV_ERR_ARGUMENT;
+    const auto c = wipe::Registry().Find(context);
+    if (!c) return ZV_ERR_CONTEXT;
+    const std::vector<std::u16string> items = c->NotDestroyed();
+    if (index >= items.size()) return ZV_ERR_NOT_DONE;
+    return copy(items[index]);
+  });
 }
 
 int32_t CopyText(const std::string& text, char* buffer, int32_t* capacity) {
@@ -70,6 +145,11 @@ int32_t WithContext(ZvContext handle, Fn&& body) {
     const auto context = wipe::Registry().Find(handle);
     return context ? body(*context) : ZV_ERR_CONTEXT;
   });
+}
+
+template <typename Fn>
+int32_t WithContextFwd(ZvContext handle, Fn&& body) {
+  return WithContext(handle, std::forward<Fn>(body));
 }
 
 }  // namespace
@@ -128,12 +208,11 @@ int32_t ZV_ENGINE_CALL ClearDelItemList_(ZvContext context) {
 }
 
 int32_t ZV_ENGINE_CALL AddDelItem_(ZvContext context, const char* path, int32_t pathLenPlus1) {
-  return WithContext(context, [&](EngineContext& c) {
-    std::optional<std::string> item = PathArgument(path, pathLenPlus1);
-    if (!item) return ZV_ERR_ARGUMENT;
-    c.AddItem(std::move(*item));
-    return 0;
-  });
+  return AddItem(context, PathArgument(path, pathLenPlus1));
+}
+
+int32_t ZV_ENGINE_CALL AddDelItemW_(ZvContext context, const uint16_t* path, int32_t pathLenPlus1) {
+  return AddItem(context, WidePathArgument(path, pathLenPlus1));
 }
 
 int32_t ZV_ENGINE_CALL beginne_(ZvContext context) {
@@ -176,7 +255,7 @@ int32_t ZV_ENGINE_CALL holeloeschnachricht_(ZvContext context, char* buffer, int
 }
 
 int32_t ZV_ENGINE_CALL holeaktuellendatennachricht_(ZvContext context, char* buffer, int32_t* capacity) {
-  return ReadText(context, buffer, capacity, [](EngineContext& c) { return c.Snapshot().item; });
+  return ReadText(context, buffer, capacity, [](EngineContext& c) { return wipe::Utf16ToAnsi(c.Snapshot().item); });
 }
 
 int32_t ZV_ENGINE_CALL holeprozentuebrig_(ZvContext context, uint8_t* outValue) {
@@ -216,35 +295,19 @@ int32_t ZV_ENGINE_CALL holestatwiped_(ZvContext context, uint64_t* outValue) {
 }
 
 int32_t ZV_ENGINE_CALL loeschedatei_(ZvContext context, const char* path, int32_t pathLenPlus1) {
-  return WithContext(context, [&](EngineContext& c) {
-    std::optional<std::string> item = PathArgument(path, pathLenPlus1);
-    if (!item) return ZV_ERR_ARGUMENT;
-    std::optional<wipe::FastRandom> rng = wipe::FastRandom::FromSystem();
-    if (!rng) return ZV_ERR_INTERNAL;
-    wipe::JobOrder order{wipe::kActionFiles, c.MethodCode(), c.PassCount(), c.Options(), {std::move(*item)}};
-    wipe::Progress progress;
-    const std::atomic<bool> never{false};
-    const wipe::JobReport report = wipe::RunJob(wipe::SystemWipeFs(), order, progress, never, *rng);
-    return report.notDestroyed.empty() ? 0 : ZV_ERR_NOT_DONE;
-  });
+  return ShredOneFile(context, PathArgument(path, pathLenPlus1));
+}
+
+int32_t ZV_ENGINE_CALL loeschedateiW_(ZvContext context, const uint16_t* path, int32_t pathLenPlus1) {
+  return ShredOneFile(context, WidePathArgument(path, pathLenPlus1));
 }
 
 int32_t ZV_ENGINE_CALL loescheordner_(const char* path, int32_t pathLenPlus1, ZvContext context) {
-  return Guarded([&] {
-    std::optional<std::string> folder = PathArgument(path, pathLenPlus1);
-    if (!folder) return ZV_ERR_ARGUMENT;
-    const ZvContext chosen = context != 0 ? context : wipe::Registry().LastStarted();
-    bool scrub = false;
-    if (chosen != 0) {
-      const auto c = wipe::Registry().Find(chosen);
-      if (!c) return ZV_ERR_CONTEXT;
-      scrub = (c->Options() & wipe::kOptionScrubNames) != 0;
-    }
-    std::optional<wipe::FastRandom> rng = wipe::FastRandom::FromSystem();
-    if (!rng) return ZV_ERR_INTERNAL;
-    return wipe::RemoveEmptyFolder(wipe::SystemWipeFs(), *rng, *folder, scrub) == wipe::FsStatus::Ok ? 0
-                                                                                                     : ZV_ERR_NOT_DONE;
-  });
+  return RemoveFolderItem(PathArgument(path, pathLenPlus1), context);
+}
+
+int32_t ZV_ENGINE_CALL loescheordnerW_(const uint16_t* path, int32_t pathLenPlus1, ZvContext context) {
+  return RemoveFolderItem(WidePathArgument(path, pathLenPlus1), context);
 }
 
 int32_t ZV_ENGINE_CALL nichterfolgreich_(ZvContext context, uint8_t* outValue) {
@@ -258,46 +321,21 @@ int32_t ZV_ENGINE_CALL nichterfolgreich_Count(ZvContext context, uint32_t* outVa
 }
 
 int32_t ZV_ENGINE_CALL nichterfolgreich_String(ZvContext context, uint32_t index, char* buffer, int32_t* capacity) {
-  return Guarded([&] {
-    if (buffer == nullptr || capacity == nullptr || *capacity < 1) return ZV_ERR_ARGUMENT;
-    buffer[0] = '\0';
-    const auto c = wipe::Registry().Find(context);
-    if (!c) return ZV_ERR_CONTEXT;
-    const std::vector<std::string> items = c->NotDestroyed();
-    if (index >= items.size()) return ZV_ERR_NOT_DONE;
-    return CopyText(items[index], buffer, capacity);
-  });
+  const bool bufferOk = buffer != nullptr && capacity != nullptr && *capacity >= 1;
+  if (bufferOk) buffer[0] = '\0';
+  return FailedItem(context, index, bufferOk,
+                    [&](const std::u16string& item) { return CopyText(wipe::Utf16ToAnsi(item), buffer, capacity); });
+}
+
+int32_t ZV_ENGINE_CALL nichterfolgreich_StringW(ZvContext context, uint32_t index, uint16_t* buffer, int32_t* capacity) {
+  const bool bufferOk = buffer != nullptr && capacity != nullptr && *capacity >= 1;
+  if (bufferOk) buffer[0] = 0;
+  return FailedItem(context, index, bufferOk, [&](const std::u16string& item) { return CopyWide(item, buffer, capacity); });
 }
 
 }  // extern "C"
 
 // Every definition keeps the exact type of the pointer that Zelvar's binding casts it to.
-static_assert(std::is_same_v<decltype(&Init_), ZvInitFn>);
-static_assert(std::is_same_v<decltype(&Close_), ZvCloseFn>);
-static_assert(std::is_same_v<decltype(&build_Ex), ZvBuildExFn>);
-static_assert(std::is_same_v<decltype(&destroybuild_), ZvDestroyBuildFn>);
-static_assert(std::is_same_v<decltype(&setdataaction_), ZvSetDataActionFn>);
-static_assert(std::is_same_v<decltype(&optionen_), ZvOptionsFn>);
-static_assert(std::is_same_v<decltype(&zeigeflags_), ZvShowFlagsFn>);
-static_assert(std::is_same_v<decltype(&ClearDelItemList_), ZvClearItemsFn>);
-static_assert(std::is_same_v<decltype(&AddDelItem_), ZvAddItemFn>);
-static_assert(std::is_same_v<decltype(&beginne_), ZvStartFn>);
-static_assert(std::is_same_v<decltype(&ende_), ZvStopFn>);
-static_assert(std::is_same_v<decltype(&istaktiv_), ZvByteOutFn>);
-static_assert(std::is_same_v<decltype(&beendet_), ZvByteOutFn>);
-static_assert(std::is_same_v<decltype(&endeerreicht_), ZvByteOutFn>);
-static_assert(std::is_same_v<decltype(&holeloeschnachricht_), ZvTextOutFn>);
-static_assert(std::is_same_v<decltype(&holeaktuellendatennachricht_), ZvTextOutFn>);
-static_assert(std::is_same_v<decltype(&holeprozentuebrig_), ZvByteOutFn>);
-static_assert(std::is_same_v<decltype(&holetotalprozent_), ZvByteOutFn>);
-static_assert(std::is_same_v<decltype(&holeaufendenpass_), ZvU32OutFn>);
-static_assert(std::is_same_v<decltype(&holedelpasses_), ZvU32OutFn>);
-static_assert(std::is_same_v<decltype(&holezeituebrig_), ZvU32OutFn>);
-static_assert(std::is_same_v<decltype(&holestatbereich_), ZvU64OutFn>);
-static_assert(std::is_same_v<decltype(&holestattips_), ZvU64OutFn>);
-static_assert(std::is_same_v<decltype(&holestatwiped_), ZvU64OutFn>);
-static_assert(std::is_same_v<decltype(&loeschedatei_), ZvDeleteFileFn>);
-static_assert(std::is_same_v<decltype(&loescheordner_), ZvDeleteFolderFn>);
-static_assert(std::is_same_v<decltype(&nichterfolgreich_), ZvByteOutFn>);
-static_assert(std::is_same_v<decltype(&nichterfolgreich_Count), ZvU32OutFn>);
-static_assert(std::is_same_v<decltype(&nichterfolgreich_String), ZvFailedStringFn>);
+#define ZV_ENGINE_CHECK(name, type, my) static_assert(std::is_same_v<decltype(&name), type>);
+ZV_ENGINE_ENTRY_POINTS(ZV_ENGINE_CHECK)
+#undef ZV_ENGINE_CHECK

@@ -37,7 +37,7 @@ void EngineContext::ClearItems() {
   items_.clear();
 }
 
-void EngineContext::AddItem(std::string path) {
+void EngineContext::AddItem(std::u16string path) {
   std::lock_guard lock(mutex_);
   items_.push_back(std::move(path));
 }
@@ -93,7 +93,7 @@ bool EngineContext::Ended() const {
   return ended_;
 }
 
-std::vector<std::string> EngineContext::NotDestroyed() const {
+std::vector<std::u16string> EngineContext::NotDestroyed() const {
   std::lock_guard lock(mutex_);
   return notDestroyed_;
 }

@@ -33,7 +33,7 @@ class EngineContext {
   [[nodiscard]] int PassCount() const { return passCount_; }
   // The pending items; a running job works on its own copy.
   void ClearItems();
-  void AddItem(std::string path);
+  void AddItem(std::u16string path);
 
   [[nodiscard]] StartResult Start();
   // Asks the job to stop and waits until it has (a stop takes effect within one buffer write),
@@ -44,7 +44,7 @@ class EngineContext {
   [[nodiscard]] bool Finished() const;   // the last job ran to its end
   [[nodiscard]] bool Ended() const;      // the last job is over, finished or stopped
   [[nodiscard]] ProgressSnapshot Snapshot() const { return progress_.Snapshot(); }
-  [[nodiscard]] std::vector<std::string> NotDestroyed() const;
+  [[nodiscard]] std::vector<std::u16string> NotDestroyed() const;
 
  private:
   void Work(JobOrder order, FastRandom rng);
@@ -56,10 +56,10 @@ class EngineContext {
   std::condition_variable idle_;
   uint32_t options_;
   int action_ = kActionFiles;
-  std::vector<std::string> items_;
+  std::vector<std::u16string> items_;
   bool finished_ = false;
   bool ended_ = false;
-  std::vector<std::string> notDestroyed_;
+  std::vector<std::u16string> notDestroyed_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> active_{false};
   Progress progress_;

@@ -1,6 +1,8 @@
 // FileShredder: the steps of one file; any failure leaves the rest undone and reports the file as not destroyed.
 #include "wipeengine/FileShredder.h"
 
+#include <algorithm>
+
 #include "wipeengine/NameScrubber.h"
 #include "wipeengine/PassWriter.h"
 #include "wipeengine/Paths.h"
@@ -16,30 +18,68 @@ uint64_t RoundUp(uint64_t value, uint32_t unit) {
 
 }  // namespace
 
-ItemOutcome FileShredder::RemoveAsLink(const std::string& path, bool directory) {
+ItemOutcome FileShredder::RemoveAsLink(const std::u16string& path, bool directory) {
   env_.progress.SetStatus(status::kRemoveLink);
   return env_.fs.RemoveLink(path, directory) == FsStatus::Ok ? ItemOutcome::Destroyed : ItemOutcome::Failed;
 }
 
-bool FileShredder::OpenTarget(const std::string& path, uint32_t cluster, Target& target) {
+bool FileShredder::OpenTarget(const std::u16string& path, uint32_t cluster, bool sparse, Target& target) {
   if (env_.fs.OpenForWipe(path, target.file) != FsStatus::Ok || !target.file) return false;
   if (target.file->Size(target.dataLength) != FsStatus::Ok) return false;
-  target.wipeLength = (options_ & kOptionClusterTips) ? RoundUp(target.dataLength, cluster) : target.dataLength;
+  const uint64_t limit = (options_ & kOptionClusterTips) ? RoundUp(target.dataLength, cluster) : target.dataLength;
+  target.sparse = sparse;
+  target.ranges = {ByteRange{0, limit}};
+  std::vector<ByteRange> allocated;
+  // A sparse file's data lies in its allocated ranges only: writing its holes would take storage it
+  // never had (gigabytes for a few bytes of data) and could fill the drive.
+  if (sparse && target.file->AllocatedRanges(target.dataLength, allocated) == FsStatus::Ok) {
+    target.ranges.clear();
+    for (ByteRange range : allocated) {
+      if (range.offset >= limit) break;
+      // The last allocated cluster's tip belongs to the file's storage as well.
+      const uint64_t end = std::min(RoundUp(range.offset + range.length, cluster), limit);
+      range.length = end - range.offset;
+      if (range.length > 0) target.ranges.push_back(range);
+    }
+  } else if (sparse) {
+    target.rangesKnown = false;  // all of it then, and the holes go back if the drive fills
+  }
+  target.wipeLength = 0;
+  for (const ByteRange& range : target.ranges) target.wipeLength += range.length;
   return true;
 }
 
-bool FileShredder::OpenStreams(const std::string& path, uint32_t cluster, std::vector<Target>& targets) {
-  std::vector<std::string> names;
+void FileShredder::ReleaseGrowth(std::vector<Target>& targets) {
+  for (Target& t : targets) {
+    // Whatever a pass wrote past the end goes with the length; a sparse file's holes are holes again.
+    (void)t.file->SetLength(t.dataLength);
+    if (!t.sparse) continue;
+    uint64_t at = 0;
+    std::vector<ByteRange> holes;
+    if (t.rangesKnown) {
+      for (const ByteRange& range : t.ranges) {
+        if (range.offset > at) holes.push_back({at, range.offset - at});
+        at = std::max(at, range.offset + range.length);
+      }
+    }
+    if (t.dataLength > at) holes.push_back({at, t.dataLength - at});
+    for (const ByteRange& hole : holes) (void)t.file->Release(hole);
+    (void)t.file->Flush();
+  }
+}
+
+bool FileShredder::OpenStreams(const std::u16string& path, uint32_t cluster, std::vector<Target>& targets) {
+  std::vector<std::u16string> names;
   if (env_.fs.ListStreams(path, names) != FsStatus::Ok) return false;
-  for (const std::string& name : names) {
+  for (const std::u16string& name : names) {
     Target stream;
-    if (!OpenTarget(path + name, cluster, stream)) return false;
+    if (!OpenTarget(path + name, cluster, false, stream)) return false;
     targets.push_back(std::move(stream));
   }
   return true;
 }
 
-ItemOutcome FileShredder::RunPasses(std::vector<Target>& targets) {
+ItemOutcome FileShredder::RunPasses(std::vector<Target>& targets, bool& diskFull) {
   uint64_t onePass = 0;
   for (const Target& t : targets) onePass += t.wipeLength;
   const uint64_t itemTotal = onePass * plan_.size();
@@ -49,10 +89,11 @@ ItemOutcome FileShredder::RunPasses(std::vector<Target>& targets) {
     for (size_t i = 0; i < targets.size(); ++i) {
       env_.progress.SetStatus(i == 0 ? status::kOverwrite : status::kStreams);
       const uint64_t before = itemDone;
-      const PassOutcome outcome = WritePass(env_, *targets[i].file, targets[i].wipeLength, plan_[pass],
-                                            [&](uint64_t done) { env_.progress.SetItemPercent(before + done, itemTotal); });
+      const PassOutcome outcome = WriteRanges(env_, *targets[i].file, targets[i].ranges, plan_[pass],
+                                              [&](uint64_t done) { env_.progress.SetItemPercent(before + done, itemTotal); });
       itemDone += outcome.written;
       if (outcome.result == PassResult::Stopped) return ItemOutcome::Stopped;
+      diskFull = outcome.result == PassResult::DiskFull;
       if (outcome.result != PassResult::Done) return ItemOutcome::Failed;
     }
   }
@@ -68,7 +109,7 @@ bool FileShredder::TruncateAll(std::vector<Target>& targets) {
   return true;
 }
 
-ItemOutcome FileShredder::Shred(const std::string& path, uint64_t expectedSize) {
+ItemOutcome FileShredder::Shred(const std::u16string& path, uint64_t expectedSize) {
   PathInfo info;
   if (env_.fs.Inspect(path, info) != FsStatus::Ok || !info.exists) return ItemOutcome::Failed;
   if (info.link) return RemoveAsLink(path, info.directory);
@@ -77,7 +118,7 @@ ItemOutcome FileShredder::Shred(const std::string& path, uint64_t expectedSize) 
 
   const uint32_t cluster = (options_ & kOptionClusterTips) ? env_.fs.ClusterSize(path) : 0;
   std::vector<Target> targets(1);
-  if (!OpenTarget(path, cluster, targets[0])) return ItemOutcome::Failed;
+  if (!OpenTarget(path, cluster, info.sparse, targets[0])) return ItemOutcome::Failed;
   if (targets[0].file->ReachesElsewhere()) {
     targets.clear();  // closed before the link goes; nothing was written through it
     return RemoveAsLink(path, false);
@@ -87,16 +128,21 @@ ItemOutcome FileShredder::Shred(const std::string& path, uint64_t expectedSize) 
   int64_t delta = -static_cast<int64_t>(expectedSize);
   for (const Target& t : targets) delta += static_cast<int64_t>(t.wipeLength);
   env_.progress.AdjustJobBytes(delta);
-  if (targets[0].wipeLength != targets[0].dataLength) {
+  if (!targets[0].sparse && targets[0].wipeLength != targets[0].dataLength) {
     env_.progress.AddTipBytes(targets[0].wipeLength - targets[0].dataLength);
   }
 
-  if (const ItemOutcome outcome = RunPasses(targets); outcome != ItemOutcome::Destroyed) return outcome;
+  bool diskFull = false;
+  if (const ItemOutcome outcome = RunPasses(targets, diskFull); outcome != ItemOutcome::Destroyed) {
+    // A full drive ends the item, and the drive is not left full by it.
+    if (diskFull) ReleaseGrowth(targets);
+    return outcome;
+  }
   if (env_.Stopping()) return ItemOutcome::Stopped;
   if (!TruncateAll(targets)) return ItemOutcome::Failed;
   targets.clear();
 
-  std::string current = path;
+  std::u16string current = path;
   if (options_ & kOptionScrubNames) {
     env_.progress.SetStatus(status::kScrubName);
     current = ScrubName(env_.fs, env_.buffers.Random(), path);

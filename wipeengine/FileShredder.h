@@ -16,19 +16,23 @@ class FileShredder {
   FileShredder(WipeEnv& env, const PassPlan& plan, uint32_t options) : env_(env), plan_(plan), options_(options) {}
 
   // `expectedSize` is what the job counted for this file when it started.
-  [[nodiscard]] ItemOutcome Shred(const std::string& path, uint64_t expectedSize);
+  [[nodiscard]] ItemOutcome Shred(const std::u16string& path, uint64_t expectedSize);
 
  private:
   struct Target {
     std::unique_ptr<WipeFile> file;
     uint64_t dataLength = 0;   // restored after the passes, before the truncation
     uint64_t wipeLength = 0;   // what each pass writes: the data, and the cluster tip on request
+    std::vector<ByteRange> ranges;  // where each pass writes: all of it, or a sparse file's allocated ranges
+    bool sparse = false;
+    bool rangesKnown = true;        // false when a sparse file would not tell its allocation
   };
 
-  [[nodiscard]] ItemOutcome RemoveAsLink(const std::string& path, bool directory);
-  [[nodiscard]] bool OpenTarget(const std::string& path, uint32_t cluster, Target& target);
-  [[nodiscard]] bool OpenStreams(const std::string& path, uint32_t cluster, std::vector<Target>& targets);
-  [[nodiscard]] ItemOutcome RunPasses(std::vector<Target>& targets);
+  [[nodiscard]] ItemOutcome RemoveAsLink(const std::u16string& path, bool directory);
+  [[nodiscard]] bool OpenTarget(const std::u16string& path, uint32_t cluster, bool sparse, Target& target);
+  void ReleaseGrowth(std::vector<Target>& targets);
+  [[nodiscard]] bool OpenStreams(const std::u16string& path, uint32_t cluster, std::vector<Target>& targets);
+  [[nodiscard]] ItemOutcome RunPasses(std::vector<Target>& targets, bool& diskFull);
   [[nodiscard]] bool TruncateAll(std::vector<Target>& targets);
 
   WipeEnv& env_;

@@ -15,25 +15,26 @@ namespace {
 
 constexpr size_t kSmallestFillChunk = 512;
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+std::u16string Lower(std::u16string_view text) {
+  std::u16string lower(text);
+  for (char16_t& c : lower) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
   }
   return lower;
 }
 
 // Our temp files: "zv" (fill), "zr" (records) or "zd" (directory entries), then ".tmp".
-bool IsOurTempName(std::string_view name) {
-  const std::string lower = Lower(name);
-  if (lower.size() < 7 || lower.compare(lower.size() - 4, 4, ".tmp") != 0) return false;
-  return lower.rfind("zv", 0) == 0 || lower.rfind("zr", 0) == 0 || lower.rfind("zd", 0) == 0;
+bool IsOurTempName(std::u16string_view name) {
+  if (!IsPlainName(name)) return false;
+  const std::u16string lower = Lower(name);
+  if (lower.size() < 7 || lower.compare(lower.size() - 4, 4, u".tmp") != 0) return false;
+  return lower.rfind(u"zv", 0) == 0 || lower.rfind(u"zr", 0) == 0 || lower.rfind(u"zd", 0) == 0;
 }
 
-std::string NumberedName(const char* prefix, uint32_t number) {
+std::u16string NumberedName(const char* prefix, uint32_t number) {
   char name[32];
   std::snprintf(name, sizeof name, "%s%08u.tmp", prefix, number);
-  return name;
+  return U16(name);
 }
 
 uint64_t RoundUp(uint64_t value, uint32_t unit) { return value % unit == 0 ? value : value + (unit - value % unit); }
@@ -41,7 +42,7 @@ uint64_t RoundUp(uint64_t value, uint32_t unit) { return value % unit == 0 ? val
 // Removes the temp area on every way out of a wipe, a thrown error included.
 class TempAreaGuard {
  public:
-  TempAreaGuard(WipeFs& fs, std::string root) : fs_(fs), root_(std::move(root)) {}
+  TempAreaGuard(WipeFs& fs, std::u16string root) : fs_(fs), root_(std::move(root)) {}
   ~TempAreaGuard() {
     try {
       (void)RemoveFreeSpaceLeftovers(fs_, root_);
@@ -53,13 +54,13 @@ class TempAreaGuard {
 
  private:
   WipeFs& fs_;
-  std::string root_;
+  std::u16string root_;
 };
 
 }  // namespace
 
-bool RemoveFreeSpaceLeftovers(WipeFs& fs, const std::string& root) {
-  const std::string folder = JoinPath(root, kFreeSpaceFolder);
+bool RemoveFreeSpaceLeftovers(WipeFs& fs, const std::u16string& root) {
+  const std::u16string folder = JoinPath(root, kFreeSpaceFolder);
   PathInfo info;
   if (fs.Inspect(folder, info) != FsStatus::Ok || !info.exists) return true;
   if (info.link || !info.directory) return true;  // not ours: never follow or delete it
@@ -68,7 +69,8 @@ bool RemoveFreeSpaceLeftovers(WipeFs& fs, const std::string& root) {
   bool allGone = true;
   for (const FolderEntry& entry : entries) {
     if (entry.info.directory || entry.info.link || !IsOurTempName(entry.name)) continue;
-    const std::string path = JoinPath(folder, entry.name);
+    const std::u16string path = JoinPath(folder, entry.name);
+    if (!LiesInside(folder, path)) continue;
     if (fs.RemoveFile(path) != FsStatus::Ok) {
       (void)fs.SetNormalAttributes(path);
       allGone = fs.RemoveFile(path) == FsStatus::Ok && allGone;
@@ -80,10 +82,10 @@ bool RemoveFreeSpaceLeftovers(WipeFs& fs, const std::string& root) {
   return allGone;
 }
 
-ItemOutcome FreeSpaceWiper::Wipe(const std::string& item) {
-  const std::string root = DriveRoot(item);
+ItemOutcome FreeSpaceWiper::Wipe(const std::u16string& item) {
+  const std::u16string root = DriveRoot(item);
   if (root.empty()) return ItemOutcome::Failed;
-  const std::string folder = JoinPath(root, kFreeSpaceFolder);
+  const std::u16string folder = JoinPath(root, kFreeSpaceFolder);
   TempAreaGuard guard(env_.fs, root);
   (void)RemoveFreeSpaceLeftovers(env_.fs, root);
   for (size_t pass = 0; pass < plan_.size(); ++pass) {
@@ -99,7 +101,7 @@ ItemOutcome FreeSpaceWiper::Wipe(const std::string& item) {
   return ItemOutcome::Destroyed;
 }
 
-ItemOutcome FreeSpaceWiper::RunPass(const std::string& root, const std::string& folder, const PassPattern& pattern) {
+ItemOutcome FreeSpaceWiper::RunPass(const std::u16string& root, const std::u16string& folder, const PassPattern& pattern) {
   uint64_t freeAtStart = 0;
   if (env_.fs.FreeSpace(root, freeAtStart) != FsStatus::Ok) return ItemOutcome::Failed;
   const FsStatus created = env_.fs.CreateFolder(folder, true);
@@ -113,7 +115,7 @@ ItemOutcome FreeSpaceWiper::RunPass(const std::string& root, const std::string& 
   return result == PassResult::Done ? ItemOutcome::Destroyed : ItemOutcome::Failed;
 }
 
-PassResult FreeSpaceWiper::Fill(const std::string& folder, const PassPattern& pattern, uint64_t freeAtStart) {
+PassResult FreeSpaceWiper::Fill(const std::u16string& folder, const PassPattern& pattern, uint64_t freeAtStart) {
   env_.progress.SetStatus(status::kFillFree);
   env_.progress.SetItemPercent(0, freeAtStart);
   uint64_t filled = 0;
@@ -135,7 +137,7 @@ PassResult FreeSpaceWiper::Fill(const std::string& folder, const PassPattern& pa
   }
 }
 
-PassResult FreeSpaceWiper::FillRecords(const std::string& folder, const PassPattern& pattern) {
+PassResult FreeSpaceWiper::FillRecords(const std::u16string& folder, const PassPattern& pattern) {
   env_.progress.SetStatus(status::kFreeRecords);
   for (uint32_t i = 0; i < kMaxSmallFiles; ++i) {
     if (env_.Stopping()) return PassResult::Stopped;
@@ -147,38 +149,40 @@ PassResult FreeSpaceWiper::FillRecords(const std::string& folder, const PassPatt
   return PassResult::Done;
 }
 
-PassResult FreeSpaceWiper::FillDirEntries(const std::string& folder) {
+PassResult FreeSpaceWiper::FillDirEntries(const std::u16string& folder) {
   env_.progress.SetStatus(status::kFreeDirEntries);
-  std::vector<std::string> created;
+  std::vector<std::u16string> created;
   PassResult result = PassResult::Done;
   for (uint32_t i = 0; i < kDirEntryFiles; ++i) {
     if (env_.Stopping()) {
       result = PassResult::Stopped;
       break;
     }
-    const std::string path = JoinPath(folder, "zd" + RandomName(env_.buffers.Random(), kLongNameLength) + ".tmp");
+    const std::u16string path = JoinPath(folder, U16("zd" + RandomName(env_.buffers.Random(), kLongNameLength) + ".tmp"));
     std::unique_ptr<WipeFile> file;
     if (env_.fs.CreateTemp(path, file) != FsStatus::Ok) break;
     created.push_back(path);
   }
-  for (const std::string& path : created) (void)env_.fs.RemoveFile(path);
+  for (const std::u16string& path : created) (void)env_.fs.RemoveFile(path);
   return result;
 }
 
-PassResult FreeSpaceWiper::WipeDriveTips(const std::string& root, const std::string& folder, const PassPattern& pattern) {
+PassResult FreeSpaceWiper::WipeDriveTips(const std::u16string& root, const std::u16string& folder, const PassPattern& pattern) {
   env_.progress.SetStatus(status::kFreeTips);
   const uint32_t cluster = env_.fs.ClusterSize(root);
   if (cluster == 0) return PassResult::Done;
-  const std::string skip = Lower(folder);
-  std::vector<std::string> pending = {root};
+  const std::u16string skip = Lower(folder);
+  std::vector<std::u16string> pending = {root};
   while (!pending.empty()) {
-    const std::string dir = std::move(pending.back());
+    const std::u16string dir = std::move(pending.back());
     pending.pop_back();
     std::vector<FolderEntry> entries;
     if (env_.fs.ListFolder(dir, entries) != FsStatus::Ok) continue;
     for (const FolderEntry& entry : entries) {
       if (env_.Stopping()) return PassResult::Stopped;
-      const std::string path = JoinPath(dir, entry.name);
+      const std::u16string path = JoinPath(dir, entry.name);
+      // A name that leads out of the folder it was listed in is not a file of this walk.
+      if (!IsPlainName(entry.name) || !LiesInside(dir, path)) continue;
       if (entry.info.link || entry.info.special || Lower(path) == skip) continue;
       if (entry.info.directory) {
         pending.push_back(path);
@@ -190,7 +194,7 @@ PassResult FreeSpaceWiper::WipeDriveTips(const std::string& root, const std::str
   return PassResult::Done;
 }
 
-void FreeSpaceWiper::WipeTip(const std::string& path, const PassPattern& pattern, uint32_t cluster) {
+void FreeSpaceWiper::WipeTip(const std::u16string& path, const PassPattern& pattern, uint32_t cluster) {
   std::unique_ptr<WipeFile> file;
   if (env_.fs.OpenForTip(path, file) != FsStatus::Ok || !file || file->ReachesElsewhere()) return;
   uint64_t size = 0;

@@ -18,14 +18,14 @@ std::string RandomName(FastRandom& rng, size_t length) {
   return name;
 }
 
-std::string ScrubName(WipeFs& fs, FastRandom& rng, const std::string& path) {
-  const std::string folder = ParentWithSeparator(path);
+std::u16string ScrubName(WipeFs& fs, FastRandom& rng, const std::u16string& path) {
+  const std::u16string folder = ParentWithSeparator(path);
   const size_t length = LastComponent(path).size();
-  std::string current = path;
+  std::u16string current = path;
   if (length == 0) return current;
   for (int round = 0; round < kScrubRenames; ++round) {
     for (int attempt = 0; attempt < kCollisionRetries; ++attempt) {
-      const std::string candidate = folder + RandomName(rng, length);
+      const std::u16string candidate = folder + U16(RandomName(rng, length));
       const FsStatus status = fs.Rename(current, candidate);
       if (status == FsStatus::Ok) {
         current = candidate;
@@ -37,8 +37,8 @@ std::string ScrubName(WipeFs& fs, FastRandom& rng, const std::string& path) {
   return current;
 }
 
-FsStatus RemoveEmptyFolder(WipeFs& fs, FastRandom& rng, const std::string& rawPath, bool scrub) {
-  const std::string path = WithoutTrailingSeparators(rawPath);
+FsStatus RemoveEmptyFolder(WipeFs& fs, FastRandom& rng, const std::u16string& rawPath, bool scrub) {
+  const std::u16string path = WithoutTrailingSeparators(rawPath);
   if (path.empty() || IsDriveRoot(path)) return FsStatus::AccessDenied;
   PathInfo info;
   if (const FsStatus status = fs.Inspect(path, info); status != FsStatus::Ok) return status;
@@ -51,7 +51,7 @@ FsStatus RemoveEmptyFolder(WipeFs& fs, FastRandom& rng, const std::string& rawPa
   (void)fs.SetNormalAttributes(path);
   // The folder's own entries first: its blocks are freed with whatever copy the disk holds.
   if (scrub) (void)fs.FlushFolder(path);
-  const std::string current = scrub ? ScrubName(fs, rng, path) : path;
+  const std::u16string current = scrub ? ScrubName(fs, rng, path) : path;
   if (scrub) (void)fs.FlushFolder(ParentWithSeparator(path));
   const FsStatus removed = fs.RemoveFolder(current);
   // A folder that could not be removed keeps the name its owner gave it.

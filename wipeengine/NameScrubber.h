@@ -17,10 +17,10 @@ inline constexpr int kScrubRenames = 3;
 
 // Renames `path` kScrubRenames times to random names of the same length in its folder and returns
 // the path it ends under (the original one if no rename succeeded).
-[[nodiscard]] std::string ScrubName(WipeFs& fs, FastRandom& rng, const std::string& path);
+[[nodiscard]] std::u16string ScrubName(WipeFs& fs, FastRandom& rng, const std::u16string& path);
 
 // Removes an empty folder, scrubbing its name first when `scrub` is set. A link is removed as a
 // link; a folder that is not empty is left untouched and under its own name.
-[[nodiscard]] FsStatus RemoveEmptyFolder(WipeFs& fs, FastRandom& rng, const std::string& path, bool scrub);
+[[nodiscard]] FsStatus RemoveEmptyFolder(WipeFs& fs, FastRandom& rng, const std::u16string& path, bool scrub);
 
 }  // namespace wipe

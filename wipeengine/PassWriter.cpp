@@ -7,23 +7,35 @@ namespace wipe {
 
 PassOutcome WritePass(WipeEnv& env, WipeFile& file, uint64_t length, const PassPattern& pattern,
                       const std::function<void(uint64_t)>& onChunk) {
+  return WriteRanges(env, file, {ByteRange{0, length}}, pattern, onChunk);
+}
+
+PassOutcome WriteRanges(WipeEnv& env, WipeFile& file, const std::vector<ByteRange>& ranges, const PassPattern& pattern,
+                        const std::function<void(uint64_t)>& onChunk) {
   PassOutcome outcome;
-  env.buffers.BeginPass(pattern, length);
-  while (outcome.written < length) {
-    if (env.Stopping()) {
-      outcome.result = PassResult::Stopped;
-      break;
+  uint64_t total = 0;
+  for (const ByteRange& range : ranges) total += range.length;
+  env.buffers.BeginPass(pattern, total);
+  for (const ByteRange& range : ranges) {
+    uint64_t done = 0;
+    while (outcome.result == PassResult::Done && done < range.length) {
+      if (env.Stopping()) {
+        outcome.result = PassResult::Stopped;
+        break;
+      }
+      const size_t chunk = static_cast<size_t>(std::min<uint64_t>(env.buffers.BufferSize(), range.length - done));
+      size_t landed = 0;
+      const FsStatus status = file.Write(range.offset + done, env.buffers.Next(chunk), chunk, landed);
+      done += landed;
+      outcome.written += landed;
+      env.progress.AddWritten(landed);
+      if (status != FsStatus::Ok) {
+        outcome.result = status == FsStatus::DiskFull ? PassResult::DiskFull : PassResult::Failed;
+        break;
+      }
+      if (onChunk) onChunk(outcome.written);
     }
-    const size_t chunk = static_cast<size_t>(std::min<uint64_t>(env.buffers.BufferSize(), length - outcome.written));
-    size_t landed = 0;
-    const FsStatus status = file.Write(outcome.written, env.buffers.Next(chunk), chunk, landed);
-    outcome.written += landed;
-    env.progress.AddWritten(landed);
-    if (status != FsStatus::Ok) {
-      outcome.result = status == FsStatus::DiskFull ? PassResult::DiskFull : PassResult::Failed;
-      break;
-    }
-    if (onChunk) onChunk(outcome.written);
+    if (outcome.result != PassResult::Done) break;
   }
   env.buffers.EndPass();
   if (outcome.result == PassResult::Done && env.Stopping()) outcome.result = PassResult::Stopped;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "wipeengine/WipeEnv.h"
 
@@ -20,6 +21,10 @@ struct PassOutcome {
 // `onChunk` gets the bytes of the pass written so far.
 [[nodiscard]] PassOutcome WritePass(WipeEnv& env, WipeFile& file, uint64_t length, const PassPattern& pattern,
                                     const std::function<void(uint64_t)>& onChunk = {});
+// The same over the given ranges of the file, one after the other (the allocated ranges of a
+// sparse file); `onChunk` counts the bytes of all ranges together.
+[[nodiscard]] PassOutcome WriteRanges(WipeEnv& env, WipeFile& file, const std::vector<ByteRange>& ranges,
+                                      const PassPattern& pattern, const std::function<void(uint64_t)>& onChunk = {});
 
 // Like WritePass, but for filling free space: writes until `limit` bytes or the disk is full, and on
 // a full disk goes on with ever smaller chunks down to `smallest` bytes so that the last clusters are

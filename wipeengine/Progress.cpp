@@ -48,7 +48,7 @@ void Progress::SetStatus(std::string_view text) {
   if (state_.status != text) state_.status.assign(text);
 }
 
-void Progress::SetItem(std::string_view item) {
+void Progress::SetItem(std::u16string_view item) {
   std::lock_guard lock(mutex_);
   // The item, its percent and its pass change together, so no reader sees the new item with the
   // last item's pass.

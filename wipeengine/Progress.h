@@ -13,7 +13,7 @@ namespace wipe {
 
 struct ProgressSnapshot {
   std::string status;
-  std::string item;
+  std::u16string item;   // as the caller handed it over
   uint8_t itemPercent = 0;
   uint8_t totalPercent = 0;
   uint32_t pass = 0;
@@ -51,7 +51,7 @@ class Progress {
   void AdjustJobBytes(int64_t onePassDelta);
   void SetStatus(std::string_view text);
   // A new item in work: its percent starts at 0 and its pass at 1.
-  void SetItem(std::string_view item);
+  void SetItem(std::u16string_view item);
   void SetPass(uint32_t pass);
   void SetItemPercent(uint64_t done, uint64_t total);
   void AddWritten(uint64_t bytes);

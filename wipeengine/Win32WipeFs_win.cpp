@@ -1,5 +1,6 @@
 // The engine's file system on Win32: exclusive writes, flushes to the device, links recognised by their handle too.
 #include <windows.h>
+#include <winioctl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -51,33 +52,50 @@ PathInfo InfoFromAttributes(DWORD attributes, DWORD sizeHigh, DWORD sizeLow) {
   info.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
   info.special = (attributes & (FILE_ATTRIBUTE_COMPRESSED | FILE_ATTRIBUTE_ENCRYPTED | FILE_ATTRIBUTE_SPARSE_FILE |
                                 FILE_ATTRIBUTE_OFFLINE)) != 0;
+  info.sparse = (attributes & FILE_ATTRIBUTE_SPARSE_FILE) != 0;
   info.size = (static_cast<uint64_t>(sizeHigh) << 32) | sizeLow;
   return info;
 }
 
-bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
-  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
+std::wstring W(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
+
+std::u16string U(const wchar_t* text) { return std::u16string(text, text + wcslen(text)); }
+
+// The form every call gets: a fully qualified path, normalised by hand, behind "\\?\" (or
+// "\\?\UNC\"), so that neither MAX_PATH nor the system's own clean-up (trailing dots and spaces,
+// device names) changes which file is meant. Anything else is passed as it is.
+std::wstring Api(std::u16string_view path) {
+  if (!IsFullyQualified(path)) return W(path);
+  const std::u16string normal = Normalized(path);
+  if (normal.size() >= 2 && normal[0] == u'\\' && normal[1] == u'\\') return L"\\\\?\\UNC\\" + W(normal.substr(2));
+  // A bare drive root keeps its separator: "\\?\C:" would name the volume device.
+  return L"\\\\?\\" + W(normal.size() == 2 ? normal + u"\\" : normal);
 }
 
-std::string FullLongPath(const std::string& path) {
-  char full[MAX_PATH * 4];
-  DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-  if (n == 0 || n >= sizeof full) return path;
-  char longPath[MAX_PATH * 4];
-  n = GetLongPathNameA(full, longPath, sizeof longPath);
-  return n == 0 || n >= sizeof longPath ? std::string(full) : std::string(longPath);
+bool SameTextIgnoringCase(std::u16string_view a, std::u16string_view b) {
+  const std::wstring x = W(a), y = W(b);
+  return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, x.c_str(), static_cast<int>(x.size()), y.c_str(),
+                        static_cast<int>(y.size())) == CSTR_EQUAL;
+}
+
+std::u16string FullLongPath(const std::u16string& path) {
+  const std::wstring api = Api(path);
+  std::vector<wchar_t> longPath(32768);
+  const DWORD n = GetLongPathNameW(api.c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
+  return n == 0 || n >= longPath.size() ? Normalized(U(api.c_str())) : Normalized(U(longPath.data()));
 }
 
 // Volume serial and file index of a folder; false when it cannot be opened.
-bool FolderIdentity(const std::string& folder, BY_HANDLE_FILE_INFORMATION& identity) {
-  UniqueHandle handle(CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+bool FolderIdentity(const std::u16string& folder, BY_HANDLE_FILE_INFORMATION& identity) {
+  UniqueHandle handle(CreateFileW(Api(folder).c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
   return handle.valid() && GetFileInformationByHandle(handle.get(), &identity);
 }
 
 class Win32File final : public WipeFile {
  public:
-  Win32File(UniqueHandle handle, std::string path, bool keepTimes) : handle_(std::move(handle)), path_(std::move(path)) {
+  Win32File(UniqueHandle handle, std::u16string path, bool keepTimes) : handle_(std::move(handle)), path_(std::move(path)) {
     keepTimes_ = keepTimes && GetFileTime(handle_.get(), &created_, &accessed_, &written_);
   }
   ~Win32File() override {
@@ -90,20 +108,15 @@ class Win32File final : public WipeFile {
         (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
       return true;
     }
-    char final[MAX_PATH * 4];
-    const DWORD n = GetFinalPathNameByHandleA(handle_.get(), final, sizeof final, FILE_NAME_NORMALIZED);
-    if (n == 0 || n >= sizeof final) return false;
-    std::string reached(final);
-    if (reached.rfind("\\\\?\\UNC\\", 0) == 0) {
-      reached.erase(0, 6);  // "\\?\UNC\server" becomes "\\server"
-      reached[0] = '\\';
-    } else if (reached.rfind("\\\\?\\", 0) == 0) {
-      reached.erase(0, 4);
-    }
-    const std::string named = FullLongPath(path_);
+    std::vector<wchar_t> final(32768);
+    const DWORD n = GetFinalPathNameByHandleW(handle_.get(), final.data(), static_cast<DWORD>(final.size()),
+                                              FILE_NAME_NORMALIZED);
+    if (n == 0 || n >= final.size()) return false;
+    const std::u16string reached = Normalized(U(final.data()));
+    const std::u16string named = FullLongPath(path_);
     if (!SameTextIgnoringCase(LastComponent(reached), LastComponent(named))) return true;
-    const std::string reachedFolder = ParentWithSeparator(reached);
-    const std::string namedFolder = ParentWithSeparator(named);
+    const std::u16string reachedFolder = ParentWithSeparator(reached);
+    const std::u16string namedFolder = ParentWithSeparator(named);
     BY_HANDLE_FILE_INFORMATION a{}, b{};
     if (FolderIdentity(reachedFolder, a) && FolderIdentity(namedFolder, b)) {
       return a.dwVolumeSerialNumber != b.dwVolumeSerialNumber || a.nFileIndexHigh != b.nFileIndexHigh ||
@@ -140,6 +153,42 @@ class Win32File final : public WipeFile {
 
   FsStatus Flush() override { return FlushFileBuffers(handle_.get()) ? FsStatus::Ok : LastError(); }
 
+  FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) override {
+    ranges.clear();
+    FILE_ALLOCATED_RANGE_BUFFER query{};
+    query.Length.QuadPart = static_cast<LONGLONG>(size);
+    std::vector<FILE_ALLOCATED_RANGE_BUFFER> found(64);
+    for (;;) {
+      DWORD bytes = 0;
+      const BOOL ok = DeviceIoControl(handle_.get(), FSCTL_QUERY_ALLOCATED_RANGES, &query, sizeof query, found.data(),
+                                      static_cast<DWORD>(found.size() * sizeof found[0]), &bytes, nullptr);
+      const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+      if (!ok && error != ERROR_MORE_DATA) return FromError(error);
+      const size_t count = bytes / sizeof found[0];
+      for (size_t i = 0; i < count; ++i) {
+        ranges.push_back({static_cast<uint64_t>(found[i].FileOffset.QuadPart),
+                          static_cast<uint64_t>(found[i].Length.QuadPart)});
+      }
+      if (ok) return FsStatus::Ok;
+      if (count == 0) return FsStatus::Failed;
+      // More than fitted: ask again from the end of the last one.
+      const ByteRange& last = ranges.back();
+      query.FileOffset.QuadPart = static_cast<LONGLONG>(last.offset + last.length);
+      query.Length.QuadPart = static_cast<LONGLONG>(size > last.offset + last.length ? size - (last.offset + last.length) : 0);
+      if (query.Length.QuadPart == 0) return FsStatus::Ok;
+    }
+  }
+
+  FsStatus Release(const ByteRange& range) override {
+    FILE_ZERO_DATA_INFORMATION zero{};
+    zero.FileOffset.QuadPart = static_cast<LONGLONG>(range.offset);
+    zero.BeyondFinalZero.QuadPart = static_cast<LONGLONG>(range.offset + range.length);
+    DWORD bytes = 0;
+    return DeviceIoControl(handle_.get(), FSCTL_SET_ZERO_DATA, &zero, sizeof zero, nullptr, 0, &bytes, nullptr)
+               ? FsStatus::Ok
+               : LastError();
+  }
+
   FsStatus SetLength(uint64_t length) override {
     LARGE_INTEGER position{};
     position.QuadPart = static_cast<LONGLONG>(length);
@@ -151,42 +200,26 @@ class Win32File final : public WipeFile {
 
  private:
   UniqueHandle handle_;
-  std::string path_;
+  std::u16string path_;
   bool keepTimes_ = false;
   FILETIME created_{}, accessed_{}, written_{};
 };
 
-FsStatus Open(const std::string& path, DWORD share, DWORD disposition, DWORD flags, bool keepTimes,
+FsStatus Open(const std::u16string& path, DWORD share, DWORD disposition, DWORD flags, bool keepTimes,
               std::unique_ptr<WipeFile>& file) {
-  UniqueHandle handle(CreateFileA(path.c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, share, nullptr, disposition,
+  UniqueHandle handle(CreateFileW(Api(path).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, share, nullptr, disposition,
                                   flags, nullptr));
   if (!handle.valid()) return LastError();
   file = std::make_unique<Win32File>(std::move(handle), path, keepTimes);
   return FsStatus::Ok;
 }
 
-std::wstring Wide(const std::string& text) {
-  const int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring wide(n > 0 ? n : 1, L'\0');
-  if (n > 0) MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), n);
-  wide.resize(wcslen(wide.c_str()));
-  return wide;
-}
-
-std::string Narrow(const wchar_t* text) {
-  const int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-  std::string narrow(n > 0 ? n : 1, '\0');
-  if (n > 0) WideCharToMultiByte(CP_ACP, 0, text, -1, narrow.data(), n, nullptr, nullptr);
-  narrow.resize(strlen(narrow.c_str()));
-  return narrow;
-}
-
 class Win32WipeFs final : public WipeFs {
  public:
-  FsStatus Inspect(const std::string& path, PathInfo& info) override {
+  FsStatus Inspect(const std::u16string& path, PathInfo& info) override {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     info = PathInfo{};
-    if (GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) {
+    if (GetFileAttributesExW(Api(path).c_str(), GetFileExInfoStandard, &data)) {
       info = InfoFromAttributes(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow);
       return FsStatus::Ok;
     }
@@ -194,43 +227,41 @@ class Win32WipeFs final : public WipeFs {
     return status == FsStatus::NotFound ? FsStatus::Ok : status;
   }
 
-  FsStatus SetNormalAttributes(const std::string& path) override {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+  FsStatus SetNormalAttributes(const std::u16string& path) override {
+    const std::wstring api = Api(path);
+    const DWORD attributes = GetFileAttributesW(api.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
     DWORD cleared = attributes & ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     if (cleared == attributes) return FsStatus::Ok;
     if (cleared == 0) cleared = FILE_ATTRIBUTE_NORMAL;
-    return SetFileAttributesA(path.c_str(), cleared) ? FsStatus::Ok : LastError();
+    return SetFileAttributesW(api.c_str(), cleared) ? FsStatus::Ok : LastError();
   }
 
-  FsStatus OpenForWipe(const std::string& path, std::unique_ptr<WipeFile>& file) override {
+  FsStatus OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) override {
     return Open(path, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, false, file);
   }
 
-  FsStatus OpenForTip(const std::string& path, std::unique_ptr<WipeFile>& file) override {
+  FsStatus OpenForTip(const std::u16string& path, std::unique_ptr<WipeFile>& file) override {
     // Nobody else may have it open, mapped included: a file in use might not take its length back.
     return Open(path, 0, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, true, file);
   }
 
-  FsStatus CreateTemp(const std::string& path, std::unique_ptr<WipeFile>& file) override {
+  FsStatus CreateTemp(const std::u16string& path, std::unique_ptr<WipeFile>& file) override {
     return Open(path, 0, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, false, file);
   }
 
-  uint32_t ClusterSize(const std::string& path) override {
-    char full[MAX_PATH * 4];
-    const DWORD n = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
-    if (n == 0 || n >= sizeof full) return 0;
-    char root[MAX_PATH * 4];
-    if (!GetVolumePathNameA(full, root, sizeof root)) return 0;
+  uint32_t ClusterSize(const std::u16string& path) override {
+    std::vector<wchar_t> root(32768);
+    if (!GetVolumePathNameW(Api(path).c_str(), root.data(), static_cast<DWORD>(root.size()))) return 0;
     DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
-    if (!GetDiskFreeSpaceA(root, &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters)) return 0;
+    if (!GetDiskFreeSpaceW(root.data(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters)) return 0;
     return sectorsPerCluster * bytesPerSector;
   }
 
-  FsStatus ListStreams(const std::string& path, std::vector<std::string>& names) override {
+  FsStatus ListStreams(const std::u16string& path, std::vector<std::u16string>& names) override {
     names.clear();
     WIN32_FIND_STREAM_DATA data{};
-    FindHandle find(FindFirstStreamW(Wide(path).c_str(), FindStreamInfoStandard, &data, 0));
+    FindHandle find(FindFirstStreamW(Api(path).c_str(), FindStreamInfoStandard, &data, 0));
     if (!find.valid()) {
       const DWORD error = GetLastError();
       // No streams, or a file system that has none (FAT).
@@ -241,24 +272,24 @@ class Win32WipeFs final : public WipeFs {
       return FromError(error);
     }
     do {
-      const std::string name = Narrow(data.cStreamName);
-      if (!SameTextIgnoringCase(name, "::$DATA")) names.push_back(name);
+      const std::u16string name = U(data.cStreamName);
+      if (!SameTextIgnoringCase(name, u"::$DATA")) names.push_back(name);
     } while (FindNextStreamW(find.get(), &data));
     return GetLastError() == ERROR_HANDLE_EOF ? FsStatus::Ok : LastError();
   }
 
-  FsStatus Rename(const std::string& from, const std::string& to) override {
-    return MoveFileExA(from.c_str(), to.c_str(), 0) ? FsStatus::Ok : LastError();
+  FsStatus Rename(const std::u16string& from, const std::u16string& to) override {
+    return MoveFileExW(Api(from).c_str(), Api(to).c_str(), 0) ? FsStatus::Ok : LastError();
   }
 
-  FsStatus RemoveFile(const std::string& path) override {
-    return DeleteFileA(path.c_str()) ? FsStatus::Ok : LastError();
+  FsStatus RemoveFile(const std::u16string& path) override {
+    return DeleteFileW(Api(path).c_str()) ? FsStatus::Ok : LastError();
   }
 
-  FsStatus RemoveLink(const std::string& path, bool) override {
+  FsStatus RemoveLink(const std::u16string& path, bool) override {
     // Deleted through a handle that is known to be the link itself: where the system resolves the
     // link on open (Wine), a delete by name would remove the target instead, so the link stays.
-    UniqueHandle link(CreateFileA(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+    UniqueHandle link(CreateFileW(Api(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!link.valid()) return LastError();
@@ -273,49 +304,51 @@ class Win32WipeFs final : public WipeFs {
                                                                                                   : LastError();
   }
 
-  FsStatus FlushFolder(const std::string& path) override {
-    UniqueHandle folder(CreateFileA(WithoutTrailingSeparators(path).c_str(), GENERIC_WRITE,
+  FsStatus FlushFolder(const std::u16string& path) override {
+    UniqueHandle folder(CreateFileW(Api(WithoutTrailingSeparators(path)).c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folder.valid()) return LastError();
     return FlushFileBuffers(folder.get()) ? FsStatus::Ok : LastError();
   }
 
-  FsStatus CreateFolder(const std::string& path, bool hidden) override {
-    if (!CreateDirectoryA(path.c_str(), nullptr)) {
+  FsStatus CreateFolder(const std::u16string& path, bool hidden) override {
+    if (!CreateDirectoryW(Api(path).c_str(), nullptr)) {
       const FsStatus status = LastError();
       PathInfo info;
       if (status != FsStatus::Exists || Inspect(path, info) != FsStatus::Ok || !info.directory || info.link) {
         return status == FsStatus::Exists ? FsStatus::Failed : status;
       }
     }
-    if (hidden) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN);
+    if (hidden) SetFileAttributesW(Api(path).c_str(), FILE_ATTRIBUTE_HIDDEN);
     return FsStatus::Ok;
   }
 
-  FsStatus RemoveFolder(const std::string& path) override {
-    return RemoveDirectoryA(path.c_str()) ? FsStatus::Ok : LastError();
+  FsStatus RemoveFolder(const std::u16string& path) override {
+    return RemoveDirectoryW(Api(path).c_str()) ? FsStatus::Ok : LastError();
   }
 
-  FsStatus ListFolder(const std::string& path, std::vector<FolderEntry>& entries) override {
+  FsStatus ListFolder(const std::u16string& path, std::vector<FolderEntry>& entries) override {
     entries.clear();
-    WIN32_FIND_DATAA data{};
-    FindHandle find(FindFirstFileA(JoinPath(path, "*").c_str(), &data));
+    // The wide listing: the ANSI one turns a name it cannot spell into look-alikes, U+FF3C into a
+    // real separator among them.
+    WIN32_FIND_DATAW data{};
+    FindHandle find(FindFirstFileW(Api(JoinPath(path, u"*")).c_str(), &data));
     if (!find.valid()) {
       const FsStatus status = LastError();
       return status == FsStatus::NotFound ? FsStatus::Ok : status;
     }
     do {
-      const std::string name = data.cFileName;
-      if (name == "." || name == "..") continue;
+      const std::u16string name = U(data.cFileName);
+      if (name == u"." || name == u"..") continue;
       entries.push_back({name, InfoFromAttributes(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow)});
-    } while (FindNextFileA(find.get(), &data));
+    } while (FindNextFileW(find.get(), &data));
     return FsStatus::Ok;
   }
 
-  FsStatus FreeSpace(const std::string& root, uint64_t& freeBytes) override {
+  FsStatus FreeSpace(const std::u16string& root, uint64_t& freeBytes) override {
     ULARGE_INTEGER available{}, total{}, totalFree{};
-    if (!GetDiskFreeSpaceExA(root.c_str(), &available, &total, &totalFree)) return LastError();
+    if (!GetDiskFreeSpaceExW(W(root).c_str(), &available, &total, &totalFree)) return LastError();
     freeBytes = available.QuadPart;
     return FsStatus::Ok;
   }

@@ -10,8 +10,19 @@
  * several may work at the same time, each on its own worker thread. Every getter is safe at any
  * time from any thread: before beginne_, while the job runs and after it; each call reads one
  * consistent copy of the progress (two calls may see two moments; a new item starts at pass 1 and
- * 0 percent together). All text is ANSI (Windows-1252). Text getters copy at most *capacity - 1
- * bytes and always terminate the buffer; they never change *capacity.
+ * 0 percent together). Text of the narrow entry points is ANSI (the process's code page,
+ * Windows-1252); the entry points ending in W take and give UTF-16 (uint16_t code units, so that a
+ * build whose wchar_t is 32 bits shares this header). Text getters copy at most *capacity - 1 units
+ * and always terminate the buffer; they never change *capacity.
+ *
+ * Wide items: AddDelItemW_, loeschedateiW_ and loescheordnerW_ take any name Windows can hold
+ * (outside the ANSI code page, past MAX_PATH, with trailing dots) and the engine uses it exactly:
+ * a fully qualified path is normalised ("." and ".." resolved, '/' as '\') and used behind the
+ * "\\?\" or "\\?\UNC\" prefix; a path already so prefixed is used as given. The length
+ * arguments count UTF-16 code units + 1; the NUL wins when the length claims more. Items added
+ * either way share one list. nichterfolgreich_StringW gives an item back exactly as added;
+ * nichterfolgreich_String gives it in the ANSI code page, a character without a spelling there as
+ * '?' (never a best-fit look-alike, which could name another file).
  *
  * A job: build_Ex, setdataaction_, ClearDelItemList_, AddDelItem_ per item, beginne_, poll until
  * istaktiv_ gives 0. The job works on a copy of the item list taken by beginne_. Items that it did
@@ -107,73 +118,86 @@ typedef int32_t(ZV_ENGINE_CALL* ZvDeleteFolderFn)(const char* path, int32_t path
 typedef int32_t(ZV_ENGINE_CALL* ZvFailedStringFn)(ZvContext context, uint32_t index, char* buffer,
                                                    int32_t* capacity);
 
-/* The exported entry points, by name:
- *   Init_                          ZvInitFn             nothing to set up; always 0
- *   Close_                         ZvCloseFn            stops every context's job and waits for it
- *   build_Ex                       ZvBuildExFn
- *   destroybuild_                  ZvDestroyBuildFn     stops the context's job and releases the context
- *   setdataaction_                 ZvSetDataActionFn
- *   optionen_                      ZvOptionsFn          replaces the option flags of an idle context
- *   zeigeflags_                    ZvShowFlagsFn        the context's option flags
- *   ClearDelItemList_              ZvClearItemsFn
- *   AddDelItem_                    ZvAddItemFn
- *   beginne_                       ZvStartFn
- *   ende_                          ZvStopFn
- *   istaktiv_                      ZvByteOutFn          nonzero while working
- *   beendet_                       ZvByteOutFn          nonzero once the last job ran to its end
- *   endeerreicht_                  ZvByteOutFn          nonzero once the last job ended, finished or stopped
- *   holeloeschnachricht_           ZvTextOutFn          status text (German)
- *   holeaktuellendatennachricht_   ZvTextOutFn          the item in work, full path as added
- *   holeprozentuebrig_             ZvByteOutFn          that item's percent, 0 to 100
- *   holetotalprozent_              ZvByteOutFn          the whole job's percent, 0 to 100
- *   holeaufendenpass_              ZvU32OutFn           current pass, from 1
- *   holedelpasses_                 ZvU32OutFn           passes in all
- *   holezeituebrig_                ZvU32OutFn           seconds left, 0 when unknown
- *   holestatbereich_               ZvU64OutFn           bytes the job covers, one pass (free space: at its start)
- *   holestattips_                  ZvU64OutFn           cluster-tip bytes overwritten, one pass
- *   holestatwiped_                 ZvU64OutFn           bytes written so far, all passes
- *   loeschedatei_                  ZvDeleteFileFn
- *   loescheordner_                 ZvDeleteFolderFn
- *   nichterfolgreich_              ZvByteOutFn          nonzero when an item was not destroyed
- *   nichterfolgreich_Count         ZvU32OutFn
- *   nichterfolgreich_String        ZvFailedStringFn
- */
+/* The wide twins: paths in UTF-16 code units, lengths and capacities in code units. */
+typedef int32_t(ZV_ENGINE_CALL* ZvAddItemWFn)(ZvContext context, const uint16_t* path, int32_t pathLenPlus1);
+typedef int32_t(ZV_ENGINE_CALL* ZvDeleteFileWFn)(ZvContext context, const uint16_t* path, int32_t pathLenPlus1);
+typedef int32_t(ZV_ENGINE_CALL* ZvDeleteFolderWFn)(const uint16_t* path, int32_t pathLenPlus1, ZvContext context);
+typedef int32_t(ZV_ENGINE_CALL* ZvFailedStringWFn)(ZvContext context, uint32_t index, uint16_t* buffer,
+                                                    int32_t* capacity);
 
-#ifdef ZV_ENGINE_PROTOTYPES
-/* The definitions inside the engine; the binding uses the pointer types above. */
-int32_t ZV_ENGINE_CALL Init_(void);
-int32_t ZV_ENGINE_CALL Close_(void);
-int32_t ZV_ENGINE_CALL build_Ex(ZvContext* outContext, int32_t methodCode, int32_t passCount, int32_t optionFlags);
-int32_t ZV_ENGINE_CALL destroybuild_(ZvContext context);
-int32_t ZV_ENGINE_CALL setdataaction_(ZvContext context, int32_t action);
-int32_t ZV_ENGINE_CALL optionen_(ZvContext context, int32_t optionFlags);
-int32_t ZV_ENGINE_CALL zeigeflags_(ZvContext context, int32_t* outOptionFlags);
-int32_t ZV_ENGINE_CALL ClearDelItemList_(ZvContext context);
-int32_t ZV_ENGINE_CALL AddDelItem_(ZvContext context, const char* path, int32_t pathLenPlus1);
-int32_t ZV_ENGINE_CALL beginne_(ZvContext context);
-int32_t ZV_ENGINE_CALL ende_(ZvContext context);
-int32_t ZV_ENGINE_CALL istaktiv_(ZvContext context, uint8_t* outValue);
-int32_t ZV_ENGINE_CALL beendet_(ZvContext context, uint8_t* outValue);
-int32_t ZV_ENGINE_CALL endeerreicht_(ZvContext context, uint8_t* outValue);
-int32_t ZV_ENGINE_CALL holeloeschnachricht_(ZvContext context, char* buffer, int32_t* capacity);
-int32_t ZV_ENGINE_CALL holeaktuellendatennachricht_(ZvContext context, char* buffer, int32_t* capacity);
-int32_t ZV_ENGINE_CALL holeprozentuebrig_(ZvContext context, uint8_t* outValue);
-int32_t ZV_ENGINE_CALL holetotalprozent_(ZvContext context, uint8_t* outValue);
-int32_t ZV_ENGINE_CALL holeaufendenpass_(ZvContext context, uint32_t* outValue);
-int32_t ZV_ENGINE_CALL holedelpasses_(ZvContext context, uint32_t* outValue);
-int32_t ZV_ENGINE_CALL holezeituebrig_(ZvContext context, uint32_t* outValue);
-int32_t ZV_ENGINE_CALL holestatbereich_(ZvContext context, uint64_t* outValue);
-int32_t ZV_ENGINE_CALL holestattips_(ZvContext context, uint64_t* outValue);
-int32_t ZV_ENGINE_CALL holestatwiped_(ZvContext context, uint64_t* outValue);
-int32_t ZV_ENGINE_CALL loeschedatei_(ZvContext context, const char* path, int32_t pathLenPlus1);
-int32_t ZV_ENGINE_CALL loescheordner_(const char* path, int32_t pathLenPlus1, ZvContext context);
-int32_t ZV_ENGINE_CALL nichterfolgreich_(ZvContext context, uint8_t* outValue);
-int32_t ZV_ENGINE_CALL nichterfolgreich_Count(ZvContext context, uint32_t* outValue);
-int32_t ZV_ENGINE_CALL nichterfolgreich_String(ZvContext context, uint32_t index, char* buffer, int32_t* capacity);
-#endif
+/* Every exported entry point, once, in the order Zelvar binds them (and reports what is missing):
+ * X(name, pointer type, my) where my = 1 when Zelvar reports it missing as "!my" + name rather than
+ * "!" + name. Everything that lists entry points (prototypes, signature checks, Zelvar's binding
+ * table, the fakes and test helpers) is generated from this list; zelvar.def holds the same names in
+ * the same order.
+ *   Init_                          nothing to set up; always 0
+ *   Close_                         stops every context's job and waits for it
+ *   destroybuild_                  stops the context's job and releases the context
+ *   optionen_                      replaces the option flags of an idle context
+ *   zeigeflags_                    the context's option flags
+ *   istaktiv_                      nonzero while working
+ *   beendet_                       nonzero once the last job ran to its end
+ *   endeerreicht_                  nonzero once the last job ended, finished or stopped
+ *   holeloeschnachricht_           status text (German)
+ *   holeaktuellendatennachricht_   the item in work, full path as added (ANSI)
+ *   holeprozentuebrig_             that item's percent, 0 to 100
+ *   holetotalprozent_              the whole job's percent, 0 to 100
+ *   holeaufendenpass_              current pass, from 1
+ *   holedelpasses_                 passes in all
+ *   holezeituebrig_                seconds left, 0 when unknown
+ *   holestatbereich_               bytes the job covers, one pass (free space: at its start)
+ *   holestattips_                  cluster-tip bytes overwritten, one pass
+ *   holestatwiped_                 bytes written so far, all passes
+ *   nichterfolgreich_              nonzero when an item was not destroyed
+ */
+#define ZV_ENGINE_ENTRY_POINTS(X)                                 \
+  X(Init_, ZvInitFn, 1)                                           \
+  X(build_Ex, ZvBuildExFn, 0)                                     \
+  X(setdataaction_, ZvSetDataActionFn, 1)                         \
+  X(ClearDelItemList_, ZvClearItemsFn, 1)                         \
+  X(AddDelItem_, ZvAddItemFn, 0)                                  \
+  X(beginne_, ZvStartFn, 0)                                       \
+  X(istaktiv_, ZvByteOutFn, 1)                                    \
+  X(ende_, ZvStopFn, 0)                                           \
+  X(holeloeschnachricht_, ZvTextOutFn, 1)                         \
+  X(holeaktuellendatennachricht_, ZvTextOutFn, 0)                 \
+  X(holeprozentuebrig_, ZvByteOutFn, 0)                           \
+  X(holeaufendenpass_, ZvU32OutFn, 0)                             \
+  X(holedelpasses_, ZvU32OutFn, 1)                                \
+  X(holezeituebrig_, ZvU32OutFn, 1)                               \
+  X(loescheordner_, ZvDeleteFolderFn, 0)                          \
+  X(Close_, ZvCloseFn, 0)                                         \
+  X(beendet_, ZvByteOutFn, 0)                                     \
+  X(destroybuild_, ZvDestroyBuildFn, 1)                           \
+  X(endeerreicht_, ZvByteOutFn, 0)                                \
+  X(holestatbereich_, ZvU64OutFn, 0)                              \
+  X(holestattips_, ZvU64OutFn, 0)                                 \
+  X(holestatwiped_, ZvU64OutFn, 0)                                \
+  X(holetotalprozent_, ZvByteOutFn, 0)                            \
+  X(loeschedatei_, ZvDeleteFileFn, 0)                             \
+  X(nichterfolgreich_, ZvByteOutFn, 0)                            \
+  X(nichterfolgreich_Count, ZvU32OutFn, 0)                        \
+  X(nichterfolgreich_String, ZvFailedStringFn, 0)                 \
+  X(optionen_, ZvOptionsFn, 1)                                    \
+  X(zeigeflags_, ZvShowFlagsFn, 0)                                \
+  X(AddDelItemW_, ZvAddItemWFn, 0)                                \
+  X(loeschedateiW_, ZvDeleteFileWFn, 0)                           \
+  X(loescheordnerW_, ZvDeleteFolderWFn, 0)                        \
+  X(nichterfolgreich_StringW, ZvFailedStringWFn, 0)
 
 #ifdef __cplusplus
 }
+#endif
+
+#if defined(ZV_ENGINE_PROTOTYPES) && defined(__cplusplus)
+/* The definitions inside the engine, declared from the pointer types: a definition with another
+ * signature does not compile. The binding uses the pointer types above. */
+#include <type_traits>
+#define ZV_ENGINE_DECLARE(name, type, my) std::remove_pointer_t<type> name;
+extern "C" {
+ZV_ENGINE_ENTRY_POINTS(ZV_ENGINE_DECLARE)
+}
+#undef ZV_ENGINE_DECLARE
 #endif
 
 #endif

@@ -1,4 +1,5 @@
 // The file-system operations the engine needs, behind one interface: Win32 in the product, a fake in tests.
+// Paths are UTF-16, exactly as the wide API takes them: every name a user can create passes unchanged.
 #pragma once
 
 #include <cstddef>
@@ -26,11 +27,19 @@ struct PathInfo {
   bool link = false;      // symbolic link, junction or another reparse point
   bool readOnly = false;
   bool special = false;   // compressed, encrypted, sparse or offline: its bytes do not lie where we write
+  bool sparse = false;    // only some ranges have storage; the rest reads as zeros
   uint64_t size = 0;
 };
 
+// A run of bytes of a file.
+struct ByteRange {
+  uint64_t offset = 0;
+  uint64_t length = 0;
+  bool operator==(const ByteRange& other) const { return offset == other.offset && length == other.length; }
+};
+
 struct FolderEntry {
-  std::string name;
+  std::u16string name;
   PathInfo info;
 };
 
@@ -48,45 +57,50 @@ class WipeFile {
   // Pushes the data to the device, so that the passes are not merged in the cache.
   [[nodiscard]] virtual FsStatus Flush() = 0;
   [[nodiscard]] virtual FsStatus SetLength(uint64_t length) = 0;
+  // The ranges of the first `size` bytes that have storage, in order: all of them for a plain file,
+  // the allocated ones for a sparse file (its data can lie nowhere else).
+  [[nodiscard]] virtual FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) = 0;
+  // Gives the storage of a range of a sparse file back (it reads as zeros again).
+  [[nodiscard]] virtual FsStatus Release(const ByteRange& range) = 0;
 };
 
 class WipeFs {
  public:
   virtual ~WipeFs() = default;
 
-  [[nodiscard]] virtual FsStatus Inspect(const std::string& path, PathInfo& info) = 0;
+  [[nodiscard]] virtual FsStatus Inspect(const std::u16string& path, PathInfo& info) = 0;
   // Clears read-only, hidden and system so the file can be opened and deleted.
-  [[nodiscard]] virtual FsStatus SetNormalAttributes(const std::string& path) = 0;
+  [[nodiscard]] virtual FsStatus SetNormalAttributes(const std::u16string& path) = 0;
 
   // An existing file (or stream) for exclusive writing; others may still read it.
-  [[nodiscard]] virtual FsStatus OpenForWipe(const std::string& path, std::unique_ptr<WipeFile>& file) = 0;
+  [[nodiscard]] virtual FsStatus OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) = 0;
   // An existing file of the drive for its cluster tip, only if nobody else has it open; its times
   // are restored when it is closed.
-  [[nodiscard]] virtual FsStatus OpenForTip(const std::string& path, std::unique_ptr<WipeFile>& file) = 0;
+  [[nodiscard]] virtual FsStatus OpenForTip(const std::u16string& path, std::unique_ptr<WipeFile>& file) = 0;
   // A new hidden temp file; fails with Exists if the name is taken.
-  [[nodiscard]] virtual FsStatus CreateTemp(const std::string& path, std::unique_ptr<WipeFile>& file) = 0;
+  [[nodiscard]] virtual FsStatus CreateTemp(const std::u16string& path, std::unique_ptr<WipeFile>& file) = 0;
 
   // Bytes per cluster of the volume holding `path`; 0 when unknown.
-  [[nodiscard]] virtual uint32_t ClusterSize(const std::string& path) = 0;
+  [[nodiscard]] virtual uint32_t ClusterSize(const std::u16string& path) = 0;
   // Names of the alternate data streams of a file (such as ":secret:$DATA"), the unnamed one left out.
-  [[nodiscard]] virtual FsStatus ListStreams(const std::string& path, std::vector<std::string>& names) = 0;
+  [[nodiscard]] virtual FsStatus ListStreams(const std::u16string& path, std::vector<std::u16string>& names) = 0;
 
   // Fails with Exists, never replacing another file.
-  [[nodiscard]] virtual FsStatus Rename(const std::string& from, const std::string& to) = 0;
-  [[nodiscard]] virtual FsStatus RemoveFile(const std::string& path) = 0;
+  [[nodiscard]] virtual FsStatus Rename(const std::u16string& from, const std::u16string& to) = 0;
+  [[nodiscard]] virtual FsStatus RemoveFile(const std::u16string& path) = 0;
   // Removes the link itself, never its target; refuses (and leaves the link) where the system
   // offers no way to reach the link itself.
-  [[nodiscard]] virtual FsStatus RemoveLink(const std::string& path, bool directory) = 0;
+  [[nodiscard]] virtual FsStatus RemoveLink(const std::u16string& path, bool directory) = 0;
 
   // Pushes a folder's entries to the device: a scrubbed name must reach the disk before the
   // folder's blocks can be freed with the old names still in the on-disk copy.
-  [[nodiscard]] virtual FsStatus FlushFolder(const std::string& path) = 0;
-  [[nodiscard]] virtual FsStatus CreateFolder(const std::string& path, bool hidden) = 0;
-  [[nodiscard]] virtual FsStatus RemoveFolder(const std::string& path) = 0;
+  [[nodiscard]] virtual FsStatus FlushFolder(const std::u16string& path) = 0;
+  [[nodiscard]] virtual FsStatus CreateFolder(const std::u16string& path, bool hidden) = 0;
+  [[nodiscard]] virtual FsStatus RemoveFolder(const std::u16string& path) = 0;
   // The entries of a folder without "." and "..".
-  [[nodiscard]] virtual FsStatus ListFolder(const std::string& path, std::vector<FolderEntry>& entries) = 0;
+  [[nodiscard]] virtual FsStatus ListFolder(const std::u16string& path, std::vector<FolderEntry>& entries) = 0;
 
-  [[nodiscard]] virtual FsStatus FreeSpace(const std::string& root, uint64_t& freeBytes) = 0;
+  [[nodiscard]] virtual FsStatus FreeSpace(const std::u16string& root, uint64_t& freeBytes) = 0;
 };
 
 // The machine's own file system, which the exported entry points work on (Win32 in the product).

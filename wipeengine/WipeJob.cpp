@@ -10,10 +10,10 @@ namespace wipe {
 
 namespace {
 
-uint64_t ItemBytes(WipeFs& fs, int action, const std::string& item) {
+uint64_t ItemBytes(WipeFs& fs, int action, const std::u16string& item) {
   if (action == kActionFreeSpace) {
     uint64_t freeBytes = 0;
-    const std::string root = DriveRoot(item);
+    const std::u16string root = DriveRoot(item);
     return !root.empty() && fs.FreeSpace(root, freeBytes) == FsStatus::Ok ? freeBytes : 0;
   }
   PathInfo info;
@@ -31,7 +31,7 @@ JobReport Run(WipeFs& fs, const JobOrder& order, Progress& progress, const std::
 
   std::vector<uint64_t> sizes;
   uint64_t onePass = 0;
-  for (const std::string& item : order.items) {
+  for (const std::u16string& item : order.items) {
     sizes.push_back(ItemBytes(fs, order.action, item));
     onePass += sizes.back();
   }
@@ -42,7 +42,7 @@ JobReport Run(WipeFs& fs, const JobOrder& order, Progress& progress, const std::
   FileShredder shredder(env, plan, order.options);
   FreeSpaceWiper wiper(env, plan, order.options);
   for (size_t i = 0; i < order.items.size(); ++i) {
-    const std::string& item = order.items[i];
+    const std::u16string& item = order.items[i];
     if (env.Stopping()) {
       report.stopped = true;
       report.notDestroyed.push_back(item);

@@ -20,11 +20,11 @@ struct JobOrder {
   int methodCode = 0;
   int passCount = 0;
   uint32_t options = 0;
-  std::vector<std::string> items;
+  std::vector<std::u16string> items;
 };
 
 struct JobReport {
-  std::vector<std::string> notDestroyed;   // paths as they were added
+  std::vector<std::u16string> notDestroyed;   // paths as they were added
   bool stopped = false;
 };
 

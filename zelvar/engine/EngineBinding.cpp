@@ -7,6 +7,8 @@ namespace zelvar {
 
 namespace {
 
+// Longest path Windows takes, in code units, with its terminator.
+constexpr std::int32_t kMaxWidePath = 32768;
 
 template <typename Fn>
 void Bind(os::Os& system, os::LibHandle library, const char* name, bool myPrefix, Fn& slot,
@@ -28,35 +30,9 @@ void BindEngineFunctions(os::Os& system, os::LibHandle library, EngineFunctions&
     auto bind = [&](const char* name, bool myPrefix, auto& slot) {
         Bind(system, library, name, myPrefix, slot, reportMissing);
     };
-    bind("Init_", true, f.Init_);
-    bind("build_Ex", false, f.build_Ex);
-    bind("setdataaction_", true, f.setdataaction_);
-    bind("ClearDelItemList_", true, f.ClearDelItemList_);
-    bind("AddDelItem_", false, f.AddDelItem_);
-    bind("beginne_", false, f.beginne_);
-    bind("istaktiv_", true, f.istaktiv_);
-    bind("ende_", false, f.ende_);
-    bind("holeloeschnachricht_", true, f.holeloeschnachricht_);
-    bind("holeaktuellendatennachricht_", false, f.holeaktuellendatennachricht_);
-    bind("holeprozentuebrig_", false, f.holeprozentuebrig_);
-    bind("holeaufendenpass_", false, f.holeaufendenpass_);
-    bind("holedelpasses_", true, f.holedelpasses_);
-    bind("holezeituebrig_", true, f.holezeituebrig_);
-    bind("loescheordner_", false, f.loescheordner_);
-    bind("Close_", false, f.Close_);
-    bind("beendet_", false, f.beendet_);
-    bind("destroybuild_", true, f.destroybuild_);
-    bind("endeerreicht_", false, f.endeerreicht_);
-    bind("holestatbereich_", false, f.holestatbereich_);
-    bind("holestattips_", false, f.holestattips_);
-    bind("holestatwiped_", false, f.holestatwiped_);
-    bind("holetotalprozent_", false, f.holetotalprozent_);
-    bind("loeschedatei_", false, f.loeschedatei_);
-    bind("nichterfolgreich_", false, f.nichterfolgreich_);
-    bind("nichterfolgreich_Count", false, f.nichterfolgreich_Count);
-    bind("nichterfolgreich_String", false, f.nichterfolgreich_String);
-    bind("optionen_", true, f.optionen_);
-    bind("zeigeflags_", false, f.zeigeflags_);
+#define ZV_ENGINE_BIND(name, type, my) bind(#name, (my) != 0, f.name);
+    ZV_ENGINE_ENTRY_POINTS(ZV_ENGINE_BIND)
+#undef ZV_ENGINE_BIND
 }
 
 std::int32_t Engine::Init() { return Call(functions.Init_); }
@@ -112,19 +88,56 @@ std::int32_t Engine::DeleteFolder(const std::string& path) {
     return Call(functions.loescheordner_, path.c_str(), static_cast<std::int32_t>(path.size() + 1), ZvContext{0});
 }
 
-std::vector<std::string> Engine::FailedItems(ZvContext context) {
-    std::vector<std::string> items;
+namespace {
+
+// The path as UTF-16 code units with its terminator, and the length + 1 the entry points expect.
+std::vector<std::uint16_t> WideUnits(const std::string& utf8Path) {
+    const std::u16string wide = text::Utf8ToUtf16(utf8Path);
+    std::vector<std::uint16_t> units(wide.begin(), wide.end());
+    units.push_back(0);
+    return units;
+}
+
+std::int32_t LengthPlus1(const std::vector<std::uint16_t>& units) { return static_cast<std::int32_t>(units.size()); }
+
+}  // namespace
+
+std::int32_t Engine::AddItemUtf8(ZvContext context, const std::string& utf8Path) {
+    const std::vector<std::uint16_t> units = WideUnits(utf8Path);
+    return Call(functions.AddDelItemW_, context, units.data(), LengthPlus1(units));
+}
+
+std::int32_t Engine::ShredFileUtf8(ZvContext context, const std::string& utf8Path) {
+    const std::vector<std::uint16_t> units = WideUnits(utf8Path);
+    return Call(functions.loeschedateiW_, context, units.data(), LengthPlus1(units));
+}
+
+std::int32_t Engine::DeleteFolderUtf8(const std::string& utf8Path) {
+    const std::vector<std::uint16_t> units = WideUnits(utf8Path);
+    return Call(functions.loescheordnerW_, units.data(), LengthPlus1(units), ZvContext{0});
+}
+
+std::int32_t Engine::FailedItemsUtf8(ZvContext context, std::vector<std::string>& outItems) {
+    outItems.clear();
     std::uint32_t count = 0;
-    if (Call(functions.nichterfolgreich_Count, context, &count) != 0) return items;
-    constexpr std::int32_t kCapacity = 32768;
-    std::vector<char> buffer(kCapacity);
+    if (const std::int32_t status = Call(functions.nichterfolgreich_Count, context, &count); status != 0) return status;
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::int32_t capacity = kCapacity;
-        if (Call(functions.nichterfolgreich_String, context, i, buffer.data(), &capacity) != 0) break;
-        buffer[kCapacity - 1] = 0;
-        items.push_back(text::Windows1252ToUtf8(buffer.data()));
+        std::int32_t capacity = kMaxWidePath;
+        if (functions.nichterfolgreich_StringW) {
+            std::vector<std::uint16_t> buffer(static_cast<std::size_t>(kMaxWidePath), 0);
+            const std::int32_t status = functions.nichterfolgreich_StringW(context, i, buffer.data(), &capacity);
+            if (status != 0) return status;
+            std::u16string item;
+            for (std::size_t n = 0; n < buffer.size() && buffer[n] != 0; ++n) item += static_cast<char16_t>(buffer[n]);
+            outItems.push_back(text::Utf16ToUtf8(item));
+        } else {
+            std::string buffer(static_cast<std::size_t>(kMaxWidePath), '\0');
+            const std::int32_t status = Call(functions.nichterfolgreich_String, context, i, buffer.data(), &capacity);
+            if (status != 0) return status;
+            outItems.push_back(text::Windows1252ToUtf8(buffer.c_str()));
+        }
     }
-    return items;
+    return 0;
 }
 
 }  // namespace zelvar

@@ -15,36 +15,11 @@ namespace zelvar {
 // Returned by a call whose entry point the library does not have.
 inline constexpr std::int32_t kMissingEntryPoint = -1;
 
+// One slot per entry point of the engine's list, named as exported.
 struct EngineFunctions {
-    ZvInitFn Init_ = nullptr;
-    ZvCloseFn Close_ = nullptr;
-    ZvBuildExFn build_Ex = nullptr;
-    ZvDestroyBuildFn destroybuild_ = nullptr;
-    ZvSetDataActionFn setdataaction_ = nullptr;
-    ZvOptionsFn optionen_ = nullptr;
-    ZvShowFlagsFn zeigeflags_ = nullptr;
-    ZvClearItemsFn ClearDelItemList_ = nullptr;
-    ZvAddItemFn AddDelItem_ = nullptr;
-    ZvStartFn beginne_ = nullptr;
-    ZvStopFn ende_ = nullptr;
-    ZvByteOutFn istaktiv_ = nullptr;
-    ZvByteOutFn beendet_ = nullptr;
-    ZvByteOutFn endeerreicht_ = nullptr;
-    ZvTextOutFn holeloeschnachricht_ = nullptr;
-    ZvTextOutFn holeaktuellendatennachricht_ = nullptr;
-    ZvByteOutFn holeprozentuebrig_ = nullptr;
-    ZvByteOutFn holetotalprozent_ = nullptr;
-    ZvU32OutFn holeaufendenpass_ = nullptr;
-    ZvU32OutFn holedelpasses_ = nullptr;
-    ZvU32OutFn holezeituebrig_ = nullptr;
-    ZvU64OutFn holestatbereich_ = nullptr;
-    ZvU64OutFn holestattips_ = nullptr;
-    ZvU64OutFn holestatwiped_ = nullptr;
-    ZvDeleteFileFn loeschedatei_ = nullptr;
-    ZvDeleteFolderFn loescheordner_ = nullptr;
-    ZvByteOutFn nichterfolgreich_ = nullptr;
-    ZvU32OutFn nichterfolgreich_Count = nullptr;
-    ZvFailedStringFn nichterfolgreich_String = nullptr;
+#define ZV_ENGINE_SLOT(name, type, my) type name = nullptr;
+    ZV_ENGINE_ENTRY_POINTS(ZV_ENGINE_SLOT)
+#undef ZV_ENGINE_SLOT
 };
 
 // Binds every entry point by name; `reportMissing` is called with the message for each one
@@ -72,8 +47,14 @@ public:
     std::int32_t Passes(ZvContext context, std::uint32_t* outPasses);
     std::int32_t SecondsLeft(ZvContext context, std::uint32_t* outSeconds);
     std::int32_t DeleteFolder(const std::string& path);  // passes length + 1 and context 0
-    // The items of the context's last job that the engine did not destroy, as UTF-8 paths.
-    std::vector<std::string> FailedItems(ZvContext context);
+
+    // The wide twins for paths held as UTF-8, handed over as UTF-16 so any Windows name arrives whole.
+    std::int32_t AddItemUtf8(ZvContext context, const std::string& utf8Path);
+    std::int32_t ShredFileUtf8(ZvContext context, const std::string& utf8Path);
+    std::int32_t DeleteFolderUtf8(const std::string& utf8Path);  // context 0, as DeleteFolder
+    // The items of the context's last job that were not destroyed, as UTF-8, exactly as added; 0 on
+    // success. Without the wide entry point the narrow list is read (Windows-1252).
+    std::int32_t FailedItemsUtf8(ZvContext context, std::vector<std::string>& outItems);
 };
 
 }  // namespace zelvar

@@ -69,7 +69,7 @@ void TForm1::LoescheDatei(const std::string& path) {
     WaitForLogContext(0);
     if (WipeEngine.ClearDelItemList(LogShredContext) != 0) App().ShowMessage("ZELVAR_OK2");
     if (WipeEngine.SetDataAction(LogShredContext, ZV_ACTION_FILES) != 0) App().ShowMessage("ZELVAR_OK3");
-    if (WipeEngine.AddDelItem(LogShredContext, path) != 0) App().ShowMessage("ZELVAR_OK4");
+    if (WipeEngine.AddItemUtf8(LogShredContext, path) != 0) App().ShowMessage("ZELVAR_OK4");
     if (WipeEngine.Start(LogShredContext) != 0) App().ShowMessage("ZELVAR_OK7");
 }
 
@@ -115,7 +115,9 @@ void TForm1::WipeEnde() {
 }
 
 void TForm1::TestFailures() {
-    const ShredOutcome outcome = zelvar::TestFailures(System, FileList, FolderList, WipeEngine.FailedItems(WipeContext));
+    StringList notDestroyed;
+    (void)WipeEngine.FailedItemsUtf8(WipeContext, notDestroyed);
+    const ShredOutcome outcome = zelvar::TestFailures(System, FileList, FolderList, notDestroyed);
     ObjectList = outcome.failures;
     // Names the job would not act on, and named objects that were not found, were not destroyed.
     ObjectList.insert(ObjectList.end(), RefusedItems.begin(), RefusedItems.end());

@@ -59,7 +59,7 @@ void ShredJob::HandOverAndPoll(const StringList& files, std::size_t overallUnits
     view_.SetOverallPosition(1);
     for (const std::string& path : files) {
         ResetAttributesOf(path);
-        (void)engine_.AddDelItem(context_, path);
+        (void)engine_.AddItemUtf8(context_, path);
     }
     if (files.empty()) return;
     const std::int32_t started = engine_.Start(context_);
@@ -110,7 +110,7 @@ void ShredJob::RemoveFolders(const StringList& folders, bool stepOverall) {
     if (cancelRequested_) return;
     for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
         ResetAttributesOf(*it);
-        (void)engine_.DeleteFolder(*it);
+        (void)engine_.DeleteFolderUtf8(*it);
         if (stepOverall) view_.StepOverall();
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "wipeengine/AnsiText.h"
 #include "wipeengine/FastRandom.h"
 #include "wipeengine/PassBuffers.h"
 #include "wipeengine/PassWriter.h"
@@ -41,7 +42,7 @@ bool CreateZeroFile(const std::string& path, uint64_t bytes) {
 // nothing of the job around it; the file stays.
 double OnePassSeconds(const std::string& path, wipe::FastRandom& rng) {
   std::unique_ptr<wipe::WipeFile> file;
-  if (wipe::SystemWipeFs().OpenForWipe(path, file) != wipe::FsStatus::Ok) return -1;
+  if (wipe::SystemWipeFs().OpenForWipe(wipe::AnsiToUtf16(path), file) != wipe::FsStatus::Ok) return -1;
   uint64_t size = 0;
   if (file->Size(size) != wipe::FsStatus::Ok) return -1;
   wipe::PassBuffers buffers(rng.Fork());
@@ -94,7 +95,7 @@ int main(int argc, char** argv) {
   GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
   const auto start = Clock::now();
   const wipe::JobReport report =
-      wipe::RunJob(wipe::SystemWipeFs(), wipe::JobOrder{wipe::kActionFiles, method, passes, 0, {path}}, progress, stop, *rng);
+      wipe::RunJob(wipe::SystemWipeFs(), wipe::JobOrder{wipe::kActionFiles, method, passes, 0, {wipe::AnsiToUtf16(path)}}, progress, stop, *rng);
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   PROCESS_MEMORY_COUNTERS after{};
   GetProcessMemoryInfo(GetCurrentProcess(), &after, sizeof after);

@@ -258,7 +258,7 @@ TEST_F(SettingsDialogTest, DeleteLogShredsTheStoredFileOnlyWhenItExists) {
         const std::string context = std::to_string(form->LogShredContext);
         if (exists) {
             EXPECT_THAT(testing_support::Engine().calls,
-                        testing::Contains("AddDelItem_ " + context + " " + logFile + " " +
+                        testing::Contains("AddDelItemW_ " + context + " " + logFile + " " +
                                           std::to_string(logFile.size() + 1)));
             EXPECT_FALSE(system.FileExists(logFile));
         } else {

@@ -40,6 +40,11 @@ protected:
     ~ShredJobTest() override { testing_support::ResetEngine(); }
 
     ShredJob Job() { return ShredJob(system, engine, context, cancel, view); }
+    StringList FailedItems() {
+        StringList items;
+        EXPECT_EQ(engine.FailedItemsUtf8(context, items), 0);
+        return items;
+    }
 
     os::FakeOs system;
     Engine engine;
@@ -63,10 +68,10 @@ TEST_F(ShredJobTest, ShowsEachPollAndStepsTheWholeBarOncePerNewItem) {
     EXPECT_THAT(view.passLines, ElementsAre("Durchgang 1 von 2, Restdauer 9 sec", "Durchgang 2 von 2, Restdauer 4 sec",
                                             "Durchgang 2 von 2, Restdauer 0 sec"));
     EXPECT_EQ(view.items.back(), "C:\\Ordner\\Sub\\b.txt");
-    EXPECT_THAT(CallsStartingWith("AddDelItem_"),
-                ElementsAre("AddDelItem_ 1 C:\\Ordner\\a.txt 16", "AddDelItem_ 1 C:\\Ordner\\Sub\\b.txt 20"));
-    EXPECT_THAT(CallsStartingWith("loescheordner_"),
-                ElementsAre("loescheordner_ C:\\Ordner\\Sub 14 0", "loescheordner_ C:\\Ordner 10 0"));
+    EXPECT_THAT(CallsStartingWith("AddDelItemW_"),
+                ElementsAre("AddDelItemW_ 1 C:\\Ordner\\a.txt 16", "AddDelItemW_ 1 C:\\Ordner\\Sub\\b.txt 20"));
+    EXPECT_THAT(CallsStartingWith("loescheordnerW_"),
+                ElementsAre("loescheordnerW_ C:\\Ordner\\Sub 14 0", "loescheordnerW_ C:\\Ordner 10 0"));
     EXPECT_FALSE(system.Exists("C:\\Ordner"));
 }
 
@@ -77,7 +82,7 @@ TEST_F(ShredJobTest, CancelInsideAPollEndsTheLoopAndNoFolderIsRemoved) {
     job.HandOverAndPoll(files, 4);
     job.RemoveFolders(folders, true);
     EXPECT_EQ(view.processCalls, 1);
-    EXPECT_TRUE(CallsStartingWith("loescheordner_").empty());
+    EXPECT_TRUE(CallsStartingWith("loescheordnerW_").empty());
 }
 
 TEST_F(ShredJobTest, AttributesAreResetOnTheItemsButNeverThroughALink) {
@@ -94,12 +99,12 @@ TEST_F(ShredJobTest, WhatSurvivesWhatTheEngineListsAndWhatCannotBeResolvedAreFai
     system.AddFile("C:\\bleibt.txt", "noch da");
     system.AddFolder("C:\\Ordner\\Sub2");
     // Looks gone to the existence test, but the engine says it did not destroy it.
-    testing_support::Engine().reportedFailures = {"c:\\ordner\\WEG.txt"};
+    testing_support::Engine().failedItems = {"c:\\ordner\\WEG.txt"};
     system.AddFile("C:\\Ordner\\unlesbar.txt", "u");
     system.FailOperation(os::FsOp::GetAttributes, "C:\\Ordner\\unlesbar.txt", 123);  // ERROR_INVALID_NAME
 
     const StringList all = {"C:\\gone.txt", "C:\\bleibt.txt", "C:\\Ordner\\weg.txt", "C:\\Ordner\\unlesbar.txt"};
-    const ShredOutcome outcome = TestFailures(system, all, {"C:\\Leer", "C:\\Ordner\\Sub2"}, engine.FailedItems(context));
+    const ShredOutcome outcome = TestFailures(system, all, {"C:\\Leer", "C:\\Ordner\\Sub2"}, FailedItems());
 
     EXPECT_THAT(outcome.deletedFiles, ElementsAre("C:\\gone.txt"));
     EXPECT_THAT(outcome.deletedFolders, ElementsAre("C:\\Leer"));

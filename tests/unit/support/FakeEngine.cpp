@@ -2,7 +2,9 @@
 #include "tests/unit/support/FakeEngine.h"
 
 #include <cstring>
+#include <type_traits>
 
+#include "platform/text/Encoding.h"
 #include "zelvar/shredding/Targets.h"
 
 namespace testing_support {
@@ -115,18 +117,52 @@ int32_t ZV_ENGINE_CALL Passes(ZvContext, uint32_t* out) { if (out) *out = Shown(
 int32_t ZV_ENGINE_CALL SecondsLeft(ZvContext, uint32_t* out) { if (out) *out = Shown().secondsLeft; return 0; }
 int32_t ZV_ENGINE_CALL ByteZero(ZvContext, uint8_t* out) { if (out) *out = 0; return 0; }
 int32_t ZV_ENGINE_CALL U64Zero(ZvContext, uint64_t* out) { if (out) *out = 0; return 0; }
-int32_t ZV_ENGINE_CALL DeleteFileEntry(ZvContext, const char*, int32_t) { return 0; }
-int32_t ZV_ENGINE_CALL FailedCount(ZvContext, uint32_t* out) {
-    if (out) *out = static_cast<uint32_t>(state.reportedFailures.size());
-    return 0;
+std::string Utf8Of(const uint16_t* path, int32_t lengthPlus1) {
+    std::u16string wide;
+    for (int32_t i = 0; path && i + 1 < lengthPlus1 && path[i] != 0; ++i) wide += static_cast<char16_t>(path[i]);
+    return text::Utf16ToUtf8(wide);
 }
+
+int32_t ZV_ENGINE_CALL DeleteFileEntry(ZvContext c, const char* path, int32_t lengthPlus1) {
+    Record("loeschedatei_ " + std::to_string(c) + " " + path + " " + std::to_string(lengthPlus1));
+    return Result("loeschedatei_");
+}
+
+int32_t ZV_ENGINE_CALL FailedCount(ZvContext, uint32_t* out) {
+    if (out) *out = static_cast<uint32_t>(state.failedItems.size());
+    return Result("nichterfolgreich_Count");
+}
+
 int32_t ZV_ENGINE_CALL FailedString(ZvContext, uint32_t index, char* buffer, int32_t* capacity) {
-    if (index >= state.reportedFailures.size()) {
+    if (index >= state.failedItems.size()) {
         CopyText("", buffer, capacity);
         return ZV_ERR_NOT_DONE;
     }
-    CopyText(state.reportedFailures[index], buffer, capacity);
-    return 0;
+    CopyText(text::Utf8ToWindows1252(state.failedItems[index]), buffer, capacity);
+    return Result("nichterfolgreich_String");
+}
+
+int32_t ZV_ENGINE_CALL FailedStringW(ZvContext, uint32_t index, uint16_t* buffer, int32_t* capacity) {
+    if (!buffer || !capacity || *capacity <= 0) return ZV_ERR_ARGUMENT;
+    buffer[0] = 0;
+    if (index >= state.failedItems.size()) return ZV_ERR_NOT_DONE;
+    const std::u16string wide = text::Utf8ToUtf16(state.failedItems[index]);
+    const std::size_t n = std::min<std::size_t>(wide.size(), static_cast<std::size_t>(*capacity - 1));
+    for (std::size_t i = 0; i < n; ++i) buffer[i] = wide[i];
+    buffer[n] = 0;
+    return Result("nichterfolgreich_StringW");
+}
+
+int32_t ZV_ENGINE_CALL AddItemW(ZvContext c, const uint16_t* path, int32_t lengthPlus1) {
+    const std::string item = Utf8Of(path, lengthPlus1);
+    Record("AddDelItemW_ " + std::to_string(c) + " " + item + " " + std::to_string(lengthPlus1));
+    state.items[c].push_back(item);
+    return Result("AddDelItemW_");
+}
+
+int32_t ZV_ENGINE_CALL DeleteFileEntryW(ZvContext c, const uint16_t* path, int32_t lengthPlus1) {
+    Record("loeschedateiW_ " + std::to_string(c) + " " + Utf8Of(path, lengthPlus1) + " " + std::to_string(lengthPlus1));
+    return Result("loeschedateiW_");
 }
 
 int32_t ZV_ENGINE_CALL DeleteFolder(const char* path, int32_t lengthPlus1, ZvContext c) {
@@ -138,6 +174,58 @@ int32_t ZV_ENGINE_CALL DeleteFolder(const char* path, int32_t lengthPlus1, ZvCon
     return Result("loescheordner_");
 }
 
+int32_t ZV_ENGINE_CALL DeleteFolderW(const uint16_t* path, int32_t lengthPlus1, ZvContext c) {
+    const std::string folder = Utf8Of(path, lengthPlus1);
+    Record("loescheordnerW_ " + folder + " " + std::to_string(lengthPlus1) + " " + std::to_string(c));
+    if (state.files && !state.survivors.count(zelvar::UpperAnsi(folder))) {
+        (void)state.files->SetAttributes(folder, os::kAttrDirectory);
+        (void)state.files->RemoveDirectory(folder);
+    }
+    return Result("loescheordnerW_");
+}
+
+// Each entry point of the engine's list as this fake implements it; the list decides what exists.
+namespace entry {
+constexpr auto Init_ = &Init;
+constexpr auto Close_ = &Close;
+constexpr auto build_Ex = &BuildEx;
+constexpr auto destroybuild_ = &DestroyBuild;
+constexpr auto setdataaction_ = &SetDataAction;
+constexpr auto optionen_ = &Options;
+constexpr auto zeigeflags_ = &ShowFlags;
+constexpr auto ClearDelItemList_ = &ClearItems;
+constexpr auto AddDelItem_ = &AddItem;
+constexpr auto beginne_ = &Start;
+constexpr auto ende_ = &Stop;
+constexpr auto istaktiv_ = &IsActive;
+constexpr auto beendet_ = &ByteZero;
+constexpr auto endeerreicht_ = &ByteZero;
+constexpr auto holeloeschnachricht_ = &StatusText;
+constexpr auto holeaktuellendatennachricht_ = &CurrentItem;
+constexpr auto holeprozentuebrig_ = &Percent;
+constexpr auto holetotalprozent_ = &ByteZero;
+constexpr auto holeaufendenpass_ = &Pass;
+constexpr auto holedelpasses_ = &Passes;
+constexpr auto holezeituebrig_ = &SecondsLeft;
+constexpr auto holestatbereich_ = &U64Zero;
+constexpr auto holestattips_ = &U64Zero;
+constexpr auto holestatwiped_ = &U64Zero;
+constexpr auto loeschedatei_ = &DeleteFileEntry;
+constexpr auto loescheordner_ = &DeleteFolder;
+constexpr auto nichterfolgreich_ = &ByteZero;
+constexpr auto nichterfolgreich_Count = &FailedCount;
+constexpr auto nichterfolgreich_String = &FailedString;
+constexpr auto AddDelItemW_ = &AddItemW;
+constexpr auto loeschedateiW_ = &DeleteFileEntryW;
+constexpr auto loescheordnerW_ = &DeleteFolderW;
+constexpr auto nichterfolgreich_StringW = &FailedStringW;
+}  // namespace entry
+
+// A fake entry point with another signature than the list's does not compile.
+#define ZV_FAKE_CHECK(name, type, my) static_assert(std::is_same_v<std::decay_t<decltype(entry::name)>, type>);
+ZV_ENGINE_ENTRY_POINTS(ZV_FAKE_CHECK)
+#undef ZV_FAKE_CHECK
+
 }  // namespace
 
 FakeEngineState& Engine() { return state; }
@@ -146,37 +234,10 @@ void ResetEngine() { state = FakeEngineState{}; }
 
 std::map<std::string, void*> EngineEntryPoints(const std::set<std::string>& missing) {
     using os::FakeOs;
-    std::map<std::string, void*> table = {
-        {"Init_", FakeOs::Fn(&Init)},
-        {"Close_", FakeOs::Fn(&Close)},
-        {"build_Ex", FakeOs::Fn(&BuildEx)},
-        {"destroybuild_", FakeOs::Fn(&DestroyBuild)},
-        {"setdataaction_", FakeOs::Fn(&SetDataAction)},
-        {"optionen_", FakeOs::Fn(&Options)},
-        {"zeigeflags_", FakeOs::Fn(&ShowFlags)},
-        {"ClearDelItemList_", FakeOs::Fn(&ClearItems)},
-        {"AddDelItem_", FakeOs::Fn(&AddItem)},
-        {"beginne_", FakeOs::Fn(&Start)},
-        {"ende_", FakeOs::Fn(&Stop)},
-        {"istaktiv_", FakeOs::Fn(&IsActive)},
-        {"beendet_", FakeOs::Fn(&ByteZero)},
-        {"endeerreicht_", FakeOs::Fn(&ByteZero)},
-        {"holeloeschnachricht_", FakeOs::Fn(&StatusText)},
-        {"holeaktuellendatennachricht_", FakeOs::Fn(&CurrentItem)},
-        {"holeprozentuebrig_", FakeOs::Fn(&Percent)},
-        {"holetotalprozent_", FakeOs::Fn(&ByteZero)},
-        {"holeaufendenpass_", FakeOs::Fn(&Pass)},
-        {"holedelpasses_", FakeOs::Fn(&Passes)},
-        {"holezeituebrig_", FakeOs::Fn(&SecondsLeft)},
-        {"holestatbereich_", FakeOs::Fn(&U64Zero)},
-        {"holestattips_", FakeOs::Fn(&U64Zero)},
-        {"holestatwiped_", FakeOs::Fn(&U64Zero)},
-        {"loeschedatei_", FakeOs::Fn(&DeleteFileEntry)},
-        {"loescheordner_", FakeOs::Fn(&DeleteFolder)},
-        {"nichterfolgreich_", FakeOs::Fn(&ByteZero)},
-        {"nichterfolgreich_Count", FakeOs::Fn(&FailedCount)},
-        {"nichterfolgreich_String", FakeOs::Fn(&FailedString)},
-    };
+    std::map<std::string, void*> table;
+#define ZV_FAKE_ENTRY(name, type, my) table[#name] = FakeOs::Fn(entry::name);
+    ZV_ENGINE_ENTRY_POINTS(ZV_FAKE_ENTRY)
+#undef ZV_FAKE_ENTRY
     for (const std::string& name : missing) table.erase(name);
     return table;
 }

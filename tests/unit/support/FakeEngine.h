@@ -34,7 +34,7 @@ struct FakeEngineState {
     bool stopped = false;
     os::FakeOs* files = nullptr;       // when set, finished jobs delete their items here
     std::set<std::string> survivors;   // items the engine fails to destroy (upper-cased paths)
-    std::vector<std::string> reportedFailures;  // what nichterfolgreich_String lists
+    std::vector<std::string> failedItems;  // what nichterfolgreich_* lists (UTF-8; the narrow one in Windows-1252)
     EnginePoll current;
 };
 

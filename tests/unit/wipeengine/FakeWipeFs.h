@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,11 @@ struct FakeNode {
   bool locked = false;            // opening it for writing fails as a sharing violation
   bool reachesElsewhere = false;  // a link the attributes do not show
   std::vector<uint8_t> data;
+  // A sparse file takes storage only for its allocated ranges (whole clusters, in order); a write
+  // into a hole allocates the clusters it touches.
+  bool sparse = false;
+  bool rangesUnknown = false;     // the allocated-ranges query fails
+  std::set<uint64_t> clusters;    // indices of the allocated clusters
   std::map<std::string, std::vector<uint8_t>> streams;  // ":name:$DATA" -> bytes
 };
 
@@ -31,6 +37,9 @@ class FakeWipeFs final : public WipeFs {
   uint32_t cluster = 4096;
   size_t maxNodes = SIZE_MAX;     // creating more fails as the disk being full
   bool failCreateTemp = false;
+  // Listings give U+FF3C and U+FF0F back as '\' and '/', as the ANSI calls' best-fit mapping does:
+  // the engine must not act on such a name all the same.
+  bool listingMapsLookAlikes = false;
   std::vector<std::string> log;
   // Called before every write lands (path, offset, length).
   std::function<void(const std::string&, uint64_t, size_t)> onWrite;
@@ -39,36 +48,42 @@ class FakeWipeFs final : public WipeFs {
 
   void AddFile(const std::string& path, std::vector<uint8_t> data);
   void AddFolder(const std::string& path);
+  // A sparse file of `size` bytes whose `ranges` (whole clusters) hold `fill`, the rest holes.
+  void AddSparseFile(const std::string& path, uint64_t size, const std::vector<ByteRange>& ranges, uint8_t fill);
   [[nodiscard]] bool Exists(const std::string& path) const;
   [[nodiscard]] uint64_t Used() const;  // in whole clusters
   [[nodiscard]] uint64_t RoundUp(uint64_t size) const;
   [[nodiscard]] size_t CountLog(const std::string& prefix) const;
   std::vector<uint8_t>* Data(const std::string& path);
 
-  FsStatus Inspect(const std::string& path, PathInfo& info) override;
-  FsStatus SetNormalAttributes(const std::string& path) override;
-  FsStatus OpenForWipe(const std::string& path, std::unique_ptr<WipeFile>& file) override;
-  FsStatus OpenForTip(const std::string& path, std::unique_ptr<WipeFile>& file) override;
-  FsStatus CreateTemp(const std::string& path, std::unique_ptr<WipeFile>& file) override;
-  uint32_t ClusterSize(const std::string& path) override;
-  FsStatus ListStreams(const std::string& path, std::vector<std::string>& names) override;
-  FsStatus Rename(const std::string& from, const std::string& to) override;
-  FsStatus RemoveFile(const std::string& path) override;
-  FsStatus RemoveLink(const std::string& path, bool directory) override;
-  FsStatus FlushFolder(const std::string& path) override;
-  FsStatus CreateFolder(const std::string& path, bool hidden) override;
-  FsStatus RemoveFolder(const std::string& path) override;
-  FsStatus ListFolder(const std::string& path, std::vector<FolderEntry>& entries) override;
-  FsStatus FreeSpace(const std::string& root, uint64_t& freeBytes) override;
+  FsStatus Inspect(const std::u16string& path, PathInfo& info) override;
+  FsStatus SetNormalAttributes(const std::u16string& path) override;
+  FsStatus OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) override;
+  FsStatus OpenForTip(const std::u16string& path, std::unique_ptr<WipeFile>& file) override;
+  FsStatus CreateTemp(const std::u16string& path, std::unique_ptr<WipeFile>& file) override;
+  uint32_t ClusterSize(const std::u16string& path) override;
+  FsStatus ListStreams(const std::u16string& path, std::vector<std::u16string>& names) override;
+  FsStatus Rename(const std::u16string& from, const std::u16string& to) override;
+  FsStatus RemoveFile(const std::u16string& path) override;
+  FsStatus RemoveLink(const std::u16string& path, bool directory) override;
+  FsStatus FlushFolder(const std::u16string& path) override;
+  FsStatus CreateFolder(const std::u16string& path, bool hidden) override;
+  FsStatus RemoveFolder(const std::u16string& path) override;
+  FsStatus ListFolder(const std::u16string& path, std::vector<FolderEntry>& entries) override;
+  FsStatus FreeSpace(const std::u16string& root, uint64_t& freeBytes) override;
 
   std::recursive_mutex mutex;  // the engine's worker and the test thread both reach in
 
  private:
   friend class FakeFile;
   FsStatus Open(const std::string& path, bool create, std::unique_ptr<WipeFile>& file);
+  FsStatus InspectNarrow(const std::string& path, PathInfo& info);
 };
 
-// "C:\a" + "\" + name; the same joining the engine does.
 std::vector<uint8_t> Bytes(const std::string& text);
+// The fake keeps its paths as UTF-8; the engine hands them over as UTF-16.
+std::string N(const std::u16string& path);
+std::u16string W(const std::string& utf8);
+std::vector<std::u16string> W(const std::vector<std::string>& utf8);
 
 }  // namespace wipe::testing

@@ -132,7 +132,7 @@ TEST(FileShredder, FailuresAreRecordedAndTheJobGoesOn) {
   const JobReport report =
       h.Run(kMethodRandom, 2, 0x03,
             {"C:\\locked.txt", "C:\\missing.txt", "C:\\folder", "C:\\readonly.txt", "C:\\empty.txt", "C:\\plain.txt"});
-  EXPECT_EQ(report.notDestroyed, (std::vector<std::string>{"C:\\locked.txt", "C:\\missing.txt", "C:\\folder"}));
+  EXPECT_EQ(report.notDestroyed, W(std::vector<std::string>{"C:\\locked.txt", "C:\\missing.txt", "C:\\folder"}));
   EXPECT_FALSE(report.stopped);
   EXPECT_EQ(h.fs.nodes["C:\\locked.txt"].data, Marked(100));
   for (const char* gone : {"C:\\readonly.txt", "C:\\empty.txt", "C:\\plain.txt"}) EXPECT_FALSE(h.fs.Exists(gone)) << gone;
@@ -151,7 +151,7 @@ TEST(FileShredder, StopTakesEffectWithinOneBufferWriteAndLeavesTheFileAsItIs) {
   EXPECT_EQ(writes, 2);
   EXPECT_EQ(h.fs.CountLog("flush "), 0u);
   EXPECT_TRUE(report.stopped);
-  EXPECT_EQ(report.notDestroyed, (std::vector<std::string>{big, "C:\\next.txt"}));
+  EXPECT_EQ(report.notDestroyed, W(std::vector<std::string>{big, "C:\\next.txt"}));
   EXPECT_TRUE(h.fs.Exists(big));
   EXPECT_EQ(h.fs.nodes[big].data.size(), 4 * kBufferSize);
   EXPECT_EQ(h.fs.nodes["C:\\next.txt"].data, Marked(10));
@@ -180,8 +180,8 @@ TEST(FileShredder, ProgressMovesMonotonicallyThroughThePasses) {
     EXPECT_GE(b.pass, 1u);
     EXPECT_LE(b.pass, 7u);
   }
-  EXPECT_EQ(seen.front().item, items[0]);
-  EXPECT_EQ(seen.back().item, items[1]);
+  EXPECT_EQ(seen.front().item, W(items[0]));
+  EXPECT_EQ(seen.back().item, W(items[1]));
   const ProgressSnapshot last = h.progress.Snapshot();
   EXPECT_EQ(last.totalPercent, 100);
   EXPECT_EQ(last.writtenBytes, 2u * 7u * (2 * kBufferSize + 5));

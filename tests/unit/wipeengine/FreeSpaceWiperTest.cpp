@@ -37,7 +37,7 @@ struct DriveHarness : JobHarness {
   }
   uint64_t Free() {
     uint64_t freeBytes = 0;
-    EXPECT_EQ(fs.FreeSpace("C:\\", freeBytes), FsStatus::Ok);
+    EXPECT_EQ(fs.FreeSpace(u"C:\\", freeBytes), FsStatus::Ok);
     return freeBytes;
   }
 };
@@ -85,6 +85,29 @@ TEST(FreeSpaceWiper, LeftoversOfAKilledRunAreRemovedFirstAndForeignFilesKept) {
   EXPECT_LT(firstDelete, firstCreate);
 }
 
+// A listing that turns look-alike separators into real ones (as the ANSI calls do) must never make
+// the clean-up or the tip walk reach a file outside the folder listed.
+TEST(FreeSpaceWiper, NamesThatLeadOutOfTheirFolderAreNeverActedOn) {
+  DriveHarness h;
+  h.fs.listingMapsLookAlikes = true;
+  const std::vector<uint8_t> victim = Bytes(std::string(1000, 'v'));
+  h.fs.AddFile("C:\\keep.tmp", victim);
+  h.fs.AddFolder(kFolder);
+  h.fs.AddFolder(kFolder + "\\zv");
+  const std::string trap = kFolder + N(u"\\zv\uFF3C..\uFF3C..\uFF3Ckeep.tmp");
+  h.fs.AddFile(trap, Bytes("left"));
+  const std::string tipTrap = N(u"C:\\docs\\..\uFF3C..\uFF3Ckeep.tmp");
+  h.fs.AddFile(tipTrap, Bytes("x"));
+  const JobReport report = h.Run(kMethodRandom, 1, kOptionFreeTips, {"C:\\"}, kActionFreeSpace);
+  EXPECT_EQ(h.fs.nodes["C:\\keep.tmp"].data, victim);
+  EXPECT_EQ(h.fs.CountLog("delete C:\\keep.tmp"), 0u);
+  // Its own tip is wiped once by the walk, as a file of the drive; never through the trap's name.
+  EXPECT_EQ(h.fs.CountLog("write C:\\keep.tmp"), 1u);
+  EXPECT_TRUE(h.fs.Exists(trap));
+  EXPECT_TRUE(h.fs.Exists(tipTrap));
+  EXPECT_TRUE(report.notDestroyed.empty());
+}
+
 TEST(FreeSpaceWiper, TempFilesGoOnStopAndOnFailure) {
   struct Case {
     const char* name;
@@ -104,7 +127,7 @@ TEST(FreeSpaceWiper, TempFilesGoOnStopAndOnFailure) {
       }
     };
     const JobReport report = h.Run(kMethodDodE, 3, kOptionFreeRecords, {"C:\\"}, kActionFreeSpace);
-    EXPECT_EQ(report.notDestroyed, std::vector<std::string>{"C:\\"});
+    EXPECT_EQ(report.notDestroyed, W(std::vector<std::string>{"C:\\"}));
     EXPECT_TRUE(report.stopped);  // neither way ran to its end
     EXPECT_FALSE(AnyTempLeft(h.fs));
     EXPECT_EQ(h.Free(), freeBefore);

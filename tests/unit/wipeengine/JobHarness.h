@@ -16,7 +16,7 @@ struct JobHarness {
   std::atomic<bool> stop{false};
 
   JobReport Run(int method, int passCount, uint32_t options, std::vector<std::string> items, int action = kActionFiles) {
-    JobOrder order{action, method, passCount, options, std::move(items)};
+    JobOrder order{action, method, passCount, options, W(items)};
     return RunJob(fs, order, progress, stop, FastRandom(FastRandom::Key{}));
   }
 };

@@ -53,5 +53,44 @@ TEST(EngineBindingTest, ItemsArePassedWithTheirLengthPlusOne) {
     EXPECT_EQ(Engine().calls.back(), "loescheordner_ C:\\Leer 8 0");
 }
 
+TEST(EngineBindingTest, WideCallsCarryUtf8PathsWholeAndFailedItemsComeBackAsUtf8) {
+    StartupFixture fixture;
+    fixture.system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
+    fixture.Start("/TweakShredder/");
+    ASSERT_TRUE(fixture.form);
+    zelvar::Engine& engine = fixture.form->WipeEngine;
+    const std::string report = reinterpret_cast<const char*>(u8"C:\\d\\报告.txt");
+    const std::string emoji = reinterpret_cast<const char*>(u8"C:\\🔒");
+    EXPECT_EQ(engine.AddItemUtf8(4, report), 0);
+    EXPECT_EQ(engine.ShredFileUtf8(4, report), 0);
+    EXPECT_EQ(engine.DeleteFolderUtf8(emoji), 0);
+    const std::vector<std::string>& calls = testing_support::Engine().calls;
+    ASSERT_GE(calls.size(), 3u);
+    // Length + 1 in UTF-16 code units: the emoji is two of them.
+    EXPECT_EQ(calls[calls.size() - 3], "AddDelItemW_ 4 " + report + " 12");
+    EXPECT_EQ(calls[calls.size() - 2], "loeschedateiW_ 4 " + report + " 12");
+    EXPECT_EQ(calls.back(), "loescheordnerW_ " + emoji + " 6 0");
+
+    testing_support::Engine().failedItems = {report, "C:\\plain.txt"};
+    std::vector<std::string> failed;
+    EXPECT_EQ(engine.FailedItemsUtf8(4, failed), 0);
+    EXPECT_EQ(failed, testing_support::Engine().failedItems);
+    testing_support::Engine().results["nichterfolgreich_StringW"] = ZV_ERR_CONTEXT;
+    EXPECT_EQ(engine.FailedItemsUtf8(4, failed), ZV_ERR_CONTEXT);
+}
+
+TEST(EngineBindingTest, WithoutTheWideEntryPointsTheCallsSayMissingAndTheNarrowListIsRead) {
+    StartupFixture fixture({"AddDelItemW_", "nichterfolgreich_StringW"});
+    fixture.system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
+    fixture.Start("/TweakShredder/");
+    ASSERT_TRUE(fixture.form);
+    EXPECT_THAT(Texts(fixture.system), ElementsAre("!AddDelItemW_", "!nichterfolgreich_StringW"));
+    EXPECT_EQ(fixture.form->WipeEngine.AddItemUtf8(1, "C:\\a.txt"), kMissingEntryPoint);
+    testing_support::Engine().failedItems = {"C:\\\xC3\xA4.txt"};  // UTF-8 of a-umlaut
+    std::vector<std::string> failed;
+    EXPECT_EQ(fixture.form->WipeEngine.FailedItemsUtf8(1, failed), 0);
+    EXPECT_EQ(failed, testing_support::Engine().failedItems);
+}
+
 }  // namespace
 }  // namespace zelvar

@@ -32,10 +32,10 @@ TEST_F(RecycleBinJobTest, ShredsTheBinsOfTheLocalHardDrivesLaterLettersFirst) {
     form->Button1->Click();
     std::vector<std::string> items;
     for (const std::string& call : Engine().calls) {
-        if (call.rfind("AddDelItem_", 0) == 0) items.push_back(call);
+        if (call.rfind("AddDelItemW_", 0) == 0) items.push_back(call);
     }
-    EXPECT_THAT(items, ElementsAre("AddDelItem_ 2 D:\\RECYCLED\\Dd2\\x.txt 22",
-                                   "AddDelItem_ 2 C:\\RECYCLER\\S-1-5-21-7-1000\\Dc1.doc 36"));
+    EXPECT_THAT(items, ElementsAre("AddDelItemW_ 2 D:\\RECYCLED\\Dd2\\x.txt 22",
+                                   "AddDelItemW_ 2 C:\\RECYCLER\\S-1-5-21-7-1000\\Dc1.doc 36"));
     EXPECT_TRUE(RecycleBinScan);
     EXPECT_FALSE(system.Exists("D:\\RECYCLED\\Dd2"));  // the sub-folder is removed
     EXPECT_TRUE(system.Exists("D:\\RECYCLED"));        // the bin itself is not

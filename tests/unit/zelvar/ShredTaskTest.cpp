@@ -63,8 +63,8 @@ TEST_F(ShredJobTest, ShowsTheEngineProgressAndEndsWithEverythingGone) {
     EXPECT_THAT(overall, ElementsAre(1, 2, 3));  // starts at 1; one step per new item name
     EXPECT_EQ(CallsStartingWith("build_Ex").back(), "build_Ex 3 3 7");
     EXPECT_THAT(CallsStartingWith("setdataaction_"), ElementsAre("setdataaction_ 2 1"));
-    EXPECT_THAT(CallsStartingWith("loescheordner_"),
-                ElementsAre("loescheordner_ C:\\Ordner\\Sub 14 0", "loescheordner_ C:\\Ordner 10 0"));
+    EXPECT_THAT(CallsStartingWith("loescheordnerW_"),
+                ElementsAre("loescheordnerW_ C:\\Ordner\\Sub 14 0", "loescheordnerW_ C:\\Ordner 10 0"));
     EXPECT_FALSE(system.Exists("C:\\Ordner"));
     EXPECT_FALSE(system.Exists("C:\\Akte.doc"));
     EXPECT_TRUE(system.SleepCalls().size() >= 1 && system.SleepCalls()[0] == 50u);
@@ -106,7 +106,7 @@ TEST_F(ShredJobTest, CancelStopsTheEngineOnceAndRemovesNoFolder) {
     application->AtProcessMessages(1, [&] { form->Button2->Click(); });
     form->Button1->Click();
     EXPECT_THAT(CallsStartingWith("ende_"), ElementsAre("ende_ 2"));
-    EXPECT_TRUE(CallsStartingWith("loescheordner_").empty());
+    EXPECT_TRUE(CallsStartingWith("loescheordnerW_").empty());
     EXPECT_THAT(form->ObjectList, ElementsAre("C:\\Ordner\\Sub\\c.txt", "C:\\Ordner\\b.txt", "C:\\Akte.doc",
                                               "C:\\Ordner\\Sub", "C:\\Ordner"));
     EXPECT_TRUE(form->FileList.empty());
@@ -128,7 +128,7 @@ TEST_F(ShredJobTest, JobWithOnlyAnEmptyFolderDoesNotStartTheEngine) {
     Start("/TweakShredder/");
     form->Button1->Click();
     EXPECT_TRUE(CallsStartingWith("beginne_").empty());
-    EXPECT_THAT(CallsStartingWith("loescheordner_"), ElementsAre("loescheordner_ C:\\Leer 8 0"));
+    EXPECT_THAT(CallsStartingWith("loescheordnerW_"), ElementsAre("loescheordnerW_ C:\\Leer 8 0"));
     EXPECT_EQ(form->Memo2->Text(), "Es wurden alle Aufgaben erfolgreich beendet!");
 }
 
@@ -142,7 +142,7 @@ TEST_F(ShredJobTest, EngineFailuresShowTheirCodesAndTheJobGoesOn) {
     for (const os::MessageBoxCall& box : system.MessageBoxes()) texts.push_back(box.text);
     EXPECT_THAT(texts, ElementsAre("!ZELVAR_mybuild_Ex", "mysetdataaction_"));
     // Without a started engine nothing is polled, but the folders are still handed over.
-    EXPECT_EQ(CallsStartingWith("loescheordner_").size(), 2u);
+    EXPECT_EQ(CallsStartingWith("loescheordnerW_").size(), 2u);
     EXPECT_TRUE(form->JobFinished);
 }
 
@@ -173,7 +173,7 @@ TEST_F(ShredJobTest, LoescheDateiUsesTheLogContextAndReturnsAtOnce) {
     form->LoescheDatei("C:\\fehlt.txt");
     EXPECT_TRUE(Engine().calls.empty());
     form->LoescheDatei("C:\\Akte.doc");
-    EXPECT_THAT(Engine().calls, ElementsAre("ClearDelItemList_ 1", "setdataaction_ 1 1", "AddDelItem_ 1 C:\\Akte.doc 12",
+    EXPECT_THAT(Engine().calls, ElementsAre("ClearDelItemList_ 1", "setdataaction_ 1 1", "AddDelItemW_ 1 C:\\Akte.doc 12",
                                             "beginne_ 1"));
 }
 
@@ -182,7 +182,7 @@ TEST_F(ShredJobTest, EscapeDuringTheJobCancelsItAsTheCancelButtonDoes) {
     application->AtProcessMessages(1, [&] { form->FormDialogKey(ui::kKeyEscape); });
     form->Button1->Click();
     EXPECT_THAT(CallsStartingWith("ende_"), ElementsAre("ende_ 2"));
-    EXPECT_TRUE(CallsStartingWith("loescheordner_").empty());
+    EXPECT_TRUE(CallsStartingWith("loescheordnerW_").empty());
     EXPECT_FALSE(form->ObjectList.empty());
     EXPECT_TRUE(system.Exists("C:\\Ordner"));
 }
@@ -204,7 +204,7 @@ TEST_F(ShredJobTest, NoAfterWorkActionFollowsACancelledJob) {
 }
 
 TEST_F(ShredJobTest, WhatTheEngineDidNotDestroyIsReportedEvenWhenItLooksGone) {
-    Engine().reportedFailures = {"C:\\Ordner\\b.txt"};
+    Engine().failedItems = {"C:\\Ordner\\b.txt"};
     StartShredder();
     form->Button1->Click();
     EXPECT_THAT(form->ObjectList, ElementsAre("C:\\Ordner\\b.txt"));
@@ -243,7 +243,7 @@ TEST_F(ShredJobTest, TheFileBehindTheSwitchIsShreddedByTheEngineNotJustDeleted) 
     Engine().calls.clear();
     system.ClearLog();
     form->FormDestroy();
-    EXPECT_THAT(CallsStartingWith("AddDelItem_"), ElementsAre("AddDelItem_ 1 C:\\Liste.tmp 13"));
+    EXPECT_THAT(CallsStartingWith("AddDelItemW_"), ElementsAre("AddDelItemW_ 1 C:\\Liste.tmp 13"));
     EXPECT_TRUE(system.LogStartingWith("DeleteFile C:\\Liste.tmp").size() <= 1);  // only the engine's own
     EXPECT_FALSE(system.Exists("C:\\Liste.tmp"));
 }

@@ -22,6 +22,10 @@ class SnapshotFile final : public WipeFile {
     return status;
   }
   FsStatus SetLength(uint64_t length) override { return inner_->SetLength(length); }
+  FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) override {
+    return inner_->AllocatedRanges(size, ranges);
+  }
+  FsStatus Release(const ByteRange& range) override { return inner_->Release(range); }
 
  private:
   std::unique_ptr<WipeFile> inner_;
@@ -31,7 +35,7 @@ class SnapshotFile final : public WipeFile {
 
 }  // namespace
 
-FsStatus SnapshotFs::OpenForWipe(const std::string& path, std::unique_ptr<WipeFile>& file) {
+FsStatus SnapshotFs::OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) {
   const FsStatus status = inner_.OpenForWipe(path, file);
   if (status == FsStatus::Ok && path == watched_) file = std::make_unique<SnapshotFile>(std::move(file), *this, hardLink_);
   return status;

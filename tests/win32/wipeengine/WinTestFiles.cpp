@@ -108,34 +108,20 @@ Engine& Engine::Get() {
     Engine e;
     e.module = LoadLibraryA("zelvar.dll");
     if (e.module == nullptr) return e;
-    Bind(e.module, "build_Ex", e.build_Ex);
-    Bind(e.module, "destroybuild_", e.destroybuild_);
-    Bind(e.module, "setdataaction_", e.setdataaction_);
-    Bind(e.module, "ClearDelItemList_", e.ClearDelItemList_);
-    Bind(e.module, "AddDelItem_", e.AddDelItem_);
-    Bind(e.module, "beginne_", e.beginne_);
-    Bind(e.module, "ende_", e.ende_);
-    Bind(e.module, "istaktiv_", e.istaktiv_);
-    Bind(e.module, "holeloeschnachricht_", e.holeloeschnachricht_);
-    Bind(e.module, "holeaktuellendatennachricht_", e.holeaktuellendatennachricht_);
-    Bind(e.module, "holeprozentuebrig_", e.holeprozentuebrig_);
-    Bind(e.module, "holeaufendenpass_", e.holeaufendenpass_);
-    Bind(e.module, "holedelpasses_", e.holedelpasses_);
-    Bind(e.module, "holezeituebrig_", e.holezeituebrig_);
-    Bind(e.module, "holestatwiped_", e.holestatwiped_);
-    Bind(e.module, "loescheordner_", e.loescheordner_);
-    Bind(e.module, "nichterfolgreich_Count", e.nichterfolgreich_Count);
-    Bind(e.module, "nichterfolgreich_String", e.nichterfolgreich_String);
+#define ZV_ENGINE_BIND(name, type, my) Bind(e.module, #name, e.name);
+    ZV_ENGINE_ENTRY_POINTS(ZV_ENGINE_BIND)
+#undef ZV_ENGINE_BIND
     return e;
   }();
   return engine;
 }
 
 bool Engine::Bound() const {
-  return module && build_Ex && destroybuild_ && setdataaction_ && ClearDelItemList_ && AddDelItem_ && beginne_ &&
-         ende_ && istaktiv_ && holeloeschnachricht_ && holeaktuellendatennachricht_ && holeprozentuebrig_ &&
-         holeaufendenpass_ && holedelpasses_ && holezeituebrig_ && holestatwiped_ && loescheordner_ &&
-         nichterfolgreich_Count && nichterfolgreich_String;
+  bool all = module != nullptr;
+#define ZV_ENGINE_BOUND(name, type, my) all = all && name != nullptr;
+  ZV_ENGINE_ENTRY_POINTS(ZV_ENGINE_BOUND)
+#undef ZV_ENGINE_BOUND
+  return all;
 }
 
 ZvContext Engine::Start(int method, int passes, int options, const std::vector<std::string>& items, int action) {

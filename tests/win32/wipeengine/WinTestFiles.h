@@ -39,24 +39,9 @@ void FlushFolder(const std::string& path);
 // The engine's entry points, bound by name from the zelvar.dll beside the test program, as Zelvar binds them.
 struct Engine {
   HMODULE module = nullptr;
-  ZvBuildExFn build_Ex = nullptr;
-  ZvDestroyBuildFn destroybuild_ = nullptr;
-  ZvSetDataActionFn setdataaction_ = nullptr;
-  ZvClearItemsFn ClearDelItemList_ = nullptr;
-  ZvAddItemFn AddDelItem_ = nullptr;
-  ZvStartFn beginne_ = nullptr;
-  ZvStopFn ende_ = nullptr;
-  ZvByteOutFn istaktiv_ = nullptr;
-  ZvTextOutFn holeloeschnachricht_ = nullptr;
-  ZvTextOutFn holeaktuellendatennachricht_ = nullptr;
-  ZvByteOutFn holeprozentuebrig_ = nullptr;
-  ZvU32OutFn holeaufendenpass_ = nullptr;
-  ZvU32OutFn holedelpasses_ = nullptr;
-  ZvU32OutFn holezeituebrig_ = nullptr;
-  ZvU64OutFn holestatwiped_ = nullptr;
-  ZvDeleteFolderFn loescheordner_ = nullptr;
-  ZvU32OutFn nichterfolgreich_Count = nullptr;
-  ZvFailedStringFn nichterfolgreich_String = nullptr;
+#define ZV_ENGINE_SLOT(name, type, my) type name = nullptr;
+  ZV_ENGINE_ENTRY_POINTS(ZV_ENGINE_SLOT)
+#undef ZV_ENGINE_SLOT
 
   static Engine& Get();
   [[nodiscard]] bool Bound() const;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "tests/win32/wipeengine/WinTestFiles.h"
+#include "wipeengine/AnsiText.h"
 
 namespace wipe::wintest {
 namespace {
@@ -134,6 +135,49 @@ class Forensic : public WipeEngineFreeSpace {
     ASSERT_FALSE(marker_.empty());
   }
   std::string marker_;
+
+  // Names outside the code page and a path past 300 characters, handed over wide; their contents
+  // and names carry the marker, so the raw image shows whatever of them survives.
+  void ShredWideNames(const std::string& folder) {
+    const std::u16string base = AnsiToUtf16(folder) + u"\\" + AnsiToUtf16(marker_);
+    std::vector<std::u16string> files = {base + u"_Привет.txt", base + u"_报告.txt", base + u"_Łódź.docx",
+                                         base + u"_\U0001F600.txt"};
+    std::vector<std::u16string> folders;
+    std::u16string deep = AnsiToUtf16(folder);
+    while (deep.size() < 300) {
+      deep += u"\\" + AnsiToUtf16(marker_) + u"_tief_" + std::u16string(1, static_cast<char16_t>(u'a' + folders.size()));
+      ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + std::wstring(deep.begin(), deep.end())).c_str(), nullptr));
+      folders.push_back(deep);
+    }
+    files.push_back(deep + u"\\" + AnsiToUtf16(marker_) + u"_lang.txt");
+    for (const std::u16string& file : files) {
+      const std::wstring name = L"\\\\?\\" + std::wstring(file.begin(), file.end());
+      HANDLE h = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+      ASSERT_NE(h, INVALID_HANDLE_VALUE);
+      const std::vector<uint8_t> bytes = MarkedBytes(marker_, 30000);
+      DWORD written = 0;
+      WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+      FlushFileBuffers(h);
+      CloseHandle(h);
+    }
+    FlushFolder(folder);
+    ZvContext c = 0;
+    ASSERT_EQ(engine_.build_Ex(&c, ZV_METHOD_RANDOM, 1, 0x07), 0);
+    for (const std::u16string& file : files) {
+      const std::vector<uint16_t> units(file.begin(), file.end());
+      ASSERT_EQ(engine_.AddDelItemW_(c, units.data(), static_cast<int32_t>(units.size() + 1)), 0);
+    }
+    ASSERT_EQ(engine_.beginne_(c), 0);
+    engine_.WaitIdle(c);
+    uint32_t failed = 99;
+    EXPECT_EQ(engine_.nichterfolgreich_Count(c, &failed), 0);
+    EXPECT_EQ(failed, 0u);
+    for (auto it = folders.rbegin(); it != folders.rend(); ++it) {
+      const std::vector<uint16_t> units(it->begin(), it->end());
+      EXPECT_EQ(engine_.loescheordnerW_(units.data(), static_cast<int32_t>(units.size() + 1), c), 0);
+    }
+    EXPECT_EQ(engine_.destroybuild_(c), 0);
+  }
 };
 
 TEST_F(Forensic, ShreddedFilesAndFolderLeaveNoMarker) {
@@ -150,9 +194,10 @@ TEST_F(Forensic, ShreddedFilesAndFolderLeaveNoMarker) {
   ASSERT_NE(c, 0u);
   engine_.WaitIdle(c);
   EXPECT_TRUE(engine_.NotDestroyed(c).empty());
+  EXPECT_EQ(engine_.destroybuild_(c), 0);
+  ShredWideNames(folder);
   EXPECT_EQ(engine_.loescheordner_(folder.c_str(), static_cast<int32_t>(folder.size() + 1), 0), 0);
   for (const std::string& name : ListNames(drive_)) EXPECT_EQ(name.find(marker_), std::string::npos) << name;
-  EXPECT_EQ(engine_.destroybuild_(c), 0);
 }
 
 TEST_F(Forensic, PlainlyDeletedFilesLeaveTheirMarker) {

@@ -7,6 +7,7 @@
 
 #include "tests/win32/wipeengine/SnapshotFs.h"
 #include "tests/win32/wipeengine/WinTestFiles.h"
+#include "wipeengine/AnsiText.h"
 #include "wipeengine/FastRandom.h"
 #include "wipeengine/NameScrubber.h"
 #include "wipeengine/PassPlan.h"
@@ -51,13 +52,13 @@ TEST(WipeEngineFiles, EachPassReachesTheFilesOwnStorageAndNothingOfTheOldBytesIs
       const std::string link = outside / "hardlink.bin";
       WriteFileBytes(file, MarkedBytes(kMarker, 10000));
       ASSERT_TRUE(CreateHardLinkA(link.c_str(), file.c_str(), nullptr));
-      SnapshotFs fs(SystemWipeFs(), file, link);
+      SnapshotFs fs(SystemWipeFs(), AnsiToUtf16(file), link);
       Progress progress;
       std::atomic<bool> stop{false};
       std::optional<FastRandom> rng = FastRandom::FromSystem();
       ASSERT_TRUE(rng);
       const JobReport report =
-          RunJob(fs, JobOrder{kActionFiles, m.code, m.count, static_cast<uint32_t>(options), {file}}, progress, stop, *rng);
+          RunJob(fs, JobOrder{kActionFiles, m.code, m.count, static_cast<uint32_t>(options), {AnsiToUtf16(file)}}, progress, stop, *rng);
       EXPECT_TRUE(report.notDestroyed.empty());
 
       ASSERT_EQ(fs.snapshots.size(), m.passes);  // one per pass
@@ -76,7 +77,7 @@ TEST(WipeEngineFiles, EachPassReachesTheFilesOwnStorageAndNothingOfTheOldBytesIs
       EXPECT_EQ(fs.renames.size(), (options & 0x02) ? size_t{kScrubRenames} : 0u);
       for (const auto& [from, to] : fs.renames) {
         EXPECT_EQ(to.size(), file.size());
-        EXPECT_EQ(to.rfind(work.Path() + "\\", 0), 0u);
+        EXPECT_EQ(to.rfind(AnsiToUtf16(work.Path() + "\\"), 0), 0u);
       }
     }
   }
