@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int i = 0; i < entries; ++i) {
         const std::string path = folders[input.ConsumeIntegralInRange<std::size_t>(0, folders.size() - 1)] + "\\" +
                                  Name(input);
+        if (system.Exists(path)) continue;
         switch (input.ConsumeIntegralInRange(0, 3)) {
             case 0: system.AddFolder(path); folders.push_back(path); break;
             case 1: system.AddLink(path); folders.push_back(path); links.push_back(path); break;
@@ -71,9 +72,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Check(system.Exists(path), "collected " + path + ", which does not exist");
             // What lies below a link is elsewhere on a real disk: the link itself may go, never its contents.
             for (const std::string& link : links) {
-                fuzz::Check(!fuzz::LiesInside(path, link + "\\x") && !(fuzz::LiesInside(path, link) && path.size() > link.size()
-                                                                         && fuzz::Components(path).size() > fuzz::Components(link).size()),
-                            "collected " + path + " through the link " + link);
+                const bool below = fuzz::LiesInside(path, link) &&
+                                   fuzz::Components(path).size() > fuzz::Components(link).size();
+                fuzz::Check(!below, "collected " + path + " through the link " + link);
             }
         }
     }

@@ -31,12 +31,12 @@ for t in "${targets[@]}"; do
     log "fuzz $t: no finding in $seconds s ($(grep -c . <(ls "$OUT/corpus/$t")) inputs in its corpus)"
     passed=$((passed + 1))
   elif open_fault "$t"; then
-    log "fuzz $t: finding on an open fault ($(grep "^$t:" "$FUZZ/open-faults.txt" | cut -d: -f2-))"
-    grep -m1 -E "invariant broken|ERROR: |runtime error" "$OUT/logs/$t.log" >&2
+    log "fuzz $t: finding on an open fault:$(grep "^$t:" "$FUZZ/open-faults.txt" | cut -d: -f2-)"
+    grep -a -m1 -E "invariant broken|ERROR: |runtime error" "$OUT/logs/$t.log" >&2
     known=$((known + 1))
   else
     log "fuzz $t: FINDING, input kept in $OUT/findings/$t/"
-    grep -E "invariant broken|ERROR: |runtime error|SUMMARY" "$OUT/logs/$t.log" | head -5 >&2
+    grep -a -E "invariant broken|ERROR: |runtime error|SUMMARY" "$OUT/logs/$t.log" | head -5 >&2
     failed=$((failed + 1))
   fi
 done
