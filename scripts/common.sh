@@ -12,8 +12,57 @@ export LANG=de_DE.UTF-8
 
 log() { printf '== %s\n' "$*" >&2; }
 
-# Starts a persistent server for the prefix, detached from our pipes.
+# Drive letters of the test prefixes. No letter may name the host's root (Wine's default Z:): one
+# wrong line handed to the shredder would then reach the whole machine. W: is the work folder of
+# the current run, the only place where tests and scripts/run create and destroy files; B: holds
+# the built test programs, P: the built products they start.
+WORK_DRIVE=w
+BUILD_DRIVE=b
+PRODUCT_DRIVE=p
+
+# The drive letters of PREFIX whose folder is the host's root; nothing when there is none.
+root_drives() {
+  local link
+  for link in "$1"/dosdevices/?:; do
+    [ -L "$link" ] && [ "$(readlink -f "$link")" = / ] && printf '%s\n' "${link##*/}"
+  done
+  return 0
+}
+
+# Maps the letters of a test prefix: W: to WORKFOLDER, B: to the win64 build, P: to its products,
+# and removes every letter that names the host's root. Returns 0 when nothing changed. Wine
+# lists drives (GetLogicalDrives) only as they were when its session started: call this before
+# starting the server, or restart it when this reports a change.
+map_test_drives() {
+  local prefix=$1 work=$2 changed=1 pair letter target link
+  mkdir -p "$prefix/dosdevices" "$work"
+  for letter in $(root_drives "$prefix"); do rm -f "$prefix/dosdevices/$letter"; changed=0; done
+  for pair in "$WORK_DRIVE=$work" "$BUILD_DRIVE=$BUILD/win64" "$PRODUCT_DRIVE=$ROOT/dist/win64"; do
+    letter=${pair%%=*} target=$(realpath -m "${pair#*=}")
+    link="$prefix/dosdevices/$letter:"
+    [ "$(readlink "$link" 2>/dev/null)" = "$target" ] && continue
+    rm -f "$link"
+    ln -s "$target" "$link"
+    changed=0
+  done
+  return $changed
+}
+
+# Points the private prefix's W: at WORKFOLDER (made if missing), restarting its server if the
+# letters change.
+wine_use_work_folder() {
+  if map_test_drives "$WINEPREFIX" "$1"; then wine_stop; fi
+}
+
+# Starts a persistent server for the prefix, detached from our pipes. Refuses a prefix with a
+# drive on the host's root.
 wine_start() {
+  local roots
+  roots=$(root_drives "$WINEPREFIX")
+  if [ -n "$roots" ]; then
+    log "the Wine prefix $WINEPREFIX maps $roots to the host's root: refusing to run in it (scripts/setup mends it)"
+    exit 1
+  fi
   "$WINESERVER" -p </dev/null >/dev/null 2>&1
   "$WINE" wineboot </dev/null >/dev/null 2>&1
 }

@@ -70,8 +70,18 @@ int main(int argc, char** argv) {
         Say("usage: ZelvarRun --zelvar PATH [--switch S] [--screenshot FILE] [--yes] [OBJECT...]");
         return 2;
     }
+    // Zelvar destroys what it is given: only what lies inside the run's work folder goes to it.
+    const std::string inside = e2e::WorkRoot() + '\\';
     std::string text;
-    for (const std::string& object : options.objects) text += object + "\r\n";
+    for (const std::string& object : options.objects) {
+        if (object.size() <= inside.size() || CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, object.data(),
+                                                             static_cast<int>(inside.size()), inside.data(),
+                                                             static_cast<int>(inside.size())) != CSTR_EQUAL) {
+            Say("Verweigert: " + object + " liegt nicht im Arbeitsordner " + inside);
+            return 2;
+        }
+        text += object + "\r\n";
+    }
     if (!text.empty() && !e2e::SetClipboardText(text)) Say("Die Zwischenablage ist nicht erreichbar.");
 
     e2e::Process zelvar;

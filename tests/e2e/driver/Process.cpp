@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "tests/e2e/driver/TempInstall.h"
 #include "tests/e2e/driver/Wait.h"
+#include "tests/e2e/driver/WineHost.h"
 
 namespace e2e {
 namespace {
@@ -88,7 +90,11 @@ bool Process::Start(const std::string& exePath, const std::string& arguments, co
                     const std::vector<EnvironmentVariable>& environmentAdditions) {
     Kill();
     Close();
-    std::string commandLine = '"' + exePath + '"';
+    // Build rules hand over host paths; the test prefix has no drive on the host's root to resolve them.
+    const std::string program = AsWindowsPath(exePath);
+    // A relative name the program resolves ("." on its clipboard, say) then stays in the work folder.
+    const std::string folder = workingDir.empty() ? WorkRoot() + '\\' : AsWindowsPath(workingDir);
+    std::string commandLine = '"' + program + '"';
     if (!arguments.empty()) commandLine += ' ' + arguments;
     std::string environment;
     if (!environmentAdditions.empty()) environment = EnvironmentBlock(environmentAdditions);
@@ -96,9 +102,9 @@ bool Process::Start(const std::string& exePath, const std::string& arguments, co
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (!CreateProcessA(exePath.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
                         environment.empty() ? nullptr : environment.data(),
-                        workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &info)) {
+                        folder.c_str(), &startup, &info)) {
         error_ = "CreateProcessA(" + commandLine + ") failed with error " + std::to_string(GetLastError());
         return false;
     }

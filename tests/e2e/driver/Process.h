@@ -27,7 +27,9 @@ public:
     Process(Process&& other) noexcept;
     Process& operator=(Process&& other) noexcept;
 
-    // Starts "exePath" arguments with CreateProcessA. An empty workingDir keeps ours; the additions are laid
+    // Starts "exePath" arguments with CreateProcessA; exePath and workingDir may be host paths (as build rules
+    // give them), which are mapped to their Windows paths. An empty workingDir starts it in WorkRoot(), so that
+    // relative names it resolves stay inside the run's work folder; the additions are laid
     // over a copy of our environment (same name, case-insensitive, replaces). On failure Error() says why.
     [[nodiscard]] bool Start(const std::string& exePath, const std::string& arguments = {},
                              const std::string& workingDir = {},

@@ -12,8 +12,9 @@
 namespace e2e {
 namespace {
 
+// A drive root comes back as "W:", so that appending "\\name" always gives a well-formed path.
 std::string WithoutTrailingBackslash(std::string path) {
-    while (path.size() > 3 && path.back() == '\\') path.pop_back();
+    while (path.size() > 2 && path.back() == '\\') path.pop_back();
     return path;
 }
 
@@ -82,7 +83,7 @@ TempInstall::TempInstall(const std::string& engineDll) {
         return;
     }
     folder_ = *folder;
-    if (!engineDll.empty() && !CopyFileA(engineDll.c_str(), PathOf("zelvar.dll").c_str(), FALSE)) {
+    if (!engineDll.empty() && !CopyFileA(AsWindowsPath(engineDll).c_str(), PathOf("zelvar.dll").c_str(), FALSE)) {
         error_ = "cannot copy " + engineDll + ": error " + std::to_string(GetLastError());
         return;
     }

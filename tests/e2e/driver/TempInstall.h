@@ -11,7 +11,7 @@ inline constexpr char kInstallLocationValue[] = "InstallLocation";
 inline constexpr char kShredderOptionsKey[] = "Software\\Orvanta\\Shredder\\Options";
 
 // Where tests make their folders: the Windows path of ZELVAR_E2E_WORK (a Windows or a host path) when set,
-// else the Windows temp folder; without trailing backslash.
+// else the Windows temp folder; without trailing backslash (a drive root, as the test prefix's W: is, reads "W:").
 std::string WorkRoot();
 
 // Deletes the recursive folder tree at path; true when nothing is left.
@@ -20,7 +20,7 @@ std::string WorkRoot();
 // Creates a new empty folder below WorkRoot() whose name starts with prefix; nullopt on failure.
 std::optional<std::string> MakeWorkFolder(const std::string& prefix);
 
-// Makes the folder, copies engineDll (when given) into it as zelvar.dll and writes InstallLocation (no trailing
+// Makes the folder, copies engineDll (when given; a Windows or a host path) into it as zelvar.dll and writes InstallLocation (no trailing
 // backslash). On destruction the previous InstallLocation is restored (or the value deleted when there was
 // none) and the folder removed.
 class TempInstall {

@@ -12,7 +12,8 @@ bool IsWine();
 // The host (UTF-8) path of a Windows (Windows-1252) path, through kernel32's wine_get_unix_file_name; nullopt
 // outside Wine or when the path cannot be mapped. The file need not exist, its folder must.
 std::optional<std::string> HostPath(const std::string& windowsPath);
-// The Windows path of a host path (usually on Z:), through wine_get_dos_file_name.
+// The Windows path of a host path (on the drive whose folder holds it; "\\?\unix\..." when none does),
+// through wine_get_dos_file_name.
 std::optional<std::string> WindowsPath(const std::string& hostPath);
 // A Windows path as is; a host path (starting with '/') mapped to its Windows path.
 std::string AsWindowsPath(const std::string& windowsOrHostPath);

@@ -6,7 +6,8 @@
 #   ZELVAR_WINEPREFIX     the prefix (default build/wineprefix)
 #   ZELVAR_E2E_BUILD      the ctest folder (default build/win64; build/win64/tests/e2e/driver: the driver's tests)
 #   ZELVAR_E2E_KEEPALIVE  the keep-alive program (default the one of build/win64)
-#   ZELVAR_E2E_WORK       the tests' work folder (default build/e2e-work, emptied first; screenshots land there)
+#   ZELVAR_E2E_WORK       the tests' work folder (default build/e2e-work, emptied first; screenshots land there),
+#                         the prefix's drive W: (see map_test_drives in scripts/common.sh)
 # It stops the Wine server of the prefix at the end: do not run it while something else uses that prefix.
 
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../../../scripts" && pwd)/common.sh"
@@ -55,6 +56,8 @@ run_e2e() {
   fi
   rm -rf "$ZELVAR_E2E_WORK"
   mkdir -p "$ZELVAR_E2E_WORK"
+  # The tests see their work folder as W: and nothing of the host beyond it and the builds.
+  wine_use_work_folder "$ZELVAR_E2E_WORK"
 
   xvfb_start || return 1
   wine_start

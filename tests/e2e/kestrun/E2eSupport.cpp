@@ -126,9 +126,22 @@ std::vector<RecordedPair> RecordedRenames() {
 }  // namespace
 
 std::string WindowsPathOf(std::string_view unixPath) {
-    std::string path = "Z:";
-    path.append(unixPath);
-    std::replace(path.begin(), path.end(), '/', '\\');
+    // The test prefix has no drive on the host's root: Wine itself names the drive holding the path.
+    using DosFileNameFn = wchar_t*(CDECL*)(const char* unixPath);
+    const HMODULE kernel = GetModuleHandleA("kernel32.dll");
+    const auto toDos = kernel == nullptr ? nullptr
+                                         : reinterpret_cast<DosFileNameFn>(reinterpret_cast<void*>(
+                                               GetProcAddress(kernel, "wine_get_dos_file_name")));
+    const std::string unix(unixPath);
+    wchar_t* dos = toDos == nullptr ? nullptr : toDos(unix.c_str());
+    if (dos == nullptr) {
+        return unix;
+    }
+    const int size = WideCharToMultiByte(1252, 0, dos, -1, nullptr, 0, nullptr, nullptr);
+    std::string path(size > 0 ? size : 1, '\0');
+    WideCharToMultiByte(1252, 0, dos, -1, path.data(), size, nullptr, nullptr);
+    path.resize(path.size() - 1);
+    HeapFree(GetProcessHeap(), 0, dos);
     return path;
 }
 

@@ -14,7 +14,7 @@
 
 namespace kestrun::e2e {
 
-// "/work/x/y" as Wine's Z: drive sees it.
+// "/work/x/y" as Wine names it on the test prefix's drives (the path itself outside Wine).
 [[nodiscard]] std::string WindowsPathOf(std::string_view unixPath);
 
 void WriteFileText(const std::string& path, const std::string& text);

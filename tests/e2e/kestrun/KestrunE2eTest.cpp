@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ constexpr const char* kQuestion =
 const std::vector<std::string> kUpdateFiles = {"OrvantaCore.dll", "Liesmich.txt", R"(Daten\Sprache.dat)"};
 constexpr const char* kInUse = "OrvantaCore.dll";
 
+// The run's work folder (the test prefix's drive W:) when the runner names one.
+std::string WorkFolder() {
+    const char* work = std::getenv("ZELVAR_E2E_WORK");
+    return work != nullptr && *work == '/' ? std::string(work) + "/kestrun" : std::string(KESTRUN_E2E_WORK_DIR);
+}
+
 std::string OldContent(const std::string& name) { return "alt: " + name; }
 std::string NewContent(const std::string& name) { return "neu: " + name; }
 
@@ -27,7 +34,7 @@ class KestrunUpdate : public ::testing::Test {
 protected:
     void SetUp() override {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        const std::string unixRoot = std::string(KESTRUN_E2E_WORK_DIR) + "/" + name;
+        const std::string unixRoot = WorkFolder() + "/" + name;
         root_ = WindowsPathOf(unixRoot);
         RemovePendingRenamesUnder(root_);  // left over by an interrupted earlier run
         RemoveTree(root_);

@@ -3,6 +3,7 @@
 # the restart ended the prefix's programs and carried out the move Kestrun had scheduled.
 set -uo pipefail
 driver_exe=$1 work=$2 prefix=$3
+source "$(dirname "$0")/../../../scripts/common.sh"
 case_dir=$work/YesRestartsAThrowAwayPrefix
 log=$work/throwaway-driver.log
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64
@@ -39,10 +40,14 @@ quiet "$WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWO
 touch "$prefix/drive_c/kestrun-throwaway-prefix"
 # The display driver is chosen when a session creates its desktop: let this first session end.
 quiet timeout 60 "$WINESERVER" -w
+# Drives are listed as they were when the session started: map them before the next one. The
+# prefix sees its work folder as W:, and nothing of the host's root.
+map_test_drives "$prefix" "$work"
+if [ -n "$(root_drives "$prefix")" ]; then echo "FAILED: the throw-away prefix maps the host's root"; exit 1; fi
 quiet "$WINESERVER" -p
 quiet "$WINE" wineboot
 
-timeout 120 "$WINE" "$driver_exe" "Z:${case_dir//\//\\}" </dev/null >"$log" 2>&1
+timeout 120 "$WINE" "$driver_exe" "$WORK_DRIVE:\\${case_dir##*/}" </dev/null >"$log" 2>&1
 # The restart ended the driver; the scheduled moves follow right after it.
 for _ in $(seq 1 300); do replaced && break; sleep 0.1; done
 

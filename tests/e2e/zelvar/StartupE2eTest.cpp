@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Tasks, FirstPageE2eTest,
 
 TEST_F(ZelvarTest, FreeSpaceTaskLeavesTheClipboardAlone) {
     ASSERT_TRUE(e2e::SetClipboardText("bleibt"));
-    StartZelvar("/wipethedrive/C:\\");
+    StartZelvar("/wipethedrive/" + WorkDrive());
     EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
     EXPECT_EQ(e2e::GetClipboardText(), "bleibt");
 }

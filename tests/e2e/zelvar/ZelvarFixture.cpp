@@ -5,6 +5,14 @@
 #include <sstream>
 
 namespace zelvar_e2e {
+namespace {
+
+std::string UpperCaseDrive(std::string drive) {
+    if (!drive.empty() && drive[0] >= 'a' && drive[0] <= 'z') drive[0] = static_cast<char>(drive[0] - 'a' + 'A');
+    return drive;
+}
+
+}  // namespace
 
 void ZelvarTest::SetUp() {
     ASSERT_TRUE(e2e::WipeShredderOptions());
@@ -42,9 +50,19 @@ std::string ZelvarTest::WriteFile(const std::string& path, const std::string& co
     return path;
 }
 
+std::string ZelvarTest::WorkDrive() { return e2e::WorkRoot().substr(0, 2) + "\\"; }
+
 void ZelvarTest::PutOnClipboard(const std::vector<std::string>& lines) {
     std::string text;
-    for (const std::string& line : lines) text += line + "\r\n";
+    for (const std::string& line : lines) {
+        // The program destroys what it is given: a test names no existing drive but the run's own.
+        const bool namesDrive = line.size() >= 2 && line[1] == ':';
+        if (namesDrive && GetDriveTypeA((line.substr(0, 2) + "\\").c_str()) != DRIVE_NO_ROOT_DIR) {
+            EXPECT_EQ(UpperCaseDrive(line.substr(0, 2)), UpperCaseDrive(WorkDrive().substr(0, 2)))
+                << line << " lies outside the work drive";
+        }
+        text += line + "\r\n";
+    }
     ASSERT_TRUE(e2e::SetClipboardText(text));
 }
 

@@ -32,10 +32,12 @@ protected:
     std::string DataFolder();
     // Writes a file (creating its folder) and returns its path.
     std::string WriteFile(const std::string& path, const std::string& content);
-    // Puts the lines on the clipboard, each followed by CR LF.
+    // The drive of the run's work folder ("W:\\" under run-e2e.sh): the only one a test may destroy on.
+    std::string WorkDrive();
+    // Puts the lines on the clipboard, each followed by CR LF; a line naming another existing drive fails the test.
     void PutOnClipboard(const std::vector<std::string>& lines);
     void SetOption(const std::string& name, const std::string& value);
-    // Starts Zelvar.exe with the switches; the program's exit is awaited by the test.
+    // Starts Zelvar.exe with the switches, in the work folder; the program's exit is awaited by the test.
     void StartZelvar(const std::string& switches);
     // The main window, once visible.
     HWND MainWindow(DWORD timeoutMs = e2e::kDefaultTimeoutMs);

@@ -11,17 +11,27 @@ WORK=$(mktemp -d /tmp/zvdrive.XXXXXX)
 MNT="$WORK/mnt"
 IMAGE="$WORK/drive.img"
 LETTER=""
+WORK_LETTER=""
 MOUNTED=0
 status=0
 
 cleanup() {
   if [ "$MOUNTED" = 1 ]; then umount "$MNT" 2>/dev/null || umount -l "$MNT" 2>/dev/null; fi
   [ -n "$LETTER" ] && rm -f "$WINEPREFIX/dosdevices/$LETTER:"
+  [ -n "$WORK_LETTER" ] && rm -f "$WINEPREFIX/dosdevices/$WORK_LETTER:"
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 
-winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr '/' '\\')"; }
+# The prefix maps no drive to the host's root: the work folder gets a letter of its own.
+free_letter() {
+  local l
+  for l in r s t u v x y; do [ -e "$WINEPREFIX/dosdevices/$l:" ] || { echo "$l"; return 0; }; done
+  return 1
+}
+WORK_LETTER=$(free_letter) || { echo "FAIL: no free drive letter in the Wine prefix"; exit 1; }
+ln -s "$WORK" "$WINEPREFIX/dosdevices/$WORK_LETTER:"
+winpath() { printf '%s:%s' "${WORK_LETTER^^}" "$(printf '%s' "${1#"$WORK"}" | tr '/' '\\')"; }
 
 # Links: a file link and two folder links in the folder to shred, their targets beside it.
 mkdir -p "$WORK/links/outside/dir" "$WORK/links/shred"
@@ -47,14 +57,11 @@ else
   if mount -o loop "$IMAGE" "$MNT" 2>"$WORK/mount.err"; then
     MOUNTED=1
     chmod 777 "$MNT"
-    for l in r s t u v w x y; do
-      if [ ! -e "$WINEPREFIX/dosdevices/$l:" ]; then
-        LETTER=$l
-        ln -s "$MNT" "$WINEPREFIX/dosdevices/$l:"
-        break
-      fi
-    done
-    [ -z "$LETTER" ] && skip_reason="no free drive letter in the Wine prefix"
+    if LETTER=$(free_letter); then
+      ln -s "$MNT" "$WINEPREFIX/dosdevices/$LETTER:"
+    else
+      skip_reason="no free drive letter in the Wine prefix"
+    fi
   else
     skip_reason="loop mount failed: $(cat "$WORK/mount.err")"
   fi

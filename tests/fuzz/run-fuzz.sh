@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs the libFuzzer targets of the fuzz build, each for a few seconds from its seed corpus.
+#
+#   tests/fuzz/run-fuzz.sh [SECONDS] [TARGET...]      (default 6 s each, every target)
+#
+# A target that breaks an invariant or trips a sanitizer fails the run; libFuzzer writes the input
+# to build/fuzz/runs/findings/<target>/. New inputs that reach new code land in build/fuzz/runs/corpus/<target>/
+# (the seeds in the repository stay as they are). Targets named in tests/fuzz/open-faults.txt break
+# an invariant on a fault that is reported and not yet mended: their findings are shown, not counted.
+set -uo pipefail
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../../scripts" && pwd)/common.sh"
+FUZZ="$ROOT/tests/fuzz"
+OUT="$BUILD/fuzz/runs"
+seconds=${1:-6}
+shift || true
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  targets=(command_line clipboard_lines settings target_collection kestrun_run engine_shred engine_free_space)
+fi
+
+open_fault() { grep -q "^$1:" "$FUZZ/open-faults.txt" 2>/dev/null; }
+
+passed=0 failed=0 known=0
+for t in "${targets[@]}"; do
+  exe="$BUILD/fuzz/targets/fuzz_$t"
+  [ -x "$exe" ] || { log "fuzz $t: no $exe (build the fuzz preset)"; failed=$((failed + 1)); continue; }
+  mkdir -p "$OUT/corpus/$t" "$OUT/findings/$t" "$OUT/logs"
+  # The run's own corpus first: libFuzzer adds what it finds there, and reads the seeds beside it.
+  if "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+       -artifact_prefix="$OUT/findings/$t/" "$OUT/corpus/$t" "$FUZZ/corpus/$t" >"$OUT/logs/$t.log" 2>&1; then
+    log "fuzz $t: no finding in $seconds s ($(grep -c . <(ls "$OUT/corpus/$t")) inputs in its corpus)"
+    passed=$((passed + 1))
+  elif open_fault "$t"; then
+    log "fuzz $t: finding on an open fault:$(grep "^$t:" "$FUZZ/open-faults.txt" | cut -d: -f2-)"
+    grep -a -m1 -E "invariant broken|ERROR: |runtime error" "$OUT/logs/$t.log" >&2
+    known=$((known + 1))
+  else
+    log "fuzz $t: FINDING, input kept in $OUT/findings/$t/"
+    grep -a -E "invariant broken|ERROR: |runtime error|SUMMARY" "$OUT/logs/$t.log" | head -5 >&2
+    failed=$((failed + 1))
+  fi
+done
+[ $known -eq 0 ] || log "fuzz: $known targets found open faults (tests/fuzz/open-faults.txt)"
+echo "fuzz: $passed passed, $failed failed"
+[ $failed -eq 0 ]
