@@ -26,9 +26,12 @@ function(zelvar_release_files target)
     return()
   endif()
   set(file $<TARGET_FILE:${target}>)
+  # objcopy rewrites the PE header and stamps it with the current time unless SOURCE_DATE_EPOCH names one;
+  # 0 is what the linker's --no-insert-timestamp leaves.
+  set(objcopy ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY})
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${file} ${file}.debug
-    COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${file}.debug ${file}
+    COMMAND ${objcopy} --only-keep-debug ${file} ${file}.debug
+    COMMAND ${objcopy} --strip-all --add-gnu-debuglink=${file}.debug ${file}
     COMMENT "Stripping ${target}; its debug information goes to ${target}.debug"
     VERBATIM)
 endfunction()

@@ -57,7 +57,9 @@ TEST(ClipsE2eTest, BothClipsOfZelvarPlayFromItsResources) {
         // Frame 10 of either clip shows the page or the blocks; play it alone and let it paint.
         ASSERT_TRUE(SendMessageA(animate, ACM_PLAY, 1, MAKELPARAM(10, 10)));
         e2e::PumpAndSleep(300);
-        if (e2e::ScreenshotsSupported()) EXPECT_GT(DrawnPixels(animate), 200);
+        if (e2e::ScreenshotsSupported()) {
+            EXPECT_GT(DrawnPixels(animate), 200);
+        }
         ASSERT_TRUE(SendMessageA(animate, ACM_PLAY, static_cast<WPARAM>(-1), MAKELPARAM(0, -1)));
         e2e::PumpAndSleep(200);
         SendMessageA(animate, ACM_STOP, 0, 0);
