@@ -38,8 +38,8 @@ TEST(SendRequestTest, RefusesWhatWouldChangeTheTaskOrTheLines) {
     };
     for (const Case& c : cases) {
         const SendRequest request = ParseSendArguments(c.arguments);
-        EXPECT_EQ(request.status, c.status) << (c.arguments.empty() ? 0 : c.arguments.size());
-        if (c.status != SendStatus::Ok) EXPECT_TRUE(request.paths.empty());
+        EXPECT_EQ(request.status, c.status) << "case with " << c.arguments.size() << " arguments";
+        EXPECT_TRUE(request.paths.empty());
     }
 }
 
