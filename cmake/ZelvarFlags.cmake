@@ -13,6 +13,7 @@ if(WIN32)
   # windres reads resource scripts as Windows-1252 unless told the file is UTF-8.
   set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -c 65001")
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601 WINVER=0x0601)
+  include(${CMAKE_CURRENT_LIST_DIR}/ZelvarRelease.cmake)
 endif()
 
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "i686")
@@ -27,10 +28,14 @@ function(zelvar_target target)
   target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
 endfunction()
 
-# A deliverable (Zelvar.exe, zelvar.dll, Kestrun.exe): lands in dist/win32 or dist/win64.
+# A deliverable (Zelvar.exe, zelvar.dll, Kestrun.exe, ZelvarSend.exe): lands in dist/win32 or dist/win64,
+# stripped, with its debug information beside it (see ZelvarRelease.cmake).
 function(zelvar_product target)
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${ZELVAR_DIST_DIR}
     LIBRARY_OUTPUT_DIRECTORY ${ZELVAR_DIST_DIR}
     PREFIX "")
+  if(WIN32)
+    zelvar_release_files(${target})
+  endif()
 endfunction()

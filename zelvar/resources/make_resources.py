@@ -197,7 +197,9 @@ def icon():
 def main(out_dir):
     out = Path(out_dir)
     out.mkdir(parents=True, exist_ok=True)
-    (out / "delete.avi").write_bytes(avi([shred_frame(n, 20) for n in range(20)], rle=False))
+    # Both clips are run-length encoded (RLE8), which the animation control plays itself; flat drawings
+    # like these shrink to a few percent of their raw frames.
+    (out / "delete.avi").write_bytes(avi([shred_frame(n, 20) for n in range(20)], rle=True))
     (out / "transform.avi").write_bytes(avi([transform_frame(n, 31) for n in range(31)], rle=True))
     (out / "confirm.bmp").write_bytes(bmp(confirm_picture()))
     (out / "errormark.bmp").write_bytes(bmp(error_mark()))

@@ -1,0 +1,33 @@
+// What ZelvarSend makes of its command line: the task's switch and the paths for the clipboard.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zelvar_send {
+
+enum class SendStatus {
+    Ok,
+    NoSwitch,       // nothing on the command line at all
+    UnknownSwitch,  // the first argument names no task that takes objects from the clipboard
+    NoPaths,        // a switch, but no object to hand over
+    BadPath,        // an argument that cannot be a path (a control character would break the line list)
+};
+
+struct SendRequest {
+    SendStatus status = SendStatus::NoSwitch;
+    std::wstring switchText;          // exactly as Zelvar expects it, closing slash included
+    std::vector<std::wstring> paths;  // in the order Explorer passed them
+};
+
+// Reads the arguments behind the program name: the switch first, then one path per argument. Empty
+// arguments are dropped; nothing is trimmed or unquoted beyond what the command-line split did.
+[[nodiscard]] SendRequest ParseSendArguments(const std::vector<std::wstring>& arguments);
+
+// The clipboard text Zelvar reads: every path followed by CR LF.
+[[nodiscard]] std::wstring ClipboardText(const std::vector<std::wstring>& paths);
+
+// True for a path that must not be made absolute: the long-path and device forms already are.
+[[nodiscard]] bool IsVerbatimPath(const std::wstring& path);
+
+}  // namespace zelvar_send
