@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/text/Encoding.h"
 #include "platform/ui/Application.h"
 #include "zelvar/settings/SettingsDialogLogic.h"
 #include "zelvar/settings/ShredderOptions.h"
@@ -159,12 +160,12 @@ void TForm2::Button4Click() {
 void TForm2::Button5Click() {
     const std::string& path = Options().LogFileName;
     if (path.empty()) return;  // an empty name would make the shell open the current folder
-    (void)System().ShellExecute(App().Handle(), "open", path, "", "", kSwShow);
+    (void)System().ShellExecute(App().Handle(), "open", text::Windows1252ToUtf8(path), "", "", kSwShow);
 }
 
 void TForm2::Button6Click() {
     const std::string& path = Options().LogFileName;
-    if (Port.shredFile) Port.shredFile(path);
+    if (Port.shredFile) Port.shredFile(text::Windows1252ToUtf8(path));
 }
 
 void TForm2::CheckBox1Click() {

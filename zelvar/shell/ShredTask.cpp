@@ -1,5 +1,6 @@
 // The shredding and recycle-bin tasks of the main form: start steps, running the job on the
 // progress page, cancel, the end of the job, and shredding single files with the log context.
+#include "platform/text/Encoding.h"
 #include "zelvar/shell/ShredPageView.h"
 #include "zelvar/shell/Unit1.h"
 #include "zelvar/shredding/RecycleBinJob.h"
@@ -12,6 +13,13 @@ namespace {
 
 constexpr std::uint32_t kShredWaitMs = 10;
 constexpr std::uint32_t kSwitchFileWaitMs = 60000;
+
+StringList AnsiNames(const StringList& paths) {
+    StringList names;
+    names.reserve(paths.size());
+    for (const std::string& path : paths) names.push_back(text::Utf8ToWindows1252(path));
+    return names;
+}
 
 }  // namespace
 
@@ -128,9 +136,10 @@ void TForm1::TestFailures() {
     input.start = JobStartTime;
     input.startText = System.DateTimeText(JobStartTime);
     input.methodLabel = Method.MethodLabel;
-    input.deletedFiles = FileList;
-    input.deletedFolders = FolderList;
-    input.failures = ObjectList;
+    // The report and the log file are Windows-1252 text; a name it cannot spell gets '?'.
+    input.deletedFiles = AnsiNames(FileList);
+    input.deletedFolders = AnsiNames(FolderList);
+    input.failures = AnsiNames(ObjectList);
     input.endText = System.DateTimeText(System.Now());
     ReportLines = BuildReportLines(input);
     Memo8->SetLines(ReportLines);

@@ -1,6 +1,8 @@
 // The main form's construction and start-up: engine, settings, placement, task and first page.
 #include "zelvar/shell/Unit1.h"
 
+#include "platform/text/Encoding.h"
+
 #include "zelvar/settings/RegistryStore.h"
 #include "zelvar/shell/Placement.h"
 #include "zelvar/shredding/RecycleBin.h"
@@ -31,7 +33,8 @@ TForm1::TForm1(ui::Application& application, os::Os& system)
 
     InstallLocation = ReadInstallLocation(System);
     Options.InstallLocation = InstallLocation;
-    EnginePath = InstallLocation + "\\zelvar.dll";
+    // The registry holds Windows-1252 text; paths inside the program are UTF-8.
+    EnginePath = text::Windows1252ToUtf8(InstallLocation) + "\\zelvar.dll";
     if (!TestFileExists(EnginePath)) {
         System.MessageBoxEx(App().Handle(),
                             "Installationsordner kann nicht gefunden werden. Neuinstallation könnte das Problem "
@@ -189,7 +192,8 @@ void TForm1::StartSplitTask() {
         return;
     }
     Memo7->SetText(FileList.size() == 1
-                       ? "Die Datei " + FileList.front() + " bearbeiten. Bestimmen Sie zunächst die Aktion:"
+                       ? "Die Datei " + text::Utf8ToWindows1252(FileList.front()) +
+                             " bearbeiten. Bestimmen Sie zunächst die Aktion:"
                        : "Ausgewählte " + std::to_string(FileList.size()) +
                              " Objekte bearbeiten? Bestimmen Sie zunächst die Aktion:");
     PageControl1->SetActivePage(TabSheet8.get());
@@ -216,7 +220,7 @@ void TForm1::LoadLibFunctions() {
     const os::LibHandle library = System.LoadLibrary(EnginePath);
     if (!library) {
         System.MessageBoxEx(App().Handle(),
-                            "Datei '" + EnginePath +
+                            "Datei '" + text::Utf8ToWindows1252(EnginePath) +
                                 "' kann nicht geladen werden. Neuinstallation könnte das Problem lösen!\nProgramm "
                                 "wird beeendet.",
                             kFatalCaption, os::kMbSystemModal | os::kMbIconError, 0);

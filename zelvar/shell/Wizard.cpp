@@ -1,6 +1,8 @@
 // The wizard: what the four buttons do on each page of each task, passwords, help and keys.
 #include "zelvar/shell/Unit1.h"
 
+#include "platform/text/Encoding.h"
+
 namespace zelvar {
 
 namespace {
@@ -41,7 +43,9 @@ void TForm1::Button1Click() {
             } else {
                 WipeFilesAndFolders();
             }
-            if (Options.LogEnabled && !Options.LogFileName.empty()) (void)WriteLogFile(Options.LogFileName);
+            if (Options.LogEnabled && !Options.LogFileName.empty()) {
+                (void)WriteLogFile(text::Windows1252ToUtf8(Options.LogFileName));
+            }
             return;
         case TaskGroup::Encryption:
             if (TabSheet3->IsActive()) {
@@ -139,7 +143,7 @@ void TForm1::CheckBox2Click() { Edit3->SetPasswordChar(CheckBox2->Checked() ? '*
 
 void TForm1::DisplayHelp(const std::string& topic) {
     const std::string helpFile = InstallLocation + "\\OrvantaHilfedatei.chm";
-    if (!TestFileExists(helpFile)) {
+    if (!TestFileExists(text::Windows1252ToUtf8(helpFile))) {
         System.MessageBoxEx(App().Handle(),
                             "Die Hilfedatei\n" + helpFile +
                                 "\nkann nicht gefunden werden. Neuinstallation könnte das Problem lösen!",

@@ -28,7 +28,7 @@ protected:
     std::vector<std::string> ShreddedItems() const {
         std::vector<std::string> items;
         for (const std::string& call : Engine().calls) {
-            if (call.rfind("AddDelItem_", 0) == 0) items.push_back(call);
+            if (call.rfind("AddDelItemW_", 0) == 0) items.push_back(call);
         }
         return items;
     }

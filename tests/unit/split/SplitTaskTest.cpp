@@ -27,7 +27,7 @@ protected:
     std::vector<std::string> AddDelItems() const {
         std::vector<std::string> items;
         for (const std::string& call : testing_support::Engine().calls) {
-            if (call.rfind("AddDelItem_", 0) == 0) items.push_back(call);
+            if (call.rfind("AddDelItemW_", 0) == 0) items.push_back(call);
         }
         return items;
     }

@@ -2,6 +2,10 @@
 // of the job, the log file and the after-work actions.
 #include "tests/unit/support/StartupFixture.h"
 
+#include "platform/text/Encoding.h"
+
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -246,6 +250,54 @@ TEST_F(ShredJobTest, TheFileBehindTheSwitchIsShreddedByTheEngineNotJustDeleted) 
     EXPECT_THAT(CallsStartingWith("AddDelItemW_"), ElementsAre("AddDelItemW_ 1 C:\\Liste.tmp 13"));
     EXPECT_TRUE(system.LogStartingWith("DeleteFile C:\\Liste.tmp").size() <= 1);  // only the engine's own
     EXPECT_FALSE(system.Exists("C:\\Liste.tmp"));
+}
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+// Names a user can create, most of which Windows-1252 cannot spell; each must be handed to the
+// engine whole, destroyed, and named in the report and the log as well as the code page allows.
+TEST(ShredNamesTest, EveryNameIsShreddedAndReportedWhateverItsScript) {
+    const struct {
+        std::string utf8;
+        std::string ansi;  // how the report spells it
+    } names[] = {
+        {U8(u8"Привет.txt"), "??????.txt"}, {U8(u8"报告.txt"), "??.txt"},   {U8(u8"Łódź.docx"), "?ód?.docx"},
+        {U8(u8"Foto 😀.jpg"), "Foto ?.jpg"}, {U8(u8"Müll.txt"), "Müll.txt"}, {U8(u8"ende."), "ende."},
+    };
+    StartupFixture fixture;
+    fixture.system.AddFolder("C:\\Ordner");
+    fixture.system.SetCaseSensitive("C:\\Ordner");
+    std::string longPath = "C:\\Ordner";
+    while (longPath.size() < 300) longPath += "\\ein recht langer Ordnername";
+    longPath += "\\tief.txt";
+    fixture.system.AddFile(longPath, "lang");
+    for (const auto& name : names) fixture.system.AddFile("C:\\Ordner\\" + name.utf8, "marker");
+    fixture.system.AddFile("C:\\Ordner\\A.txt", "gross");
+    fixture.system.AddFile("C:\\Ordner\\a.txt", "klein");
+    fixture.system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "ActionAfterWork", "1");
+    fixture.system.SetClipboard("C:\\Ordner");
+    fixture.Start("/TweakShredder/");
+    ASSERT_TRUE(fixture.form);
+    fixture.form->Button1->Click();
+
+    EXPECT_FALSE(fixture.system.Exists("C:\\Ordner"));
+    EXPECT_TRUE(fixture.form->ObjectList.empty());
+    std::vector<std::string> handedOver;
+    for (const std::string& call : Engine().calls) {
+        if (call.rfind("AddDelItemW_", 0) == 0) handedOver.push_back(call);
+    }
+    EXPECT_EQ(handedOver.size(), std::size(names) + 3);
+    const std::string report = fixture.form->Memo8->Text();
+    for (const auto& name : names) {
+        EXPECT_NE(std::find(handedOver.begin(), handedOver.end(),
+                            "AddDelItemW_ 2 C:\\Ordner\\" + name.utf8 + " " +
+                                std::to_string(text::Utf8ToUtf16("C:\\Ordner\\" + name.utf8).size() + 1)),
+                  handedOver.end())
+            << name.ansi;
+        EXPECT_NE(report.find("\r\nC:\\Ordner\\" + name.ansi + "\r\n"), std::string::npos) << name.ansi;
+    }
+    EXPECT_NE(report.find("\r\nC:\\Ordner\\A.txt\r\n"), std::string::npos);
+    EXPECT_NE(report.find("\r\nC:\\Ordner\\a.txt\r\n"), std::string::npos);
 }
 
 struct ActionCase {
