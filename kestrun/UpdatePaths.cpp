@@ -119,4 +119,13 @@ std::string MainProgramPath(std::string_view destinationFolder) {
     return path;
 }
 
+bool IsFullFolderPath(std::string_view path) {
+    if (path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == ':' && IsSeparator(path[2])) return true;
+    if (path.size() < 5 || !IsSeparator(path[0]) || !IsSeparator(path[1]) || IsSeparator(path[2])) return false;
+    // "\\server\share", also with the separators doubled: a server and a share name.
+    std::size_t at = path.find_first_of("\\/", 2);
+    while (at < path.size() && IsSeparator(path[at])) ++at;
+    return at < path.size();
+}
+
 }  // namespace kestrun

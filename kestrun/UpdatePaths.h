@@ -29,6 +29,10 @@ namespace kestrun {
 // only of dots and blanks.
 [[nodiscard]] bool IsRemovableTarget(std::string_view target);
 
+// True for a full folder path ("X:\..." or "\\server\share..."), whose meaning does not depend on
+// the current drive or folder.
+[[nodiscard]] bool IsFullFolderPath(std::string_view path);
+
 // The family's main program in the installation folder.
 [[nodiscard]] std::string MainProgramPath(std::string_view destinationFolder);
 

@@ -87,9 +87,10 @@ UpdateOutcome Run(KestrunSystem& system, std::string_view arguments) {
     if (!command) {
         return UpdateOutcome::Done;
     }
-    if (command->destinationFolder.empty()) {
-        // Every file would land in the current drive's root, and "\Orvanta.exe" would start
-        // whatever lies there.
+    if (!IsFullFolderPath(command->destinationFolder)) {
+        // An empty, rooted or relative field names a folder that depends on where Kestrun runs:
+        // every file would land there (an empty field: the current drive's root), and
+        // "\Orvanta.exe" would start whatever lies there.
         return UpdateOutcome::InstallationFolderRefused;
     }
     bool deferred = false;

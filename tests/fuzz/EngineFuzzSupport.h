@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/Encoding.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/unit/wipeengine/FakeWipeFs.h"
 #include "wipeengine/PassPlan.h"
@@ -90,13 +91,13 @@ inline void CheckUntouchedOutside(const std::map<std::string, NodeState>& before
 }
 
 inline wipe::JobReport RunEngineJob(wipe::testing::FakeWipeFs& fs, FuzzedDataProvider& input, int action,
-                                    std::vector<std::string> items) {
+                                    const std::vector<std::string>& items) {
     wipe::JobOrder order;
     order.action = action;
     order.methodCode = input.ConsumeIntegralInRange(0, 5);
     order.passCount = input.ConsumeIntegralInRange(0, 3);
     order.options = input.ConsumeIntegral<uint8_t>();
-    order.items = std::move(items);
+    for (const std::string& item : items) order.items.push_back(text::Utf8ToUtf16(item));
     wipe::Progress progress;
     std::atomic<bool> stop{false};
     return wipe::RunJob(fs, order, progress, stop, wipe::FastRandom(wipe::FastRandom::Key{}));

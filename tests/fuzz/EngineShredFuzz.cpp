@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::CheckUntouchedOutside(before, fs, items);
     for (const std::string& item : items) {
         bool survived = false;
-        for (const std::string& kept : report.notDestroyed) survived = survived || kept == item;
+        for (const std::u16string& kept : report.notDestroyed) survived = survived || text::Utf16ToUtf8(kept) == item;
         if (survived) continue;
         for (const auto& [path, node] : fs.nodes) {
             fuzz::Check(!fuzz::LiesInside(path, item), item + " reported destroyed, yet " + path + " is there");

@@ -24,7 +24,11 @@ inline void Check(bool holds, const std::string& what) {
 // "X:." (relative to the drive's current folder), one backslash (rooted on the current drive) or "."
 // (relative);
 // a ".." that climbs above a relative anchor is kept, above an absolute one it is dropped as Windows does.
-inline std::vector<std::string> Components(const std::string& path) {
+inline std::vector<std::string> Components(const std::string& named) {
+    // The long-path forms name what the plain forms name.
+    const std::string path = named.rfind("\\\\?\\UNC\\", 0) == 0 ? "\\\\" + named.substr(8)
+                             : named.rfind("\\\\?\\", 0) == 0   ? named.substr(4)
+                                                                 : named;
     auto slash = [&](std::size_t i) { return i < path.size() && (path[i] == '\\' || path[i] == '/'); };
     std::string head;
     std::size_t at = 0;
@@ -47,12 +51,7 @@ inline std::vector<std::string> Components(const std::string& path) {
     std::vector<std::string> parts{head};
     std::string part;
     auto flush = [&] {
-        // Windows drops a component's trailing dots and blanks: ".. " climbs as ".." does.
-        if (part.find_first_not_of(". ") == std::string::npos) {
-            part = part.find("..") != std::string::npos ? ".." : "";
-        } else {
-            part.erase(part.find_last_not_of(". ") + 1);
-        }
+        // Names are exact, as the wide calls with "\\?\" see them: only "." and ".." are special.
         if (part == "..") {
             if (parts.size() > 1 && parts.back() != "..") {
                 parts.pop_back();

@@ -19,5 +19,5 @@ zelvar_fuzz_target(target_collection SOURCES TargetCollectionFuzz.cpp LIBS zelva
 zelvar_fuzz_target(kestrun_run SOURCES KestrunRunFuzz.cpp LIBS kestrun_fake)
 
 set(fake_wipe_fs ../unit/wipeengine/FakeWipeFs.cpp)
-zelvar_fuzz_target(engine_shred SOURCES EngineShredFuzz.cpp ${fake_wipe_fs} LIBS wipeengine_core)
-zelvar_fuzz_target(engine_free_space SOURCES EngineFreeSpaceFuzz.cpp ${fake_wipe_fs} LIBS wipeengine_core)
+zelvar_fuzz_target(engine_shred SOURCES EngineShredFuzz.cpp ${fake_wipe_fs} LIBS wipeengine_core platform_text)
+zelvar_fuzz_target(engine_free_space SOURCES EngineFreeSpaceFuzz.cpp ${fake_wipe_fs} LIBS wipeengine_core platform_text)

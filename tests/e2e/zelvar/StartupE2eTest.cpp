@@ -121,9 +121,16 @@ INSTANTIATE_TEST_SUITE_P(Tasks, FirstPageE2eTest,
                                          PageCase{"/split/", "Orvanta-Dateien splitten", "Split"}),
                          [](const testing::TestParamInfo<PageCase>& info) { return info.param.name; });
 
+// The free-space task fills the drive it wipes: here it is stopped at its first question, so the
+// work drive (a folder on this machine's disk) is never filled. The wipe itself is tested on a small
+// drive of its own (tests/e2e/freespace).
 TEST_F(ZelvarTest, FreeSpaceTaskLeavesTheClipboardAlone) {
     ASSERT_TRUE(e2e::SetClipboardText("bleibt"));
     StartZelvar("/wipethedrive/" + WorkDrive());
+    const std::optional<e2e::MessageBoxInfo> warning = e2e::WaitForMessageBox(zelvar.Pid());
+    ASSERT_TRUE(warning);
+    ASSERT_TRUE(warning->HasButton(IDCANCEL)) << warning->text;
+    ASSERT_TRUE(e2e::Answer(*warning, IDCANCEL));
     EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
     EXPECT_EQ(e2e::GetClipboardText(), "bleibt");
 }

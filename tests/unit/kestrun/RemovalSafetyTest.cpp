@@ -93,9 +93,11 @@ TEST(RemovalSafety, PendingReplacementRemovesNothingAndEndsNormally) {
                                   "Ask Orvanta style 0x1024", "Wait 500", kStart}));
 }
 
-// Every file would land in the current drive's root and Orvanta.exe would be started from there.
-TEST(RemovalSafety, EmptyInstallationFolderDoesNothingAtAll) {
-    for (const char* arguments : {R"(K:\tmp\upd;;a.exe;)", R"(K:\tmp\upd\;;)"}) {
+// An empty, rooted or relative installation folder depends on where Kestrun runs: every file would
+// land there (the current drive's root for an empty one) and Orvanta.exe would be started from there.
+TEST(RemovalSafety, InstallationFolderThatIsNoFullPathDoesNothingAtAll) {
+    for (const char* arguments : {R"(K:\tmp\upd;;a.exe;)", R"(K:\tmp\upd\;;)", R"(K:\tmp\upd;\;a.exe;)",
+                                  R"(K:\tmp\upd;prog;a.exe;)", R"(K:\tmp\upd;K:prog;a.exe;)", R"(K:\tmp\upd;\\srv;a.exe;)"}) {
         SCOPED_TRACE(arguments);
         FakeKestrunSystem system;
         EXPECT_EQ(RunUpdate(system, arguments), UpdateOutcome::InstallationFolderRefused);
