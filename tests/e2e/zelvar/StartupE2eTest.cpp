@@ -126,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Tasks, FirstPageE2eTest,
 // drive of its own (tests/e2e/freespace).
 TEST_F(ZelvarTest, FreeSpaceTaskLeavesTheClipboardAlone) {
     ASSERT_TRUE(e2e::SetClipboardText("bleibt"));
+    SetOption("showrestorewarning", "1");  // another test may have switched the question off
     StartZelvar("/wipethedrive/" + WorkDrive());
     const std::optional<e2e::MessageBoxInfo> warning = e2e::WaitForMessageBox(zelvar.Pid());
     ASSERT_TRUE(warning);
