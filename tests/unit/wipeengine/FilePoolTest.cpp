@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 #include "tests/unit/wipeengine/JobHarness.h"
 #include "wipeengine/PassBuffers.h"
@@ -48,8 +49,13 @@ TEST(FilePool, ManySmallFilesWithLockedOnesReportExactlyTheLockedOnesAndKeepEver
       h.fs.nodes[items[i]].locked = true;
       locked.push_back(items[i]);
     }
+    // Workers write at the same time: what the callback records is kept under a lock of its own.
+    std::mutex seenMutex;
     std::vector<ProgressSnapshot> seen;
-    h.fs.onWrite = [&](const std::string&, uint64_t, size_t) { seen.push_back(h.progress.Snapshot()); };
+    h.fs.onWrite = [&](const std::string&, uint64_t, size_t) {
+      std::lock_guard lock(seenMutex);  // taken and kept in one step, so `seen` keeps their order
+      seen.push_back(h.progress.Snapshot());
+    };
     JobOrder order{kActionFiles, kMethodDodE, 3, kOptionClusterTips | kOptionScrubNames | kOptionStreams, W(items)};
     order.filesInFlight = inFlight;
     const JobReport report = RunJob(h.fs, order, h.progress, h.stop, FastRandom(FastRandom::Key{}));
@@ -102,7 +108,7 @@ TEST(FilePool, ManySmallFilesWithLockedOnesReportExactlyTheLockedOnesAndKeepEver
 TEST(FilePool, StopInTheMiddleLeavesTheFilesNotReachedUntouchedAndReportsEveryFileThatSurvives) {
   JobHarness h;
   const std::vector<std::string> items = AddSmallFiles(h.fs, 200, 4);
-  int writes = 0;
+  std::atomic<int> writes{0};
   constexpr int kStopAt = 40;
   h.fs.onWrite = [&](const std::string&, uint64_t, size_t) {
     if (++writes == kStopAt) h.stop = true;
