@@ -109,14 +109,24 @@ bool FileShredder::TruncateAll(std::vector<Target>& targets) {
   return true;
 }
 
-ItemOutcome FileShredder::Shred(const std::u16string& path, uint64_t expectedSize) {
+uint32_t FileShredder::ClusterOf(const std::u16string& path) {
+  const std::u16string folder = ParentWithSeparator(path);
+  if (folder.empty() || folder != clusterFolder_ || clusterSize_ == 0) {
+    clusterSize_ = env_.fs.ClusterSize(path);
+    clusterFolder_ = folder;
+  }
+  return clusterSize_;
+}
+
+ItemOutcome FileShredder::Shred(const std::u16string& path, uint64_t expectedSize, bool& scrubbed) {
+  scrubbed = false;
   PathInfo info;
   if (env_.fs.Inspect(path, info) != FsStatus::Ok || !info.exists) return ItemOutcome::Failed;
   if (info.link) return RemoveAsLink(path, info.directory);
   if (info.directory) return ItemOutcome::Failed;
   (void)env_.fs.SetNormalAttributes(path);
 
-  const uint32_t cluster = (options_ & kOptionClusterTips) ? env_.fs.ClusterSize(path) : 0;
+  const uint32_t cluster = (options_ & kOptionClusterTips) ? ClusterOf(path) : 0;
   std::vector<Target> targets(1);
   if (!OpenTarget(path, cluster, info.sparse, targets[0])) return ItemOutcome::Failed;
   if (targets[0].file->ReachesElsewhere()) {
@@ -149,7 +159,7 @@ ItemOutcome FileShredder::Shred(const std::u16string& path, uint64_t expectedSiz
   }
   env_.progress.SetStatus(status::kRemove);
   if (env_.fs.RemoveFile(current) != FsStatus::Ok) return ItemOutcome::Failed;
-  if (options_ & kOptionScrubNames) (void)env_.fs.FlushFolder(ParentWithSeparator(path));
+  scrubbed = (options_ & kOptionScrubNames) != 0;
   return ItemOutcome::Destroyed;
 }
 

@@ -15,8 +15,10 @@ class FileShredder {
  public:
   FileShredder(WipeEnv& env, const PassPlan& plan, uint32_t options) : env_(env), plan_(plan), options_(options) {}
 
-  // `expectedSize` is what the job counted for this file when it started.
-  [[nodiscard]] ItemOutcome Shred(const std::u16string& path, uint64_t expectedSize);
+  // `expectedSize` is what the job counted for this file when it started. `scrubbed` tells that the
+  // file's names were scrubbed and removed: its folder must be flushed before the job ends (the
+  // caller does that once per folder, not once per file).
+  [[nodiscard]] ItemOutcome Shred(const std::u16string& path, uint64_t expectedSize, bool& scrubbed);
 
  private:
   struct Target {
@@ -34,10 +36,14 @@ class FileShredder {
   [[nodiscard]] bool OpenStreams(const std::u16string& path, uint32_t cluster, std::vector<Target>& targets);
   [[nodiscard]] ItemOutcome RunPasses(std::vector<Target>& targets, bool& diskFull);
   [[nodiscard]] bool TruncateAll(std::vector<Target>& targets);
+  [[nodiscard]] uint32_t ClusterOf(const std::u16string& path);
 
   WipeEnv& env_;
   const PassPlan& plan_;
   uint32_t options_;
+  // The files of a job come folder by folder, and a folder lies on one volume: one query each.
+  std::u16string clusterFolder_;
+  uint32_t clusterSize_ = 0;
 };
 
 }  // namespace wipe

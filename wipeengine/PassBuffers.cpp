@@ -76,14 +76,23 @@ void PassBuffers::BeginPass(const PassPattern& pattern, uint64_t length) {
     return;
   }
   if (!fixedValid_ || !(fixedHolds_ == pattern)) {
-    FillPattern(pattern, fixed_.data(), bufferSize_);
+    // Filled as far as the chunks reach only: a small file's pass would otherwise pay for a whole
+    // buffer of pattern, several times its own size.
     fixedHolds_ = pattern;
     fixedValid_ = true;
+    fixedFilled_ = 0;
   }
 }
 
 const uint8_t* PassBuffers::Next(size_t length) {
-  if (!random_) return fixed_.data();
+  if (!random_) {
+    if (length > fixedFilled_) {
+      // Every chunk starts at the pattern's start, so a longer fill keeps the bytes already there.
+      FillPattern(fixedHolds_, fixed_.data(), length);
+      fixedFilled_ = length;
+    }
+    return fixed_.data();
+  }
   if (pipe_) return pipe_->Next();
   fixedValid_ = false;
   rng_.Fill(fixed_.data(), length);

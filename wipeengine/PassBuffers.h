@@ -69,6 +69,7 @@ class PassBuffers {
   AlignedBuffer fixed_;
   PassPattern fixedHolds_;
   bool fixedValid_ = false;
+  size_t fixedFilled_ = 0;  // how much of the buffer holds the pattern
   bool random_ = false;
   std::unique_ptr<RandomPipe> pipe_;
 };

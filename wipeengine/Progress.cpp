@@ -23,9 +23,12 @@ double Progress::Now() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - epoch_).count();
 }
 
+bool Progress::ShownHere() const { return owner_ == std::thread::id() || owner_ == std::this_thread::get_id(); }
+
 void Progress::BeginJob(uint32_t passes, uint64_t onePassBytes) {
   std::lock_guard lock(mutex_);
   state_ = ProgressSnapshot{};
+  owner_ = std::thread::id();
   state_.passes = passes;
   state_.onePassBytes = onePassBytes;
   state_.status = std::string(status::kReady);
@@ -45,11 +48,19 @@ void Progress::AdjustJobBytes(int64_t onePassDelta) {
 
 void Progress::SetStatus(std::string_view text) {
   std::lock_guard lock(mutex_);
-  if (state_.status != text) state_.status.assign(text);
+  if (ShownHere() && state_.status != text) state_.status.assign(text);
 }
 
-void Progress::SetItem(std::u16string_view item) {
+void Progress::SetItem(std::u16string_view item) { SetItem(item, std::this_thread::get_id()); }
+
+void Progress::SetOwner(std::thread::id owner) {
   std::lock_guard lock(mutex_);
+  owner_ = owner;
+}
+
+void Progress::SetItem(std::u16string_view item, std::thread::id owner) {
+  std::lock_guard lock(mutex_);
+  owner_ = owner;
   // The item, its percent and its pass change together, so no reader sees the new item with the
   // last item's pass.
   state_.item.assign(item);
@@ -59,12 +70,12 @@ void Progress::SetItem(std::u16string_view item) {
 
 void Progress::SetPass(uint32_t pass) {
   std::lock_guard lock(mutex_);
-  state_.pass = pass;
+  if (ShownHere()) state_.pass = pass;
 }
 
 void Progress::SetItemPercent(uint64_t done, uint64_t total) {
   std::lock_guard lock(mutex_);
-  state_.itemPercent = Percent(done, total);
+  if (ShownHere()) state_.itemPercent = Percent(done, total);
 }
 
 void Progress::AddWritten(uint64_t bytes) {

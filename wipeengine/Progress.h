@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "wipeengine/TimeLeft.h"
 
@@ -50,8 +51,13 @@ class Progress {
   // The job turned out larger or smaller (a file's real size, its cluster tip, the free space).
   void AdjustJobBytes(int64_t onePassDelta);
   void SetStatus(std::string_view text);
-  // A new item in work: its percent starts at 0 and its pass at 1.
+  // A new item in work: its percent starts at 0 and its pass at 1. The status, pass and item percent
+  // follow only the thread that works on the item shown (the caller, or `owner`): with several
+  // files in flight the others' steps would make the shown item's figures jump back and forth.
   void SetItem(std::u16string_view item);
+  void SetItem(std::u16string_view item, std::thread::id owner);
+  // The item shown went to a worker only now (it was waiting in line when it was shown).
+  void SetOwner(std::thread::id owner);
   void SetPass(uint32_t pass);
   void SetItemPercent(uint64_t done, uint64_t total);
   void AddWritten(uint64_t bytes);
@@ -62,10 +68,12 @@ class Progress {
 
  private:
   [[nodiscard]] double Now() const;
+  [[nodiscard]] bool ShownHere() const;
   void UpdateDerivedLocked();
 
   mutable std::mutex mutex_;
   ProgressSnapshot state_;
+  std::thread::id owner_;  // none: every thread's steps show
   TimeLeftEstimator estimate_;
   std::chrono::steady_clock::time_point epoch_;
 };

@@ -85,6 +85,41 @@ std::u16string FullLongPath(const std::u16string& path) {
   return n == 0 || n >= longPath.size() ? Normalized(U(api.c_str())) : Normalized(U(longPath.data()));
 }
 
+// The long form of a file's folder, the same for every file in it and the dearest part of the
+// check under Wine: kept for the folder last asked about on this thread, briefly, so that a job's
+// run of files through one folder asks once. A folder renamed meanwhile only makes the check
+// fail safe (the names differ and the identities are compared).
+std::u16string LongFolderOf(const std::u16string& folder) {
+  struct Cached {
+    std::u16string folder;
+    std::u16string longForm;
+    ULONGLONG at = 0;
+  };
+  constexpr ULONGLONG kKeepMs = 2000;
+  thread_local Cached cached;
+  const ULONGLONG now = GetTickCount64();
+  if (cached.folder.empty() || cached.folder != folder || now - cached.at > kKeepMs) {
+    cached.longForm = FullLongPath(folder);
+    if (!cached.longForm.empty() && cached.longForm.back() != u'\\') cached.longForm += u'\\';
+    cached.folder = folder;
+    cached.at = now;
+  }
+  return cached.longForm;
+}
+
+// The path a file name stands for, in long form: the folder's long form and the name, as
+// GetLongPathNameW would give them, whenever the name is already the file's long name (the handle
+// reached a file of that name). Otherwise (a short 8.3 name, or another name altogether) the
+// whole path is asked for as before.
+std::u16string NamedLongPath(const std::u16string& path, std::u16string_view reachedName) {
+  const std::u16string name = LastComponent(path);
+  const std::u16string folder = ParentWithSeparator(path);
+  if (name.empty() || folder.empty() || !SameTextIgnoringCase(name, reachedName) || !IsFullyQualified(path)) {
+    return FullLongPath(path);
+  }
+  return LongFolderOf(folder) + name;
+}
+
 // Volume serial and file index of a folder; false when it cannot be opened.
 bool FolderIdentity(const std::u16string& folder, BY_HANDLE_FILE_INFORMATION& identity) {
   UniqueHandle handle(CreateFileW(Api(folder).c_str(), FILE_READ_ATTRIBUTES,
@@ -113,10 +148,12 @@ class Win32File final : public WipeFile {
                                               FILE_NAME_NORMALIZED);
     if (n == 0 || n >= final.size()) return false;
     const std::u16string reached = Normalized(U(final.data()));
-    const std::u16string named = FullLongPath(path_);
+    const std::u16string named = NamedLongPath(path_, LastComponent(reached));
     if (!SameTextIgnoringCase(LastComponent(reached), LastComponent(named))) return true;
     const std::u16string reachedFolder = ParentWithSeparator(reached);
     const std::u16string namedFolder = ParentWithSeparator(named);
+    // One text opens one folder: its identity could only be compared with itself.
+    if (SameTextIgnoringCase(reachedFolder, namedFolder)) return false;
     BY_HANDLE_FILE_INFORMATION a{}, b{};
     if (FolderIdentity(reachedFolder, a) && FolderIdentity(namedFolder, b)) {
       return a.dwVolumeSerialNumber != b.dwVolumeSerialNumber || a.nFileIndexHigh != b.nFileIndexHigh ||

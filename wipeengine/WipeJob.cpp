@@ -1,7 +1,7 @@
 // RunJob: the pass plan is made per job (fresh DoD characters), the job's size is counted up front for the estimate.
 #include "wipeengine/WipeJob.h"
 
-#include "wipeengine/FileShredder.h"
+#include "wipeengine/FilePool.h"
 #include "wipeengine/FreeSpaceWiper.h"
 #include "wipeengine/PassPlan.h"
 #include "wipeengine/Paths.h"
@@ -18,6 +18,28 @@ uint64_t ItemBytes(WipeFs& fs, int action, const std::u16string& item) {
   }
   PathInfo info;
   return fs.Inspect(item, info) == FsStatus::Ok && info.exists && !info.directory ? info.size : 0;
+}
+
+void ShredFiles(WipeEnv& env, const PassPlan& plan, const JobOrder& order, const std::vector<uint64_t>& sizes,
+                JobReport& report) {
+  FilePool pool(env, plan, order.options, order.items.size(), order.filesInFlight);
+  size_t handedOver = 0;
+  for (; handedOver < order.items.size() && !env.Stopping(); ++handedOver) {
+    const std::u16string& item = order.items[handedOver];
+    // A file of more than one buffer gains nothing from company, and alone its stop is one write away.
+    if (sizes[handedOver] > env.buffers.BufferSize()) {
+      pool.RunHere(handedOver, item, sizes[handedOver]);
+    } else {
+      pool.Submit(handedOver, item, sizes[handedOver]);
+    }
+  }
+  pool.Finish();
+  report.stopped = handedOver < order.items.size();
+  for (size_t i = 0; i < order.items.size(); ++i) {
+    const ItemOutcome outcome = pool.Outcomes()[i];
+    if (outcome == ItemOutcome::Stopped) report.stopped = true;
+    if (outcome != ItemOutcome::Destroyed) report.notDestroyed.push_back(order.items[i]);
+  }
 }
 
 JobReport Run(WipeFs& fs, const JobOrder& order, Progress& progress, const std::atomic<bool>& stop, FastRandom& rng) {
@@ -39,22 +61,22 @@ JobReport Run(WipeFs& fs, const JobOrder& order, Progress& progress, const std::
 
   PassBuffers buffers(rng.Fork());
   WipeEnv env{fs, buffers, progress, stop};
-  FileShredder shredder(env, plan, order.options);
-  FreeSpaceWiper wiper(env, plan, order.options);
-  for (size_t i = 0; i < order.items.size(); ++i) {
-    const std::u16string& item = order.items[i];
-    if (env.Stopping()) {
-      report.stopped = true;
-      report.notDestroyed.push_back(item);
-      continue;
+  if (order.action == kActionFiles && !plan.empty()) {
+    ShredFiles(env, plan, order, sizes, report);
+  } else {
+    FreeSpaceWiper wiper(env, plan, order.options);
+    for (const std::u16string& item : order.items) {
+      if (env.Stopping()) {
+        report.stopped = true;
+        report.notDestroyed.push_back(item);
+        continue;
+      }
+      progress.SetItem(item);
+      ItemOutcome outcome = ItemOutcome::Failed;
+      if (!plan.empty()) outcome = wiper.Wipe(item);
+      if (outcome == ItemOutcome::Stopped) report.stopped = true;
+      if (outcome != ItemOutcome::Destroyed) report.notDestroyed.push_back(item);
     }
-    progress.SetItem(item);
-    ItemOutcome outcome = ItemOutcome::Failed;
-    if (!plan.empty()) {
-      outcome = order.action == kActionFreeSpace ? wiper.Wipe(item) : shredder.Shred(item, sizes[i]);
-    }
-    if (outcome == ItemOutcome::Stopped) report.stopped = true;
-    if (outcome != ItemOutcome::Destroyed) report.notDestroyed.push_back(item);
   }
   progress.EndJob(report.stopped);
   return report;

@@ -14,6 +14,8 @@ namespace wipe {
 
 inline constexpr int kActionFreeSpace = 0;
 inline constexpr int kActionFiles = 1;
+// Enough to keep a disk's queue and its journal busy with flushes; more only adds threads.
+inline constexpr unsigned kFilesInFlight = 4;
 
 struct JobOrder {
   int action = kActionFiles;
@@ -21,6 +23,8 @@ struct JobOrder {
   int passCount = 0;
   uint32_t options = 0;
   std::vector<std::u16string> items;
+  // Files worked on at once (those of at most one buffer); 1 for one after the other.
+  unsigned filesInFlight = kFilesInFlight;
 };
 
 struct JobReport {

@@ -21,9 +21,11 @@ RUNS=${RUNS:-3}
 [ -x "$EXE" ] || { echo "build $EXE first (cmake --build build/win64 --target crypt_job_bench)"; exit 1; }
 mkdir -p "$DIR"
 trap 'rm -f "$DIR"/zv-crypt-*' EXIT
-wine_start || true
+# The data folder is the prefix's drive W:; the prefix sees nothing else of the host to write to.
+wine_use_work_folder "$DIR"
+wine_start || log "a Wine server of $WINEPREFIX was running already; the benchmark shares it"
 
-winpath() { printf 'Z:%s' "$(printf '%s' "$1" | tr '/' '\\')"; }
+winpath() { local rel; rel=$(realpath -m "$1"); printf 'W:%s' "$(printf '%s' "${rel#"$DIR"}" | tr '/' '\\')"; }
 now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
 smallest() { printf '%s\n' "$@" | sort -g | head -n 1; }

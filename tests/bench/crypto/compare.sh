@@ -117,7 +117,10 @@ row "table path: encrypt 8 pieces vs openssl without AES-NI" "$(ours CbcEncryptB
 row "table path: encrypt one chain vs openssl tables (no SSSE3)" "$(ours CbcEncrypt/table)" "$ssl_enc_tables" -
 row "table path: decrypt one chain vs openssl tables (no SSSE3)" "$(ours CbcDecrypt/table)" "$ssl_dec_tables" -
 echo
-printf "%-60s %8s %8s %7s\n" "${FILE_MB} MiB file to file, seconds (ratio = openssl / ours)" "ours" "openssl" "ratio"
-awk -v o="$t_chain" -v s="$t_ssl" 'BEGIN {printf "%-60s %8.3f %8.3f %7.2f\n", "one chain: crypto_cbc_tool vs openssl enc", o, s, s / o}'
-awk -v o="$t_pieces" -v s="$t_ssl" 'BEGIN {printf "%-60s %8.3f %8.3f %7.2f\n", "pieces side by side vs openssl enc one chain", o, s, s / o}'
+# File to file mostly measures openssl enc's own small read and write buffers, not AES: it is no
+# figure of the cipher. Only the run whose output is the same bytes (one chain, checked above) is set
+# against openssl; the pieces side by side are another ciphertext and are shown on their own.
+printf "%-60s %8s %8s %7s\n" "${FILE_MB} MiB file to file, seconds (I/O bound on openssl's side)" "ours" "openssl" "ratio"
+awk -v o="$t_chain" -v s="$t_ssl" 'BEGIN {printf "%-60s %8.3f %8.3f %7.2f\n", "one chain, same bytes: crypto_cbc_tool vs openssl enc", o, s, s / o}'
+awk -v o="$t_pieces" 'BEGIN {printf "%-60s %8.3f %8s %7s\n", "pieces side by side (other bytes, no comparison)", o, "-", "-"}'
 echo "(load average: $(cut -d' ' -f1-3 /proc/loadavg))"

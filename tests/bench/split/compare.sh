@@ -4,7 +4,7 @@
 #
 #   tests/bench/split/compare.sh [MIB] [FOLDER]     (default 1024 MiB in build/bench-split)
 #
-# Ours runs as a Windows program under Wine on the host's files (through Z:) and times only its job;
+# Ours runs as a Windows program under Wine on the work folder's files (its drive W:) and times only its job;
 # GNU split and cat run natively and are timed around the process. Both write the same pieces.
 set -euo pipefail
 export LC_ALL=C
@@ -19,9 +19,11 @@ BENCH=$BUILD/win64/tests/bench/split/split_bench.exe
 rm -rf "$work"
 mkdir -p "$work/ours" "$work/gnu" "$work/joined"
 trap 'rm -rf "$work"' EXIT
-winpath() { printf 'Z:%s' "$(readlink -f "$1" | tr / '\\')"; }
+work=$(realpath "$work")
+winpath() { local rel; rel=$(realpath -m "$1"); printf 'W:%s' "$(printf '%s' "${rel#"$work"}" | tr / '\\')"; }
 head -c $((mib * 1048576)) /dev/urandom >"$work/big.bin"
-wine_start || true  # a server that already runs is fine
+wine_use_work_folder "$work"
+wine_start || log "a Wine server of $WINEPREFIX was running already; the benchmark shares it"
 
 seconds() { local t0 t1; t0=$(date +%s.%N); "$@" >/dev/null; t1=$(date +%s.%N); echo "$t1 - $t0" | bc -l; }
 best() { sort -g | head -n 1; }

@@ -1,5 +1,7 @@
 // Shreds the same large file twice with the real engine: once with nobody polling, once through
 // the main form's job with its polling loop; prints both throughputs and their ratio.
+#include <algorithm>
+#include <vector>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -63,17 +65,33 @@ int main(int argc, char** argv) {
     ui::Application application(*system);
     zelvar::TForm1 form(application, *system);  // no switch: start-up only binds the engine
 
+    // Paired rounds, the order swapped every round: whichever runs second finds a warmer cache and
+    // a file system that has settled, which showed as a gain of up to 1.6 for the one always second.
+    const int rounds = argc > 4 ? std::max(2, std::atoi(argv[4])) : 4;
+    std::vector<double> ratios;
     double alone = 0;
     double polled = 0;
-    for (int round = 0; round < 2; ++round) {
-        if (!MakeFile(*system, path, mib << 20)) return 1;
-        alone += EngineAlone(*system, form.WipeEngine, path);
-        if (!MakeFile(*system, path, mib << 20)) return 1;
-        polled += ThroughTheWizard(form, path);
+    for (int round = 0; round < rounds; ++round) {
+        double a = 0, p = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            if (!MakeFile(*system, path, mib << 20)) return 1;
+            if ((round + turn) % 2 == 0) {
+                a = EngineAlone(*system, form.WipeEngine, path);
+            } else {
+                p = ThroughTheWizard(form, path);
+            }
+        }
+        alone += a;
+        polled += p;
+        ratios.push_back(a / p);
+        std::printf("round %d (%s first): ratio %.3f\n", round + 1, round % 2 == 0 ? "alone" : "wizard", a / p);
     }
-    const double bytes = 2.0 * static_cast<double>(mib << 20);
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios.size() % 2 ? ratios[ratios.size() / 2]
+                                            : (ratios[ratios.size() / 2 - 1] + ratios[ratios.size() / 2]) / 2;
+    const double bytes = rounds * static_cast<double>(mib << 20);
     std::printf("engine alone:      %8.1f MB/s\n", bytes / alone / 1e6);
     std::printf("with wizard loop:  %8.1f MB/s\n", bytes / polled / 1e6);
-    std::printf("ratio (>= 0.95):   %8.3f\n", alone / polled);
+    std::printf("median ratio of %d paired rounds (>= 0.95): %8.3f\n", rounds, median);
     return 0;
 }
