@@ -26,8 +26,8 @@ void GenerateGroupsPortable(const uint32_t key[8], uint64_t counter, uint64_t no
 
 // The instruction-set variants this processor can run, slowest first; GenerateGroups uses the last.
 struct GroupsVariant {
-  const char* name;
-  void (*generate)(const uint32_t key[8], uint64_t counter, uint64_t nonce, uint8_t* out, size_t groups);
+    const char* name;
+    void (*generate)(const uint32_t key[8], uint64_t counter, uint64_t nonce, uint8_t* out, size_t groups);
 };
 [[nodiscard]] std::vector<GroupsVariant> AvailableVariants();
 

@@ -5,7 +5,7 @@
 namespace wipe::chacha {
 
 void GenerateGroupsAvx2(const uint32_t key[8], uint64_t counter, uint64_t nonce, uint8_t* out, size_t groups) {
-  lanes::Groups<true>(key, counter, nonce, out, groups);
+    lanes::Groups<true>(key, counter, nonce, out, groups);
 }
 
 }  // namespace wipe::chacha

@@ -9,93 +9,94 @@ EngineContext::EngineContext(WipeFs& fs, int methodCode, int passCount, uint32_t
     : fs_(fs), methodCode_(methodCode), passCount_(passCount), options_(options) {}
 
 EngineContext::~EngineContext() {
-  stop_ = true;
-  if (worker_.joinable()) worker_.join();
+    stop_ = true;
+    if (worker_.joinable()) worker_.join();
 }
 
 bool EngineContext::SetAction(int action) {
-  if (action != kActionFiles && action != kActionFreeSpace) return false;
-  std::lock_guard lock(mutex_);
-  action_ = action;
-  return true;
+    if (action != kActionFiles && action != kActionFreeSpace) return false;
+    std::lock_guard lock(mutex_);
+    action_ = action;
+    return true;
 }
 
 bool EngineContext::SetOptions(uint32_t options) {
-  std::lock_guard lock(mutex_);
-  if (active_) return false;
-  options_ = options;
-  return true;
+    std::lock_guard lock(mutex_);
+    if (active_) return false;
+    options_ = options;
+    return true;
 }
 
 uint32_t EngineContext::Options() const {
-  std::lock_guard lock(mutex_);
-  return options_;
+    std::lock_guard lock(mutex_);
+    return options_;
 }
 
 void EngineContext::ClearItems() {
-  std::lock_guard lock(mutex_);
-  items_.clear();
+    std::lock_guard lock(mutex_);
+    items_.clear();
 }
 
 void EngineContext::AddItem(std::u16string path) {
-  std::lock_guard lock(mutex_);
-  items_.push_back(std::move(path));
+    std::lock_guard lock(mutex_);
+    items_.push_back(std::move(path));
 }
 
 StartResult EngineContext::Start() {
-  std::unique_lock lock(mutex_);
-  if (active_) return StartResult::Busy;
-  if (items_.empty()) return StartResult::NothingToDo;
-  std::optional<FastRandom> rng = FastRandom::FromSystem();
-  if (!rng) return StartResult::NoRandomSource;
-  if (worker_.joinable()) worker_.join();  // the last job is over; its thread only returns
-  JobOrder order{action_, methodCode_, passCount_, options_, items_};
-  stop_ = false;
-  finished_ = false;
-  ended_ = false;
-  notDestroyed_.clear();
-  progress_.BeginJob(0, 0);
-  active_ = true;
-  try {
-    worker_ = std::thread([this, order = std::move(order), seed = *rng]() mutable { Work(std::move(order), seed); });
-  } catch (...) {
-    active_ = false;
-    return StartResult::NoThread;
-  }
-  return StartResult::Started;
+    std::unique_lock lock(mutex_);
+    if (active_) return StartResult::Busy;
+    if (items_.empty()) return StartResult::NothingToDo;
+    std::optional<FastRandom> rng = FastRandom::FromSystem();
+    if (!rng) return StartResult::NoRandomSource;
+    if (worker_.joinable()) worker_.join();  // the last job is over; its thread only returns
+    JobOrder order{action_, methodCode_, passCount_, options_, items_};
+    stop_ = false;
+    finished_ = false;
+    ended_ = false;
+    notDestroyed_.clear();
+    progress_.BeginJob(0, 0);
+    active_ = true;
+    try {
+        worker_ =
+            std::thread([this, order = std::move(order), seed = *rng]() mutable { Work(std::move(order), seed); });
+    } catch (...) {
+        active_ = false;
+        return StartResult::NoThread;
+    }
+    return StartResult::Started;
 }
 
 void EngineContext::Work(JobOrder order, FastRandom rng) {
-  JobReport report = RunJob(fs_, order, progress_, stop_, rng);
-  {
-    std::lock_guard lock(mutex_);
-    notDestroyed_ = std::move(report.notDestroyed);
-    finished_ = !report.stopped;
-    ended_ = true;
-    active_ = false;
-  }
-  idle_.notify_all();
+    JobReport report = RunJob(fs_, order, progress_, stop_, rng);
+    {
+        std::lock_guard lock(mutex_);
+        notDestroyed_ = std::move(report.notDestroyed);
+        finished_ = !report.stopped;
+        ended_ = true;
+        active_ = false;
+    }
+    idle_.notify_all();
 }
 
 void EngineContext::Stop(std::chrono::milliseconds maxWait) {
-  stop_ = true;
-  std::unique_lock lock(mutex_);
-  idle_.wait_for(lock, maxWait, [&] { return !active_.load(); });
+    stop_ = true;
+    std::unique_lock lock(mutex_);
+    idle_.wait_for(lock, maxWait, [&] { return !active_.load(); });
 }
 
 bool EngineContext::Finished() const {
-  std::lock_guard lock(mutex_);
-  return finished_;
+    std::lock_guard lock(mutex_);
+    return finished_;
 }
 
 bool EngineContext::Ended() const {
-  std::lock_guard lock(mutex_);
-  return ended_;
+    std::lock_guard lock(mutex_);
+    return ended_;
 }
 
 std::vector<std::u16string> EngineContext::NotDestroyed() const {
-  std::lock_guard lock(mutex_);
-  return notDestroyed_;
+    std::lock_guard lock(mutex_);
+    return notDestroyed_;
 }
 
 }  // namespace wipe

@@ -19,51 +19,51 @@ namespace wipe {
 enum class StartResult { Started, NothingToDo, Busy, NoRandomSource, NoThread };
 
 class EngineContext {
- public:
-  EngineContext(WipeFs& fs, int methodCode, int passCount, uint32_t options);
-  ~EngineContext();
-  EngineContext(const EngineContext&) = delete;
-  EngineContext& operator=(const EngineContext&) = delete;
+public:
+    EngineContext(WipeFs& fs, int methodCode, int passCount, uint32_t options);
+    ~EngineContext();
+    EngineContext(const EngineContext&) = delete;
+    EngineContext& operator=(const EngineContext&) = delete;
 
-  [[nodiscard]] bool SetAction(int action);
-  // Only while idle: a running job keeps the options it started with either way.
-  [[nodiscard]] bool SetOptions(uint32_t options);
-  [[nodiscard]] uint32_t Options() const;
-  [[nodiscard]] int MethodCode() const { return methodCode_; }
-  [[nodiscard]] int PassCount() const { return passCount_; }
-  // The pending items; a running job works on its own copy.
-  void ClearItems();
-  void AddItem(std::u16string path);
+    [[nodiscard]] bool SetAction(int action);
+    // Only while idle: a running job keeps the options it started with either way.
+    [[nodiscard]] bool SetOptions(uint32_t options);
+    [[nodiscard]] uint32_t Options() const;
+    [[nodiscard]] int MethodCode() const { return methodCode_; }
+    [[nodiscard]] int PassCount() const { return passCount_; }
+    // The pending items; a running job works on its own copy.
+    void ClearItems();
+    void AddItem(std::u16string path);
 
-  [[nodiscard]] StartResult Start();
-  // Asks the job to stop and waits until it has (a stop takes effect within one buffer write),
-  // but never longer than `maxWait`.
-  void Stop(std::chrono::milliseconds maxWait = std::chrono::seconds(10));
+    [[nodiscard]] StartResult Start();
+    // Asks the job to stop and waits until it has (a stop takes effect within one buffer write),
+    // but never longer than `maxWait`.
+    void Stop(std::chrono::milliseconds maxWait = std::chrono::seconds(10));
 
-  [[nodiscard]] bool Active() const { return active_.load(); }
-  [[nodiscard]] bool Finished() const;   // the last job ran to its end
-  [[nodiscard]] bool Ended() const;      // the last job is over, finished or stopped
-  [[nodiscard]] ProgressSnapshot Snapshot() const { return progress_.Snapshot(); }
-  [[nodiscard]] std::vector<std::u16string> NotDestroyed() const;
+    [[nodiscard]] bool Active() const { return active_.load(); }
+    [[nodiscard]] bool Finished() const;  // the last job ran to its end
+    [[nodiscard]] bool Ended() const;     // the last job is over, finished or stopped
+    [[nodiscard]] ProgressSnapshot Snapshot() const { return progress_.Snapshot(); }
+    [[nodiscard]] std::vector<std::u16string> NotDestroyed() const;
 
- private:
-  void Work(JobOrder order, FastRandom rng);
+private:
+    void Work(JobOrder order, FastRandom rng);
 
-  WipeFs& fs_;
-  const int methodCode_;
-  const int passCount_;
-  mutable std::mutex mutex_;
-  std::condition_variable idle_;
-  uint32_t options_;
-  int action_ = kActionFiles;
-  std::vector<std::u16string> items_;
-  bool finished_ = false;
-  bool ended_ = false;
-  std::vector<std::u16string> notDestroyed_;
-  std::atomic<bool> stop_{false};
-  std::atomic<bool> active_{false};
-  Progress progress_;
-  std::thread worker_;
+    WipeFs& fs_;
+    const int methodCode_;
+    const int passCount_;
+    mutable std::mutex mutex_;
+    std::condition_variable idle_;
+    uint32_t options_;
+    int action_ = kActionFiles;
+    std::vector<std::u16string> items_;
+    bool finished_ = false;
+    bool ended_ = false;
+    std::vector<std::u16string> notDestroyed_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> active_{false};
+    Progress progress_;
+    std::thread worker_;
 };
 
 }  // namespace wipe

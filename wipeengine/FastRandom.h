@@ -11,29 +11,29 @@
 namespace wipe {
 
 class FastRandom {
- public:
-  using Key = std::array<uint8_t, 32>;
+public:
+    using Key = std::array<uint8_t, 32>;
 
-  explicit FastRandom(const Key& key, uint64_t nonce = 0);
+    explicit FastRandom(const Key& key, uint64_t nonce = 0);
 
-  // A generator keyed from the system source; empty when that source failed, because a random pass
-  // must never silently fall back to predictable data.
-  [[nodiscard]] static std::optional<FastRandom> FromSystem();
+    // A generator keyed from the system source; empty when that source failed, because a random pass
+    // must never silently fall back to predictable data.
+    [[nodiscard]] static std::optional<FastRandom> FromSystem();
 
-  // An independent generator keyed from this one's output, for another thread.
-  [[nodiscard]] FastRandom Fork();
+    // An independent generator keyed from this one's output, for another thread.
+    [[nodiscard]] FastRandom Fork();
 
-  void Fill(uint8_t* out, size_t length);
-  [[nodiscard]] uint32_t NextU32();
+    void Fill(uint8_t* out, size_t length);
+    [[nodiscard]] uint32_t NextU32();
 
- private:
-  void Refill();
+private:
+    void Refill();
 
-  uint32_t key_[8];
-  uint64_t nonce_;
-  uint64_t counter_ = 0;
-  alignas(32) uint8_t spare_[chacha::kGroupBytes];
-  size_t spareUsed_ = chacha::kGroupBytes;
+    uint32_t key_[8];
+    uint64_t nonce_;
+    uint64_t counter_ = 0;
+    alignas(32) uint8_t spare_[chacha::kGroupBytes];
+    size_t spareUsed_ = chacha::kGroupBytes;
 };
 
 }  // namespace wipe

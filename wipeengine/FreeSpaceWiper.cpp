@@ -1,4 +1,5 @@
-// FreeSpaceWiper: fill, records, directory entries and tips per pass; the temp area is cleaned after every pass and on every way out.
+// FreeSpaceWiper: fill, records, directory entries and tips per pass; the temp area is cleaned after every pass and on
+// every way out.
 #include "wipeengine/FreeSpaceWiper.h"
 
 #include <algorithm>
@@ -16,199 +17,204 @@ namespace {
 constexpr size_t kSmallestFillChunk = 512;
 
 std::u16string Lower(std::u16string_view text) {
-  std::u16string lower(text);
-  for (char16_t& c : lower) {
-    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
-  }
-  return lower;
+    std::u16string lower(text);
+    for (char16_t& c : lower) {
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+    }
+    return lower;
 }
 
 // Our temp files: "zv" (fill), "zr" (records) or "zd" (directory entries), then ".tmp".
 bool IsOurTempName(std::u16string_view name) {
-  if (!IsPlainName(name)) return false;
-  const std::u16string lower = Lower(name);
-  if (lower.size() < 7 || lower.compare(lower.size() - 4, 4, u".tmp") != 0) return false;
-  return lower.rfind(u"zv", 0) == 0 || lower.rfind(u"zr", 0) == 0 || lower.rfind(u"zd", 0) == 0;
+    if (!IsPlainName(name)) return false;
+    const std::u16string lower = Lower(name);
+    if (lower.size() < 7 || lower.compare(lower.size() - 4, 4, u".tmp") != 0) return false;
+    return lower.rfind(u"zv", 0) == 0 || lower.rfind(u"zr", 0) == 0 || lower.rfind(u"zd", 0) == 0;
 }
 
 std::u16string NumberedName(const char* prefix, uint32_t number) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%s%08u.tmp", prefix, number);
-  return U16(name);
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%08u.tmp", prefix, number);
+    return U16(name);
 }
 
 uint64_t RoundUp(uint64_t value, uint32_t unit) { return value % unit == 0 ? value : value + (unit - value % unit); }
 
 // Removes the temp area on every way out of a wipe, a thrown error included.
 class TempAreaGuard {
- public:
-  TempAreaGuard(WipeFs& fs, std::u16string root) : fs_(fs), root_(std::move(root)) {}
-  ~TempAreaGuard() {
-    try {
-      (void)RemoveFreeSpaceLeftovers(fs_, root_);
-    } catch (...) {
+public:
+    TempAreaGuard(WipeFs& fs, std::u16string root) : fs_(fs), root_(std::move(root)) {}
+    ~TempAreaGuard() {
+        try {
+            (void)RemoveFreeSpaceLeftovers(fs_, root_);
+        } catch (...) {
+        }
     }
-  }
-  TempAreaGuard(const TempAreaGuard&) = delete;
-  TempAreaGuard& operator=(const TempAreaGuard&) = delete;
+    TempAreaGuard(const TempAreaGuard&) = delete;
+    TempAreaGuard& operator=(const TempAreaGuard&) = delete;
 
- private:
-  WipeFs& fs_;
-  std::u16string root_;
+private:
+    WipeFs& fs_;
+    std::u16string root_;
 };
 
 }  // namespace
 
 bool RemoveFreeSpaceLeftovers(WipeFs& fs, const std::u16string& root) {
-  const std::u16string folder = JoinPath(root, kFreeSpaceFolder);
-  PathInfo info;
-  if (fs.Inspect(folder, info) != FsStatus::Ok || !info.exists) return true;
-  if (info.link || !info.directory) return true;  // not ours: never follow or delete it
-  std::vector<FolderEntry> entries;
-  if (fs.ListFolder(folder, entries) != FsStatus::Ok) return false;
-  bool allGone = true;
-  for (const FolderEntry& entry : entries) {
-    if (entry.info.directory || entry.info.link || !IsOurTempName(entry.name)) continue;
-    const std::u16string path = JoinPath(folder, entry.name);
-    if (!LiesInside(folder, path)) continue;
-    if (fs.RemoveFile(path) != FsStatus::Ok) {
-      (void)fs.SetNormalAttributes(path);
-      allGone = fs.RemoveFile(path) == FsStatus::Ok && allGone;
+    const std::u16string folder = JoinPath(root, kFreeSpaceFolder);
+    PathInfo info;
+    if (fs.Inspect(folder, info) != FsStatus::Ok || !info.exists) return true;
+    if (info.link || !info.directory) return true;  // not ours: never follow or delete it
+    std::vector<FolderEntry> entries;
+    if (fs.ListFolder(folder, entries) != FsStatus::Ok) return false;
+    bool allGone = true;
+    for (const FolderEntry& entry : entries) {
+        if (entry.info.directory || entry.info.link || !IsOurTempName(entry.name)) continue;
+        const std::u16string path = JoinPath(folder, entry.name);
+        if (!LiesInside(folder, path)) continue;
+        if (fs.RemoveFile(path) != FsStatus::Ok) {
+            (void)fs.SetNormalAttributes(path);
+            allGone = fs.RemoveFile(path) == FsStatus::Ok && allGone;
+        }
     }
-  }
-  (void)fs.SetNormalAttributes(folder);
-  // A folder that still holds something of someone else's stays; our files are gone all the same.
-  (void)fs.RemoveFolder(folder);
-  return allGone;
+    (void)fs.SetNormalAttributes(folder);
+    // A folder that still holds something of someone else's stays; our files are gone all the same.
+    (void)fs.RemoveFolder(folder);
+    return allGone;
 }
 
 ItemOutcome FreeSpaceWiper::Wipe(const std::u16string& item) {
-  const std::u16string root = DriveRoot(item);
-  if (root.empty()) return ItemOutcome::Failed;
-  const std::u16string folder = JoinPath(root, kFreeSpaceFolder);
-  TempAreaGuard guard(env_.fs, root);
-  (void)RemoveFreeSpaceLeftovers(env_.fs, root);
-  for (size_t pass = 0; pass < plan_.size(); ++pass) {
-    env_.progress.SetPass(static_cast<uint32_t>(pass + 1));
-    countTips_ = pass == 0;  // the statistic is of one pass
-    const ItemOutcome outcome = RunPass(root, folder, plan_[pass]);
-    env_.progress.SetStatus(status::kCleanUp);
-    // The drive never stays full between passes.
-    const bool cleaned = RemoveFreeSpaceLeftovers(env_.fs, root);
-    if (outcome != ItemOutcome::Destroyed) return outcome;
-    if (!cleaned) return ItemOutcome::Failed;
-  }
-  return ItemOutcome::Destroyed;
+    const std::u16string root = DriveRoot(item);
+    if (root.empty()) return ItemOutcome::Failed;
+    const std::u16string folder = JoinPath(root, kFreeSpaceFolder);
+    TempAreaGuard guard(env_.fs, root);
+    (void)RemoveFreeSpaceLeftovers(env_.fs, root);
+    for (size_t pass = 0; pass < plan_.size(); ++pass) {
+        env_.progress.SetPass(static_cast<uint32_t>(pass + 1));
+        countTips_ = pass == 0;  // the statistic is of one pass
+        const ItemOutcome outcome = RunPass(root, folder, plan_[pass]);
+        env_.progress.SetStatus(status::kCleanUp);
+        // The drive never stays full between passes.
+        const bool cleaned = RemoveFreeSpaceLeftovers(env_.fs, root);
+        if (outcome != ItemOutcome::Destroyed) return outcome;
+        if (!cleaned) return ItemOutcome::Failed;
+    }
+    return ItemOutcome::Destroyed;
 }
 
-ItemOutcome FreeSpaceWiper::RunPass(const std::u16string& root, const std::u16string& folder, const PassPattern& pattern) {
-  uint64_t freeAtStart = 0;
-  if (env_.fs.FreeSpace(root, freeAtStart) != FsStatus::Ok) return ItemOutcome::Failed;
-  const FsStatus created = env_.fs.CreateFolder(folder, true);
-  if (created != FsStatus::Ok) return ItemOutcome::Failed;
-  nextFile_ = 0;
-  PassResult result = Fill(folder, pattern, freeAtStart);
-  if (result == PassResult::Done && (options_ & kOptionFreeRecords)) result = FillRecords(folder, pattern);
-  if (result == PassResult::Done && (options_ & kOptionFreeDirEntries)) result = FillDirEntries(folder);
-  if (result == PassResult::Done && (options_ & kOptionFreeTips)) result = WipeDriveTips(root, folder, pattern);
-  if (result == PassResult::Stopped) return ItemOutcome::Stopped;
-  return result == PassResult::Done ? ItemOutcome::Destroyed : ItemOutcome::Failed;
+ItemOutcome FreeSpaceWiper::RunPass(const std::u16string& root, const std::u16string& folder,
+                                    const PassPattern& pattern) {
+    uint64_t freeAtStart = 0;
+    if (env_.fs.FreeSpace(root, freeAtStart) != FsStatus::Ok) return ItemOutcome::Failed;
+    const FsStatus created = env_.fs.CreateFolder(folder, true);
+    if (created != FsStatus::Ok) return ItemOutcome::Failed;
+    nextFile_ = 0;
+    PassResult result = Fill(folder, pattern, freeAtStart);
+    if (result == PassResult::Done && (options_ & kOptionFreeRecords)) result = FillRecords(folder, pattern);
+    if (result == PassResult::Done && (options_ & kOptionFreeDirEntries)) result = FillDirEntries(folder);
+    if (result == PassResult::Done && (options_ & kOptionFreeTips)) result = WipeDriveTips(root, folder, pattern);
+    if (result == PassResult::Stopped) return ItemOutcome::Stopped;
+    return result == PassResult::Done ? ItemOutcome::Destroyed : ItemOutcome::Failed;
 }
 
 PassResult FreeSpaceWiper::Fill(const std::u16string& folder, const PassPattern& pattern, uint64_t freeAtStart) {
-  env_.progress.SetStatus(status::kFillFree);
-  env_.progress.SetItemPercent(0, freeAtStart);
-  uint64_t filled = 0;
-  for (;;) {
-    if (env_.Stopping()) return PassResult::Stopped;
-    std::unique_ptr<WipeFile> file;
-    const FsStatus status = env_.fs.CreateTemp(JoinPath(folder, NumberedName("zv", nextFile_++)), file);
-    if (status == FsStatus::DiskFull) return PassResult::Done;
-    if (status != FsStatus::Ok) return PassResult::Failed;
-    const uint64_t before = filled;
-    const PassOutcome outcome = FillUntilFull(env_, *file, kMaxTempFileBytes, pattern, kSmallestFillChunk,
-                                              [&](uint64_t done) { env_.progress.SetItemPercent(before + done, freeAtStart); });
-    filled += outcome.written;
-    if (outcome.result == PassResult::Stopped || outcome.result == PassResult::Failed) return outcome.result;
-    if (outcome.result == PassResult::DiskFull) {
-      env_.progress.SetItemPercent(1, 1);
-      return PassResult::Done;
+    env_.progress.SetStatus(status::kFillFree);
+    env_.progress.SetItemPercent(0, freeAtStart);
+    uint64_t filled = 0;
+    for (;;) {
+        if (env_.Stopping()) return PassResult::Stopped;
+        std::unique_ptr<WipeFile> file;
+        const FsStatus status = env_.fs.CreateTemp(JoinPath(folder, NumberedName("zv", nextFile_++)), file);
+        if (status == FsStatus::DiskFull) return PassResult::Done;
+        if (status != FsStatus::Ok) return PassResult::Failed;
+        const uint64_t before = filled;
+        const PassOutcome outcome =
+            FillUntilFull(env_, *file, kMaxTempFileBytes, pattern, kSmallestFillChunk,
+                          [&](uint64_t done) { env_.progress.SetItemPercent(before + done, freeAtStart); });
+        filled += outcome.written;
+        if (outcome.result == PassResult::Stopped || outcome.result == PassResult::Failed) return outcome.result;
+        if (outcome.result == PassResult::DiskFull) {
+            env_.progress.SetItemPercent(1, 1);
+            return PassResult::Done;
+        }
     }
-  }
 }
 
 PassResult FreeSpaceWiper::FillRecords(const std::u16string& folder, const PassPattern& pattern) {
-  env_.progress.SetStatus(status::kFreeRecords);
-  for (uint32_t i = 0; i < kMaxSmallFiles; ++i) {
-    if (env_.Stopping()) return PassResult::Stopped;
-    std::unique_ptr<WipeFile> file;
-    if (env_.fs.CreateTemp(JoinPath(folder, NumberedName("zr", i)), file) != FsStatus::Ok) break;
-    // Once the data area is full a write may fail; the record itself is taken all the same.
-    (void)WritePass(env_, *file, kSmallFileBytes, pattern);
-  }
-  return PassResult::Done;
+    env_.progress.SetStatus(status::kFreeRecords);
+    for (uint32_t i = 0; i < kMaxSmallFiles; ++i) {
+        if (env_.Stopping()) return PassResult::Stopped;
+        std::unique_ptr<WipeFile> file;
+        if (env_.fs.CreateTemp(JoinPath(folder, NumberedName("zr", i)), file) != FsStatus::Ok) break;
+        // Once the data area is full a write may fail; the record itself is taken all the same.
+        (void)WritePass(env_, *file, kSmallFileBytes, pattern);
+    }
+    return PassResult::Done;
 }
 
 PassResult FreeSpaceWiper::FillDirEntries(const std::u16string& folder) {
-  env_.progress.SetStatus(status::kFreeDirEntries);
-  std::vector<std::u16string> created;
-  PassResult result = PassResult::Done;
-  for (uint32_t i = 0; i < kDirEntryFiles; ++i) {
-    if (env_.Stopping()) {
-      result = PassResult::Stopped;
-      break;
+    env_.progress.SetStatus(status::kFreeDirEntries);
+    std::vector<std::u16string> created;
+    PassResult result = PassResult::Done;
+    for (uint32_t i = 0; i < kDirEntryFiles; ++i) {
+        if (env_.Stopping()) {
+            result = PassResult::Stopped;
+            break;
+        }
+        const std::u16string path =
+            JoinPath(folder, U16("zd" + RandomName(env_.buffers.Random(), kLongNameLength) + ".tmp"));
+        std::unique_ptr<WipeFile> file;
+        if (env_.fs.CreateTemp(path, file) != FsStatus::Ok) break;
+        created.push_back(path);
     }
-    const std::u16string path = JoinPath(folder, U16("zd" + RandomName(env_.buffers.Random(), kLongNameLength) + ".tmp"));
-    std::unique_ptr<WipeFile> file;
-    if (env_.fs.CreateTemp(path, file) != FsStatus::Ok) break;
-    created.push_back(path);
-  }
-  for (const std::u16string& path : created) (void)env_.fs.RemoveFile(path);
-  return result;
+    for (const std::u16string& path : created) (void)env_.fs.RemoveFile(path);
+    return result;
 }
 
-PassResult FreeSpaceWiper::WipeDriveTips(const std::u16string& root, const std::u16string& folder, const PassPattern& pattern) {
-  env_.progress.SetStatus(status::kFreeTips);
-  const uint32_t cluster = env_.fs.ClusterSize(root);
-  if (cluster == 0) return PassResult::Done;
-  const std::u16string skip = Lower(folder);
-  std::vector<std::u16string> pending = {root};
-  while (!pending.empty()) {
-    const std::u16string dir = std::move(pending.back());
-    pending.pop_back();
-    std::vector<FolderEntry> entries;
-    if (env_.fs.ListFolder(dir, entries) != FsStatus::Ok) continue;
-    for (const FolderEntry& entry : entries) {
-      if (env_.Stopping()) return PassResult::Stopped;
-      const std::u16string path = JoinPath(dir, entry.name);
-      // A name that leads out of the folder it was listed in is not a file of this walk.
-      if (!IsPlainName(entry.name) || !LiesInside(dir, path)) continue;
-      if (entry.info.link || entry.info.special || Lower(path) == skip) continue;
-      if (entry.info.directory) {
-        pending.push_back(path);
-      } else if (!entry.info.readOnly && entry.info.size % cluster != 0) {
-        WipeTip(path, pattern, cluster);
-      }
+PassResult FreeSpaceWiper::WipeDriveTips(const std::u16string& root, const std::u16string& folder,
+                                         const PassPattern& pattern) {
+    env_.progress.SetStatus(status::kFreeTips);
+    const uint32_t cluster = env_.fs.ClusterSize(root);
+    if (cluster == 0) return PassResult::Done;
+    const std::u16string skip = Lower(folder);
+    std::vector<std::u16string> pending = {root};
+    while (!pending.empty()) {
+        const std::u16string dir = std::move(pending.back());
+        pending.pop_back();
+        std::vector<FolderEntry> entries;
+        if (env_.fs.ListFolder(dir, entries) != FsStatus::Ok) continue;
+        for (const FolderEntry& entry : entries) {
+            if (env_.Stopping()) return PassResult::Stopped;
+            const std::u16string path = JoinPath(dir, entry.name);
+            // A name that leads out of the folder it was listed in is not a file of this walk.
+            if (!IsPlainName(entry.name) || !LiesInside(dir, path)) continue;
+            if (entry.info.link || entry.info.special || Lower(path) == skip) continue;
+            if (entry.info.directory) {
+                pending.push_back(path);
+            } else if (!entry.info.readOnly && entry.info.size % cluster != 0) {
+                WipeTip(path, pattern, cluster);
+            }
+        }
     }
-  }
-  return PassResult::Done;
+    return PassResult::Done;
 }
 
 void FreeSpaceWiper::WipeTip(const std::u16string& path, const PassPattern& pattern, uint32_t cluster) {
-  std::unique_ptr<WipeFile> file;
-  if (env_.fs.OpenForTip(path, file) != FsStatus::Ok || !file || file->ReachesElsewhere()) return;
-  uint64_t size = 0;
-  if (file->Size(size) != FsStatus::Ok || size % cluster == 0) return;
-  const size_t tip = static_cast<size_t>(RoundUp(size, cluster) - size);
-  env_.buffers.BeginPass(pattern, tip);
-  // Patterns restart at the tip: the phase of a three-byte pattern matters nowhere here.
-  size_t written = 0;
-  const FsStatus wrote = file->Write(size, env_.buffers.Next(tip), tip, written);
-  env_.buffers.EndPass();
-  if (wrote == FsStatus::Ok) (void)file->Flush();
-  // The file keeps its length whatever happened to the write.
-  if (file->SetLength(size) == FsStatus::Ok && wrote == FsStatus::Ok && countTips_) env_.progress.AddTipBytes(written);
-  (void)file->Flush();
+    std::unique_ptr<WipeFile> file;
+    if (env_.fs.OpenForTip(path, file) != FsStatus::Ok || !file || file->ReachesElsewhere()) return;
+    uint64_t size = 0;
+    if (file->Size(size) != FsStatus::Ok || size % cluster == 0) return;
+    const size_t tip = static_cast<size_t>(RoundUp(size, cluster) - size);
+    env_.buffers.BeginPass(pattern, tip);
+    // Patterns restart at the tip: the phase of a three-byte pattern matters nowhere here.
+    size_t written = 0;
+    const FsStatus wrote = file->Write(size, env_.buffers.Next(tip), tip, written);
+    env_.buffers.EndPass();
+    if (wrote == FsStatus::Ok) (void)file->Flush();
+    // The file keeps its length whatever happened to the write.
+    if (file->SetLength(size) == FsStatus::Ok && wrote == FsStatus::Ok && countTips_)
+        env_.progress.AddTipBytes(written);
+    (void)file->Flush();
 }
 
 }  // namespace wipe

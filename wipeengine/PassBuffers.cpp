@@ -6,97 +6,97 @@
 namespace wipe {
 
 RandomPipe::RandomPipe(FastRandom& parent, size_t bufferSize, unsigned producers) {
-  producers = std::max(1u, producers);
-  for (unsigned i = 0; i < producers + 2; ++i) buffers_.emplace_back(bufferSize);
-  states_.assign(buffers_.size(), State::Empty);
-  try {
-    for (unsigned i = 0; i < producers; ++i) threads_.emplace_back([this, rng = parent.Fork()] { Run(rng); });
-  } catch (...) {
-    // Fewer producers than asked is still a working pipe; none is not.
-    if (threads_.empty()) throw;
-  }
+    producers = std::max(1u, producers);
+    for (unsigned i = 0; i < producers + 2; ++i) buffers_.emplace_back(bufferSize);
+    states_.assign(buffers_.size(), State::Empty);
+    try {
+        for (unsigned i = 0; i < producers; ++i) threads_.emplace_back([this, rng = parent.Fork()] { Run(rng); });
+    } catch (...) {
+        // Fewer producers than asked is still a working pipe; none is not.
+        if (threads_.empty()) throw;
+    }
 }
 
 RandomPipe::~RandomPipe() {
-  {
-    std::lock_guard lock(mutex_);
-    quit_ = true;
-  }
-  changed_.notify_all();
-  for (std::thread& thread : threads_) thread.join();
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& thread : threads_) thread.join();
 }
 
 unsigned RandomPipe::DefaultProducers() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return cores <= 2 ? 1 : 2;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores <= 2 ? 1 : 2;
 }
 
 void RandomPipe::Run(FastRandom rng) {
-  for (;;) {
-    size_t i = 0;
-    {
-      std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return quit_ || states_[nextFill_] == State::Empty; });
-      if (quit_) return;
-      i = nextFill_;
-      states_[i] = State::Filling;
-      nextFill_ = (nextFill_ + 1) % buffers_.size();
+    for (;;) {
+        size_t i = 0;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return quit_ || states_[nextFill_] == State::Empty; });
+            if (quit_) return;
+            i = nextFill_;
+            states_[i] = State::Filling;
+            nextFill_ = (nextFill_ + 1) % buffers_.size();
+        }
+        rng.Fill(buffers_[i].data(), buffers_[i].size());
+        {
+            std::lock_guard lock(mutex_);
+            states_[i] = State::Full;
+        }
+        changed_.notify_all();
     }
-    rng.Fill(buffers_[i].data(), buffers_[i].size());
-    {
-      std::lock_guard lock(mutex_);
-      states_[i] = State::Full;
-    }
-    changed_.notify_all();
-  }
 }
 
 const uint8_t* RandomPipe::Next() {
-  std::unique_lock lock(mutex_);
-  if (inUse_ >= 0) {
-    states_[static_cast<size_t>(inUse_)] = State::Empty;
-    changed_.notify_all();
-  }
-  changed_.wait(lock, [&] { return states_[nextTake_] == State::Full; });
-  states_[nextTake_] = State::InUse;
-  inUse_ = static_cast<int>(nextTake_);
-  nextTake_ = (nextTake_ + 1) % buffers_.size();
-  return buffers_[static_cast<size_t>(inUse_)].data();
+    std::unique_lock lock(mutex_);
+    if (inUse_ >= 0) {
+        states_[static_cast<size_t>(inUse_)] = State::Empty;
+        changed_.notify_all();
+    }
+    changed_.wait(lock, [&] { return states_[nextTake_] == State::Full; });
+    states_[nextTake_] = State::InUse;
+    inUse_ = static_cast<int>(nextTake_);
+    nextTake_ = (nextTake_ + 1) % buffers_.size();
+    return buffers_[static_cast<size_t>(inUse_)].data();
 }
 
-PassBuffers::PassBuffers(FastRandom rng, size_t bufferSize)
-    : rng_(rng), bufferSize_(bufferSize), fixed_(bufferSize) {}
+PassBuffers::PassBuffers(FastRandom rng, size_t bufferSize) : rng_(rng), bufferSize_(bufferSize), fixed_(bufferSize) {}
 
 void PassBuffers::BeginPass(const PassPattern& pattern, uint64_t length) {
-  EndPass();
-  random_ = pattern.random;
-  if (random_) {
-    // A pass that fits one buffer is generated in place; a thread would only cost time.
-    if (length > bufferSize_) pipe_ = std::make_unique<RandomPipe>(rng_, bufferSize_, RandomPipe::DefaultProducers());
-    return;
-  }
-  if (!fixedValid_ || !(fixedHolds_ == pattern)) {
-    // Filled as far as the chunks reach only: a small file's pass would otherwise pay for a whole
-    // buffer of pattern, several times its own size.
-    fixedHolds_ = pattern;
-    fixedValid_ = true;
-    fixedFilled_ = 0;
-  }
+    EndPass();
+    random_ = pattern.random;
+    if (random_) {
+        // A pass that fits one buffer is generated in place; a thread would only cost time.
+        if (length > bufferSize_)
+            pipe_ = std::make_unique<RandomPipe>(rng_, bufferSize_, RandomPipe::DefaultProducers());
+        return;
+    }
+    if (!fixedValid_ || !(fixedHolds_ == pattern)) {
+        // Filled as far as the chunks reach only: a small file's pass would otherwise pay for a whole
+        // buffer of pattern, several times its own size.
+        fixedHolds_ = pattern;
+        fixedValid_ = true;
+        fixedFilled_ = 0;
+    }
 }
 
 const uint8_t* PassBuffers::Next(size_t length) {
-  if (!random_) {
-    if (length > fixedFilled_) {
-      // Every chunk starts at the pattern's start, so a longer fill keeps the bytes already there.
-      FillPattern(fixedHolds_, fixed_.data(), length);
-      fixedFilled_ = length;
+    if (!random_) {
+        if (length > fixedFilled_) {
+            // Every chunk starts at the pattern's start, so a longer fill keeps the bytes already there.
+            FillPattern(fixedHolds_, fixed_.data(), length);
+            fixedFilled_ = length;
+        }
+        return fixed_.data();
     }
+    if (pipe_) return pipe_->Next();
+    fixedValid_ = false;
+    rng_.Fill(fixed_.data(), length);
     return fixed_.data();
-  }
-  if (pipe_) return pipe_->Next();
-  fixedValid_ = false;
-  rng_.Fill(fixed_.data(), length);
-  return fixed_.data();
 }
 
 void PassBuffers::EndPass() { pipe_.reset(); }

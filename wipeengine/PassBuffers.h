@@ -22,56 +22,56 @@ inline constexpr size_t kBufferSize = 3u << 20;
 // passes run at disk speed rather than at disk plus generator speed. A page-cache write is faster
 // than one core's generator, so more than one thread fills, each with its own key.
 class RandomPipe {
- public:
-  RandomPipe(FastRandom& parent, size_t bufferSize, unsigned producers);
-  ~RandomPipe();
-  RandomPipe(const RandomPipe&) = delete;
-  RandomPipe& operator=(const RandomPipe&) = delete;
+public:
+    RandomPipe(FastRandom& parent, size_t bufferSize, unsigned producers);
+    ~RandomPipe();
+    RandomPipe(const RandomPipe&) = delete;
+    RandomPipe& operator=(const RandomPipe&) = delete;
 
-  // The next full buffer; the one returned before goes back to the generators.
-  [[nodiscard]] const uint8_t* Next();
+    // The next full buffer; the one returned before goes back to the generators.
+    [[nodiscard]] const uint8_t* Next();
 
-  // Producers for this machine: up to 2, leaving a core for the writer.
-  [[nodiscard]] static unsigned DefaultProducers();
+    // Producers for this machine: up to 2, leaving a core for the writer.
+    [[nodiscard]] static unsigned DefaultProducers();
 
- private:
-  enum class State { Empty, Filling, Full, InUse };
-  void Run(FastRandom rng);
+private:
+    enum class State { Empty, Filling, Full, InUse };
+    void Run(FastRandom rng);
 
-  std::vector<AlignedBuffer> buffers_;
-  std::vector<State> states_;
-  size_t nextFill_ = 0;
-  size_t nextTake_ = 0;
-  int inUse_ = -1;
-  bool quit_ = false;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<std::thread> threads_;
+    std::vector<AlignedBuffer> buffers_;
+    std::vector<State> states_;
+    size_t nextFill_ = 0;
+    size_t nextTake_ = 0;
+    int inUse_ = -1;
+    bool quit_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::thread> threads_;
 };
 
 class PassBuffers {
- public:
-  PassBuffers(FastRandom rng, size_t bufferSize = kBufferSize);
+public:
+    PassBuffers(FastRandom rng, size_t bufferSize = kBufferSize);
 
-  [[nodiscard]] size_t BufferSize() const { return bufferSize_; }
-  // Prepares the chunks of one pass of `length` bytes.
-  void BeginPass(const PassPattern& pattern, uint64_t length);
-  // The next chunk (at most BufferSize bytes, `length` of them used); valid until the next call.
-  [[nodiscard]] const uint8_t* Next(size_t length);
-  // Ends the pass and its generator thread.
-  void EndPass();
-  // Random bytes outside the passes (names, pattern characters).
-  [[nodiscard]] FastRandom& Random() { return rng_; }
+    [[nodiscard]] size_t BufferSize() const { return bufferSize_; }
+    // Prepares the chunks of one pass of `length` bytes.
+    void BeginPass(const PassPattern& pattern, uint64_t length);
+    // The next chunk (at most BufferSize bytes, `length` of them used); valid until the next call.
+    [[nodiscard]] const uint8_t* Next(size_t length);
+    // Ends the pass and its generator thread.
+    void EndPass();
+    // Random bytes outside the passes (names, pattern characters).
+    [[nodiscard]] FastRandom& Random() { return rng_; }
 
- private:
-  FastRandom rng_;
-  size_t bufferSize_;
-  AlignedBuffer fixed_;
-  PassPattern fixedHolds_;
-  bool fixedValid_ = false;
-  size_t fixedFilled_ = 0;  // how much of the buffer holds the pattern
-  bool random_ = false;
-  std::unique_ptr<RandomPipe> pipe_;
+private:
+    FastRandom rng_;
+    size_t bufferSize_;
+    AlignedBuffer fixed_;
+    PassPattern fixedHolds_;
+    bool fixedValid_ = false;
+    size_t fixedFilled_ = 0;  // how much of the buffer holds the pattern
+    bool random_ = false;
+    std::unique_ptr<RandomPipe> pipe_;
 };
 
 }  // namespace wipe

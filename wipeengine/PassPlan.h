@@ -10,14 +10,14 @@ namespace wipe {
 
 // One pass: random bytes, or a fixed pattern of one to three bytes repeated from offset 0 on.
 struct PassPattern {
-  bool random = false;
-  uint8_t length = 0;
-  std::array<uint8_t, 3> bytes{};
+    bool random = false;
+    uint8_t length = 0;
+    std::array<uint8_t, 3> bytes{};
 
-  static PassPattern Random() { return {true, 0, {}}; }
-  static PassPattern Byte(uint8_t b) { return {false, 1, {b, b, b}}; }
-  static PassPattern Triple(uint8_t a, uint8_t b, uint8_t c) { return {false, 3, {a, b, c}}; }
-  friend bool operator==(const PassPattern&, const PassPattern&) = default;
+    static PassPattern Random() { return {true, 0, {}}; }
+    static PassPattern Byte(uint8_t b) { return {false, 1, {b, b, b}}; }
+    static PassPattern Triple(uint8_t a, uint8_t b, uint8_t c) { return {false, 3, {a, b, c}}; }
+    friend bool operator==(const PassPattern&, const PassPattern&) = default;
 };
 
 using PassPlan = std::vector<PassPattern>;
@@ -32,9 +32,9 @@ inline constexpr int kMaxRandomPasses = 999;
 // character of (C), and the (E) character of the second (E) block of the 7-pass scheme. Chosen at
 // random per job so that no pass writes a predictable byte.
 struct DodCharacters {
-  uint8_t first = 0;
-  uint8_t single = 0;
-  uint8_t second = 0;
+    uint8_t first = 0;
+    uint8_t single = 0;
+    uint8_t second = 0;
 };
 
 // The plan of a method code; empty for an unknown code or a random pass count outside 1..999. The

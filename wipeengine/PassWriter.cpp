@@ -7,76 +7,76 @@ namespace wipe {
 
 PassOutcome WritePass(WipeEnv& env, WipeFile& file, uint64_t length, const PassPattern& pattern,
                       const std::function<void(uint64_t)>& onChunk) {
-  return WriteRanges(env, file, {ByteRange{0, length}}, pattern, onChunk);
+    return WriteRanges(env, file, {ByteRange{0, length}}, pattern, onChunk);
 }
 
 PassOutcome WriteRanges(WipeEnv& env, WipeFile& file, const std::vector<ByteRange>& ranges, const PassPattern& pattern,
                         const std::function<void(uint64_t)>& onChunk) {
-  PassOutcome outcome;
-  uint64_t total = 0;
-  for (const ByteRange& range : ranges) total += range.length;
-  env.buffers.BeginPass(pattern, total);
-  for (const ByteRange& range : ranges) {
-    uint64_t done = 0;
-    while (outcome.result == PassResult::Done && done < range.length) {
-      if (env.Stopping()) {
-        outcome.result = PassResult::Stopped;
-        break;
-      }
-      const size_t chunk = static_cast<size_t>(std::min<uint64_t>(env.buffers.BufferSize(), range.length - done));
-      size_t landed = 0;
-      const FsStatus status = file.Write(range.offset + done, env.buffers.Next(chunk), chunk, landed);
-      done += landed;
-      outcome.written += landed;
-      env.progress.AddWritten(landed);
-      if (status != FsStatus::Ok) {
-        outcome.result = status == FsStatus::DiskFull ? PassResult::DiskFull : PassResult::Failed;
-        break;
-      }
-      if (onChunk) onChunk(outcome.written);
+    PassOutcome outcome;
+    uint64_t total = 0;
+    for (const ByteRange& range : ranges) total += range.length;
+    env.buffers.BeginPass(pattern, total);
+    for (const ByteRange& range : ranges) {
+        uint64_t done = 0;
+        while (outcome.result == PassResult::Done && done < range.length) {
+            if (env.Stopping()) {
+                outcome.result = PassResult::Stopped;
+                break;
+            }
+            const size_t chunk = static_cast<size_t>(std::min<uint64_t>(env.buffers.BufferSize(), range.length - done));
+            size_t landed = 0;
+            const FsStatus status = file.Write(range.offset + done, env.buffers.Next(chunk), chunk, landed);
+            done += landed;
+            outcome.written += landed;
+            env.progress.AddWritten(landed);
+            if (status != FsStatus::Ok) {
+                outcome.result = status == FsStatus::DiskFull ? PassResult::DiskFull : PassResult::Failed;
+                break;
+            }
+            if (onChunk) onChunk(outcome.written);
+        }
+        if (outcome.result != PassResult::Done) break;
     }
-    if (outcome.result != PassResult::Done) break;
-  }
-  env.buffers.EndPass();
-  if (outcome.result == PassResult::Done && env.Stopping()) outcome.result = PassResult::Stopped;
-  if (outcome.result == PassResult::Done && file.Flush() != FsStatus::Ok) outcome.result = PassResult::Failed;
-  return outcome;
+    env.buffers.EndPass();
+    if (outcome.result == PassResult::Done && env.Stopping()) outcome.result = PassResult::Stopped;
+    if (outcome.result == PassResult::Done && file.Flush() != FsStatus::Ok) outcome.result = PassResult::Failed;
+    return outcome;
 }
 
 PassOutcome FillUntilFull(WipeEnv& env, WipeFile& file, uint64_t limit, const PassPattern& pattern, size_t smallest,
                           const std::function<void(uint64_t)>& onChunk) {
-  PassOutcome outcome;
-  env.buffers.BeginPass(pattern, limit);
-  size_t chunkLimit = env.buffers.BufferSize();
-  while (outcome.written < limit) {
-    if (env.Stopping()) {
-      outcome.result = PassResult::Stopped;
-      break;
+    PassOutcome outcome;
+    env.buffers.BeginPass(pattern, limit);
+    size_t chunkLimit = env.buffers.BufferSize();
+    while (outcome.written < limit) {
+        if (env.Stopping()) {
+            outcome.result = PassResult::Stopped;
+            break;
+        }
+        const size_t chunk = static_cast<size_t>(std::min<uint64_t>(chunkLimit, limit - outcome.written));
+        size_t landed = 0;
+        const FsStatus status = file.Write(outcome.written, env.buffers.Next(chunk), chunk, landed);
+        outcome.written += landed;
+        env.progress.AddWritten(landed);
+        if (onChunk) onChunk(outcome.written);
+        if (status == FsStatus::DiskFull) {
+            // Halving a multiple of 3 keeps chunks multiples of 3 down to the smallest size worth trying.
+            if (chunkLimit / 2 < smallest) {
+                outcome.result = PassResult::DiskFull;
+                break;
+            }
+            chunkLimit /= 2;
+            continue;
+        }
+        if (status != FsStatus::Ok) {
+            outcome.result = PassResult::Failed;
+            break;
+        }
     }
-    const size_t chunk = static_cast<size_t>(std::min<uint64_t>(chunkLimit, limit - outcome.written));
-    size_t landed = 0;
-    const FsStatus status = file.Write(outcome.written, env.buffers.Next(chunk), chunk, landed);
-    outcome.written += landed;
-    env.progress.AddWritten(landed);
-    if (onChunk) onChunk(outcome.written);
-    if (status == FsStatus::DiskFull) {
-      // Halving a multiple of 3 keeps chunks multiples of 3 down to the smallest size worth trying.
-      if (chunkLimit / 2 < smallest) {
-        outcome.result = PassResult::DiskFull;
-        break;
-      }
-      chunkLimit /= 2;
-      continue;
-    }
-    if (status != FsStatus::Ok) {
-      outcome.result = PassResult::Failed;
-      break;
-    }
-  }
-  env.buffers.EndPass();
-  if (outcome.result == PassResult::Stopped) return outcome;
-  if (file.Flush() != FsStatus::Ok && outcome.result == PassResult::Done) outcome.result = PassResult::Failed;
-  return outcome;
+    env.buffers.EndPass();
+    if (outcome.result == PassResult::Stopped) return outcome;
+    if (file.Flush() != FsStatus::Ok && outcome.result == PassResult::Done) outcome.result = PassResult::Failed;
+    return outcome;
 }
 
 }  // namespace wipe

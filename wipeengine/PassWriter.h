@@ -12,8 +12,8 @@ namespace wipe {
 enum class PassResult { Done, Stopped, Failed, DiskFull };
 
 struct PassOutcome {
-  PassResult result = PassResult::Done;
-  uint64_t written = 0;
+    PassResult result = PassResult::Done;
+    uint64_t written = 0;
 };
 
 // Writes `pattern` over the first `length` bytes of `file`; a stop request is honoured before every

@@ -8,11 +8,11 @@ namespace wipe::win {
 // The shared owner under the engine's lower-case accessors.
 template <typename Traits>
 class Owned : public handles::UniqueHandle<Traits> {
- public:
-  using handles::UniqueHandle<Traits>::UniqueHandle;
+public:
+    using handles::UniqueHandle<Traits>::UniqueHandle;
 
-  [[nodiscard]] HANDLE get() const { return this->Get(); }
-  [[nodiscard]] bool valid() const { return this->Valid(); }
+    [[nodiscard]] HANDLE get() const { return this->Get(); }
+    [[nodiscard]] bool valid() const { return this->Valid(); }
 };
 
 using UniqueHandle = Owned<handles::FileTraits<&CloseHandle>>;

@@ -19,42 +19,35 @@ using win::FindHandle;
 using win::UniqueHandle;
 
 FsStatus FromError(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME:
-      return FsStatus::NotFound;
-    case ERROR_ACCESS_DENIED:
-      return FsStatus::AccessDenied;
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return FsStatus::Locked;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return FsStatus::DiskFull;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-      return FsStatus::Exists;
-    case ERROR_DIR_NOT_EMPTY:
-      return FsStatus::NotEmpty;
-    default:
-      return FsStatus::Failed;
-  }
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME: return FsStatus::NotFound;
+        case ERROR_ACCESS_DENIED: return FsStatus::AccessDenied;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION: return FsStatus::Locked;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return FsStatus::DiskFull;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS: return FsStatus::Exists;
+        case ERROR_DIR_NOT_EMPTY: return FsStatus::NotEmpty;
+        default: return FsStatus::Failed;
+    }
 }
 
 FsStatus LastError() { return FromError(GetLastError()); }
 
 PathInfo InfoFromAttributes(DWORD attributes, DWORD sizeHigh, DWORD sizeLow) {
-  PathInfo info;
-  info.exists = true;
-  info.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-  info.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-  info.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  info.special = (attributes & (FILE_ATTRIBUTE_COMPRESSED | FILE_ATTRIBUTE_ENCRYPTED | FILE_ATTRIBUTE_SPARSE_FILE |
-                                FILE_ATTRIBUTE_OFFLINE)) != 0;
-  info.sparse = (attributes & FILE_ATTRIBUTE_SPARSE_FILE) != 0;
-  info.size = (static_cast<uint64_t>(sizeHigh) << 32) | sizeLow;
-  return info;
+    PathInfo info;
+    info.exists = true;
+    info.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    info.link = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    info.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    info.special = (attributes & (FILE_ATTRIBUTE_COMPRESSED | FILE_ATTRIBUTE_ENCRYPTED | FILE_ATTRIBUTE_SPARSE_FILE |
+                                  FILE_ATTRIBUTE_OFFLINE)) != 0;
+    info.sparse = (attributes & FILE_ATTRIBUTE_SPARSE_FILE) != 0;
+    info.size = (static_cast<uint64_t>(sizeHigh) << 32) | sizeLow;
+    return info;
 }
 
 std::wstring W(std::u16string_view text) { return std::wstring(text.begin(), text.end()); }
@@ -65,24 +58,24 @@ std::u16string U(const wchar_t* text) { return std::u16string(text, text + wcsle
 // "\\?\UNC\"), so that neither MAX_PATH nor the system's own clean-up (trailing dots and spaces,
 // device names) changes which file is meant. Anything else is passed as it is.
 std::wstring Api(std::u16string_view path) {
-  if (!IsFullyQualified(path)) return W(path);
-  const std::u16string normal = Normalized(path);
-  if (normal.size() >= 2 && normal[0] == u'\\' && normal[1] == u'\\') return L"\\\\?\\UNC\\" + W(normal.substr(2));
-  // A bare drive root keeps its separator: "\\?\C:" would name the volume device.
-  return L"\\\\?\\" + W(normal.size() == 2 ? normal + u"\\" : normal);
+    if (!IsFullyQualified(path)) return W(path);
+    const std::u16string normal = Normalized(path);
+    if (normal.size() >= 2 && normal[0] == u'\\' && normal[1] == u'\\') return L"\\\\?\\UNC\\" + W(normal.substr(2));
+    // A bare drive root keeps its separator: "\\?\C:" would name the volume device.
+    return L"\\\\?\\" + W(normal.size() == 2 ? normal + u"\\" : normal);
 }
 
 bool SameTextIgnoringCase(std::u16string_view a, std::u16string_view b) {
-  const std::wstring x = W(a), y = W(b);
-  return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, x.c_str(), static_cast<int>(x.size()), y.c_str(),
-                        static_cast<int>(y.size())) == CSTR_EQUAL;
+    const std::wstring x = W(a), y = W(b);
+    return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, x.c_str(), static_cast<int>(x.size()), y.c_str(),
+                          static_cast<int>(y.size())) == CSTR_EQUAL;
 }
 
 std::u16string FullLongPath(const std::u16string& path) {
-  const std::wstring api = Api(path);
-  std::vector<wchar_t> longPath(32768);
-  const DWORD n = GetLongPathNameW(api.c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
-  return n == 0 || n >= longPath.size() ? Normalized(U(api.c_str())) : Normalized(U(longPath.data()));
+    const std::wstring api = Api(path);
+    std::vector<wchar_t> longPath(32768);
+    const DWORD n = GetLongPathNameW(api.c_str(), longPath.data(), static_cast<DWORD>(longPath.size()));
+    return n == 0 || n >= longPath.size() ? Normalized(U(api.c_str())) : Normalized(U(longPath.data()));
 }
 
 // The long form of a file's folder, the same for every file in it and the dearest part of the
@@ -90,21 +83,21 @@ std::u16string FullLongPath(const std::u16string& path) {
 // run of files through one folder asks once. A folder renamed meanwhile only makes the check
 // fail safe (the names differ and the identities are compared).
 std::u16string LongFolderOf(const std::u16string& folder) {
-  struct Cached {
-    std::u16string folder;
-    std::u16string longForm;
-    ULONGLONG at = 0;
-  };
-  constexpr ULONGLONG kKeepMs = 2000;
-  thread_local Cached cached;
-  const ULONGLONG now = GetTickCount64();
-  if (cached.folder.empty() || cached.folder != folder || now - cached.at > kKeepMs) {
-    cached.longForm = FullLongPath(folder);
-    if (!cached.longForm.empty() && cached.longForm.back() != u'\\') cached.longForm += u'\\';
-    cached.folder = folder;
-    cached.at = now;
-  }
-  return cached.longForm;
+    struct Cached {
+        std::u16string folder;
+        std::u16string longForm;
+        ULONGLONG at = 0;
+    };
+    constexpr ULONGLONG kKeepMs = 2000;
+    thread_local Cached cached;
+    const ULONGLONG now = GetTickCount64();
+    if (cached.folder.empty() || cached.folder != folder || now - cached.at > kKeepMs) {
+        cached.longForm = FullLongPath(folder);
+        if (!cached.longForm.empty() && cached.longForm.back() != u'\\') cached.longForm += u'\\';
+        cached.folder = folder;
+        cached.at = now;
+    }
+    return cached.longForm;
 }
 
 // The path a file name stands for, in long form: the folder's long form and the name, as
@@ -112,290 +105,293 @@ std::u16string LongFolderOf(const std::u16string& folder) {
 // reached a file of that name). Otherwise (a short 8.3 name, or another name altogether) the
 // whole path is asked for as before.
 std::u16string NamedLongPath(const std::u16string& path, std::u16string_view reachedName) {
-  const std::u16string name = LastComponent(path);
-  const std::u16string folder = ParentWithSeparator(path);
-  if (name.empty() || folder.empty() || !SameTextIgnoringCase(name, reachedName) || !IsFullyQualified(path)) {
-    return FullLongPath(path);
-  }
-  return LongFolderOf(folder) + name;
+    const std::u16string name = LastComponent(path);
+    const std::u16string folder = ParentWithSeparator(path);
+    if (name.empty() || folder.empty() || !SameTextIgnoringCase(name, reachedName) || !IsFullyQualified(path)) {
+        return FullLongPath(path);
+    }
+    return LongFolderOf(folder) + name;
 }
 
 // Volume serial and file index of a folder; false when it cannot be opened.
 bool FolderIdentity(const std::u16string& folder, BY_HANDLE_FILE_INFORMATION& identity) {
-  UniqueHandle handle(CreateFileW(Api(folder).c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-  return handle.valid() && GetFileInformationByHandle(handle.get(), &identity);
+    UniqueHandle handle(CreateFileW(Api(folder).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return handle.valid() && GetFileInformationByHandle(handle.get(), &identity);
 }
 
 class Win32File final : public WipeFile {
- public:
-  Win32File(UniqueHandle handle, std::u16string path, bool keepTimes) : handle_(std::move(handle)), path_(std::move(path)) {
-    keepTimes_ = keepTimes && GetFileTime(handle_.get(), &created_, &accessed_, &written_);
-  }
-  ~Win32File() override {
-    if (keepTimes_) SetFileTime(handle_.get(), &created_, &accessed_, &written_);
-  }
-
-  bool ReachesElsewhere() override {
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (GetFileInformationByHandleEx(handle_.get(), FileAttributeTagInfo, &tag, sizeof tag) &&
-        (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-      return true;
+public:
+    Win32File(UniqueHandle handle, std::u16string path, bool keepTimes)
+        : handle_(std::move(handle)), path_(std::move(path)) {
+        keepTimes_ = keepTimes && GetFileTime(handle_.get(), &created_, &accessed_, &written_);
     }
-    std::vector<wchar_t> final(32768);
-    const DWORD n = GetFinalPathNameByHandleW(handle_.get(), final.data(), static_cast<DWORD>(final.size()),
-                                              FILE_NAME_NORMALIZED);
-    if (n == 0 || n >= final.size()) return false;
-    const std::u16string reached = Normalized(U(final.data()));
-    const std::u16string named = NamedLongPath(path_, LastComponent(reached));
-    if (!SameTextIgnoringCase(LastComponent(reached), LastComponent(named))) return true;
-    const std::u16string reachedFolder = ParentWithSeparator(reached);
-    const std::u16string namedFolder = ParentWithSeparator(named);
-    // One text opens one folder: its identity could only be compared with itself.
-    if (SameTextIgnoringCase(reachedFolder, namedFolder)) return false;
-    BY_HANDLE_FILE_INFORMATION a{}, b{};
-    if (FolderIdentity(reachedFolder, a) && FolderIdentity(namedFolder, b)) {
-      return a.dwVolumeSerialNumber != b.dwVolumeSerialNumber || a.nFileIndexHigh != b.nFileIndexHigh ||
-             a.nFileIndexLow != b.nFileIndexLow;
+    ~Win32File() override {
+        if (keepTimes_) SetFileTime(handle_.get(), &created_, &accessed_, &written_);
     }
-    return !SameTextIgnoringCase(reachedFolder, namedFolder);
-  }
 
-  FsStatus Size(uint64_t& size) override {
-    LARGE_INTEGER value{};
-    if (!GetFileSizeEx(handle_.get(), &value)) return LastError();
-    size = static_cast<uint64_t>(value.QuadPart);
-    return FsStatus::Ok;
-  }
-
-  FsStatus Write(uint64_t offset, const uint8_t* data, size_t length, size_t& written) override {
-    written = 0;
-    while (written < length) {
-      const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - written, 1u << 30));
-      OVERLAPPED at{};
-      const uint64_t position = offset + written;
-      at.Offset = static_cast<DWORD>(position);
-      at.OffsetHigh = static_cast<DWORD>(position >> 32);
-      DWORD done = 0;
-      if (!WriteFile(handle_.get(), data + written, chunk, &done, &at)) {
-        written += done;
-        return LastError();
-      }
-      if (done == 0) return FsStatus::DiskFull;
-      written += done;
+    bool ReachesElsewhere() override {
+        FILE_ATTRIBUTE_TAG_INFO tag{};
+        if (GetFileInformationByHandleEx(handle_.get(), FileAttributeTagInfo, &tag, sizeof tag) &&
+            (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            return true;
+        }
+        std::vector<wchar_t> final(32768);
+        const DWORD n = GetFinalPathNameByHandleW(handle_.get(), final.data(), static_cast<DWORD>(final.size()),
+                                                  FILE_NAME_NORMALIZED);
+        if (n == 0 || n >= final.size()) return false;
+        const std::u16string reached = Normalized(U(final.data()));
+        const std::u16string named = NamedLongPath(path_, LastComponent(reached));
+        if (!SameTextIgnoringCase(LastComponent(reached), LastComponent(named))) return true;
+        const std::u16string reachedFolder = ParentWithSeparator(reached);
+        const std::u16string namedFolder = ParentWithSeparator(named);
+        // One text opens one folder: its identity could only be compared with itself.
+        if (SameTextIgnoringCase(reachedFolder, namedFolder)) return false;
+        BY_HANDLE_FILE_INFORMATION a{}, b{};
+        if (FolderIdentity(reachedFolder, a) && FolderIdentity(namedFolder, b)) {
+            return a.dwVolumeSerialNumber != b.dwVolumeSerialNumber || a.nFileIndexHigh != b.nFileIndexHigh ||
+                   a.nFileIndexLow != b.nFileIndexLow;
+        }
+        return !SameTextIgnoringCase(reachedFolder, namedFolder);
     }
-    return FsStatus::Ok;
-  }
 
-  FsStatus Flush() override { return FlushFileBuffers(handle_.get()) ? FsStatus::Ok : LastError(); }
-
-  FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) override {
-    ranges.clear();
-    FILE_ALLOCATED_RANGE_BUFFER query{};
-    query.Length.QuadPart = static_cast<LONGLONG>(size);
-    std::vector<FILE_ALLOCATED_RANGE_BUFFER> found(64);
-    for (;;) {
-      DWORD bytes = 0;
-      const BOOL ok = DeviceIoControl(handle_.get(), FSCTL_QUERY_ALLOCATED_RANGES, &query, sizeof query, found.data(),
-                                      static_cast<DWORD>(found.size() * sizeof found[0]), &bytes, nullptr);
-      const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
-      if (!ok && error != ERROR_MORE_DATA) return FromError(error);
-      const size_t count = bytes / sizeof found[0];
-      for (size_t i = 0; i < count; ++i) {
-        ranges.push_back({static_cast<uint64_t>(found[i].FileOffset.QuadPart),
-                          static_cast<uint64_t>(found[i].Length.QuadPart)});
-      }
-      if (ok) return FsStatus::Ok;
-      if (count == 0) return FsStatus::Failed;
-      // More than fitted: ask again from the end of the last one.
-      const ByteRange& last = ranges.back();
-      query.FileOffset.QuadPart = static_cast<LONGLONG>(last.offset + last.length);
-      query.Length.QuadPart = static_cast<LONGLONG>(size > last.offset + last.length ? size - (last.offset + last.length) : 0);
-      if (query.Length.QuadPart == 0) return FsStatus::Ok;
+    FsStatus Size(uint64_t& size) override {
+        LARGE_INTEGER value{};
+        if (!GetFileSizeEx(handle_.get(), &value)) return LastError();
+        size = static_cast<uint64_t>(value.QuadPart);
+        return FsStatus::Ok;
     }
-  }
 
-  FsStatus Release(const ByteRange& range) override {
-    FILE_ZERO_DATA_INFORMATION zero{};
-    zero.FileOffset.QuadPart = static_cast<LONGLONG>(range.offset);
-    zero.BeyondFinalZero.QuadPart = static_cast<LONGLONG>(range.offset + range.length);
-    DWORD bytes = 0;
-    return DeviceIoControl(handle_.get(), FSCTL_SET_ZERO_DATA, &zero, sizeof zero, nullptr, 0, &bytes, nullptr)
-               ? FsStatus::Ok
-               : LastError();
-  }
-
-  FsStatus SetLength(uint64_t length) override {
-    LARGE_INTEGER position{};
-    position.QuadPart = static_cast<LONGLONG>(length);
-    if (!SetFilePointerEx(handle_.get(), position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_.get())) {
-      return LastError();
+    FsStatus Write(uint64_t offset, const uint8_t* data, size_t length, size_t& written) override {
+        written = 0;
+        while (written < length) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - written, 1u << 30));
+            OVERLAPPED at{};
+            const uint64_t position = offset + written;
+            at.Offset = static_cast<DWORD>(position);
+            at.OffsetHigh = static_cast<DWORD>(position >> 32);
+            DWORD done = 0;
+            if (!WriteFile(handle_.get(), data + written, chunk, &done, &at)) {
+                written += done;
+                return LastError();
+            }
+            if (done == 0) return FsStatus::DiskFull;
+            written += done;
+        }
+        return FsStatus::Ok;
     }
-    return FsStatus::Ok;
-  }
 
- private:
-  UniqueHandle handle_;
-  std::u16string path_;
-  bool keepTimes_ = false;
-  FILETIME created_{}, accessed_{}, written_{};
+    FsStatus Flush() override { return FlushFileBuffers(handle_.get()) ? FsStatus::Ok : LastError(); }
+
+    FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) override {
+        ranges.clear();
+        FILE_ALLOCATED_RANGE_BUFFER query{};
+        query.Length.QuadPart = static_cast<LONGLONG>(size);
+        std::vector<FILE_ALLOCATED_RANGE_BUFFER> found(64);
+        for (;;) {
+            DWORD bytes = 0;
+            const BOOL ok =
+                DeviceIoControl(handle_.get(), FSCTL_QUERY_ALLOCATED_RANGES, &query, sizeof query, found.data(),
+                                static_cast<DWORD>(found.size() * sizeof found[0]), &bytes, nullptr);
+            const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
+            if (!ok && error != ERROR_MORE_DATA) return FromError(error);
+            const size_t count = bytes / sizeof found[0];
+            for (size_t i = 0; i < count; ++i) {
+                ranges.push_back({static_cast<uint64_t>(found[i].FileOffset.QuadPart),
+                                  static_cast<uint64_t>(found[i].Length.QuadPart)});
+            }
+            if (ok) return FsStatus::Ok;
+            if (count == 0) return FsStatus::Failed;
+            // More than fitted: ask again from the end of the last one.
+            const ByteRange& last = ranges.back();
+            query.FileOffset.QuadPart = static_cast<LONGLONG>(last.offset + last.length);
+            query.Length.QuadPart =
+                static_cast<LONGLONG>(size > last.offset + last.length ? size - (last.offset + last.length) : 0);
+            if (query.Length.QuadPart == 0) return FsStatus::Ok;
+        }
+    }
+
+    FsStatus Release(const ByteRange& range) override {
+        FILE_ZERO_DATA_INFORMATION zero{};
+        zero.FileOffset.QuadPart = static_cast<LONGLONG>(range.offset);
+        zero.BeyondFinalZero.QuadPart = static_cast<LONGLONG>(range.offset + range.length);
+        DWORD bytes = 0;
+        return DeviceIoControl(handle_.get(), FSCTL_SET_ZERO_DATA, &zero, sizeof zero, nullptr, 0, &bytes, nullptr)
+                   ? FsStatus::Ok
+                   : LastError();
+    }
+
+    FsStatus SetLength(uint64_t length) override {
+        LARGE_INTEGER position{};
+        position.QuadPart = static_cast<LONGLONG>(length);
+        if (!SetFilePointerEx(handle_.get(), position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_.get())) {
+            return LastError();
+        }
+        return FsStatus::Ok;
+    }
+
+private:
+    UniqueHandle handle_;
+    std::u16string path_;
+    bool keepTimes_ = false;
+    FILETIME created_{}, accessed_{}, written_{};
 };
 
 FsStatus Open(const std::u16string& path, DWORD share, DWORD disposition, DWORD flags, bool keepTimes,
               std::unique_ptr<WipeFile>& file) {
-  UniqueHandle handle(CreateFileW(Api(path).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, share, nullptr, disposition,
-                                  flags, nullptr));
-  if (!handle.valid()) return LastError();
-  file = std::make_unique<Win32File>(std::move(handle), path, keepTimes);
-  return FsStatus::Ok;
+    UniqueHandle handle(CreateFileW(Api(path).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, share, nullptr,
+                                    disposition, flags, nullptr));
+    if (!handle.valid()) return LastError();
+    file = std::make_unique<Win32File>(std::move(handle), path, keepTimes);
+    return FsStatus::Ok;
 }
 
 class Win32WipeFs final : public WipeFs {
- public:
-  FsStatus Inspect(const std::u16string& path, PathInfo& info) override {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    info = PathInfo{};
-    if (GetFileAttributesExW(Api(path).c_str(), GetFileExInfoStandard, &data)) {
-      info = InfoFromAttributes(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow);
-      return FsStatus::Ok;
+public:
+    FsStatus Inspect(const std::u16string& path, PathInfo& info) override {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        info = PathInfo{};
+        if (GetFileAttributesExW(Api(path).c_str(), GetFileExInfoStandard, &data)) {
+            info = InfoFromAttributes(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow);
+            return FsStatus::Ok;
+        }
+        const FsStatus status = LastError();
+        return status == FsStatus::NotFound ? FsStatus::Ok : status;
     }
-    const FsStatus status = LastError();
-    return status == FsStatus::NotFound ? FsStatus::Ok : status;
-  }
 
-  FsStatus SetNormalAttributes(const std::u16string& path) override {
-    const std::wstring api = Api(path);
-    const DWORD attributes = GetFileAttributesW(api.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
-    DWORD cleared = attributes & ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-    if (cleared == attributes) return FsStatus::Ok;
-    if (cleared == 0) cleared = FILE_ATTRIBUTE_NORMAL;
-    return SetFileAttributesW(api.c_str(), cleared) ? FsStatus::Ok : LastError();
-  }
+    FsStatus SetNormalAttributes(const std::u16string& path) override {
+        const std::wstring api = Api(path);
+        const DWORD attributes = GetFileAttributesW(api.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) return LastError();
+        DWORD cleared = attributes & ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+        if (cleared == attributes) return FsStatus::Ok;
+        if (cleared == 0) cleared = FILE_ATTRIBUTE_NORMAL;
+        return SetFileAttributesW(api.c_str(), cleared) ? FsStatus::Ok : LastError();
+    }
 
-  FsStatus OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) override {
-    return Open(path, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, false, file);
-  }
+    FsStatus OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) override {
+        return Open(path, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, false, file);
+    }
 
-  FsStatus OpenForTip(const std::u16string& path, std::unique_ptr<WipeFile>& file) override {
-    // Nobody else may have it open, mapped included: a file in use might not take its length back.
-    return Open(path, 0, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, true, file);
-  }
+    FsStatus OpenForTip(const std::u16string& path, std::unique_ptr<WipeFile>& file) override {
+        // Nobody else may have it open, mapped included: a file in use might not take its length back.
+        return Open(path, 0, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, true, file);
+    }
 
-  FsStatus CreateTemp(const std::u16string& path, std::unique_ptr<WipeFile>& file) override {
-    return Open(path, 0, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, false, file);
-  }
+    FsStatus CreateTemp(const std::u16string& path, std::unique_ptr<WipeFile>& file) override {
+        return Open(path, 0, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, false, file);
+    }
 
-  uint32_t ClusterSize(const std::u16string& path) override {
-    std::vector<wchar_t> root(32768);
-    if (!GetVolumePathNameW(Api(path).c_str(), root.data(), static_cast<DWORD>(root.size()))) return 0;
-    DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
-    if (!GetDiskFreeSpaceW(root.data(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters)) return 0;
-    return sectorsPerCluster * bytesPerSector;
-  }
+    uint32_t ClusterSize(const std::u16string& path) override {
+        std::vector<wchar_t> root(32768);
+        if (!GetVolumePathNameW(Api(path).c_str(), root.data(), static_cast<DWORD>(root.size()))) return 0;
+        DWORD sectorsPerCluster = 0, bytesPerSector = 0, freeClusters = 0, clusters = 0;
+        if (!GetDiskFreeSpaceW(root.data(), &sectorsPerCluster, &bytesPerSector, &freeClusters, &clusters)) return 0;
+        return sectorsPerCluster * bytesPerSector;
+    }
 
-  FsStatus ListStreams(const std::u16string& path, std::vector<std::u16string>& names) override {
-    names.clear();
-    WIN32_FIND_STREAM_DATA data{};
-    FindHandle find(FindFirstStreamW(Api(path).c_str(), FindStreamInfoStandard, &data, 0));
-    if (!find.valid()) {
-      const DWORD error = GetLastError();
-      // No streams, or a file system that has none (FAT).
-      if (error == ERROR_HANDLE_EOF || error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED ||
-          error == ERROR_INVALID_PARAMETER) {
+    FsStatus ListStreams(const std::u16string& path, std::vector<std::u16string>& names) override {
+        names.clear();
+        WIN32_FIND_STREAM_DATA data{};
+        FindHandle find(FindFirstStreamW(Api(path).c_str(), FindStreamInfoStandard, &data, 0));
+        if (!find.valid()) {
+            const DWORD error = GetLastError();
+            // No streams, or a file system that has none (FAT).
+            if (error == ERROR_HANDLE_EOF || error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED ||
+                error == ERROR_INVALID_PARAMETER) {
+                return FsStatus::Ok;
+            }
+            return FromError(error);
+        }
+        do {
+            const std::u16string name = U(data.cStreamName);
+            if (!SameTextIgnoringCase(name, u"::$DATA")) names.push_back(name);
+        } while (FindNextStreamW(find.get(), &data));
+        return GetLastError() == ERROR_HANDLE_EOF ? FsStatus::Ok : LastError();
+    }
+
+    FsStatus Rename(const std::u16string& from, const std::u16string& to) override {
+        return MoveFileExW(Api(from).c_str(), Api(to).c_str(), 0) ? FsStatus::Ok : LastError();
+    }
+
+    FsStatus RemoveFile(const std::u16string& path) override {
+        return DeleteFileW(Api(path).c_str()) ? FsStatus::Ok : LastError();
+    }
+
+    FsStatus RemoveLink(const std::u16string& path, bool) override {
+        // Deleted through a handle that is known to be the link itself: where the system resolves the
+        // link on open (Wine), a delete by name would remove the target instead, so the link stays.
+        UniqueHandle link(CreateFileW(Api(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!link.valid()) return LastError();
+        FILE_ATTRIBUTE_TAG_INFO tag{};
+        if (!GetFileInformationByHandleEx(link.get(), FileAttributeTagInfo, &tag, sizeof tag) ||
+            !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+            return FsStatus::AccessDenied;
+        }
+        FILE_DISPOSITION_INFO dispose{};
+        dispose.DeleteFile = TRUE;
+        return SetFileInformationByHandle(link.get(), FileDispositionInfo, &dispose, sizeof dispose) ? FsStatus::Ok
+                                                                                                     : LastError();
+    }
+
+    FsStatus FlushFolder(const std::u16string& path) override {
+        UniqueHandle folder(CreateFileW(Api(WithoutTrailingSeparators(path)).c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!folder.valid()) return LastError();
+        return FlushFileBuffers(folder.get()) ? FsStatus::Ok : LastError();
+    }
+
+    FsStatus CreateFolder(const std::u16string& path, bool hidden) override {
+        if (!CreateDirectoryW(Api(path).c_str(), nullptr)) {
+            const FsStatus status = LastError();
+            PathInfo info;
+            if (status != FsStatus::Exists || Inspect(path, info) != FsStatus::Ok || !info.directory || info.link) {
+                return status == FsStatus::Exists ? FsStatus::Failed : status;
+            }
+        }
+        if (hidden) SetFileAttributesW(Api(path).c_str(), FILE_ATTRIBUTE_HIDDEN);
         return FsStatus::Ok;
-      }
-      return FromError(error);
     }
-    do {
-      const std::u16string name = U(data.cStreamName);
-      if (!SameTextIgnoringCase(name, u"::$DATA")) names.push_back(name);
-    } while (FindNextStreamW(find.get(), &data));
-    return GetLastError() == ERROR_HANDLE_EOF ? FsStatus::Ok : LastError();
-  }
 
-  FsStatus Rename(const std::u16string& from, const std::u16string& to) override {
-    return MoveFileExW(Api(from).c_str(), Api(to).c_str(), 0) ? FsStatus::Ok : LastError();
-  }
-
-  FsStatus RemoveFile(const std::u16string& path) override {
-    return DeleteFileW(Api(path).c_str()) ? FsStatus::Ok : LastError();
-  }
-
-  FsStatus RemoveLink(const std::u16string& path, bool) override {
-    // Deleted through a handle that is known to be the link itself: where the system resolves the
-    // link on open (Wine), a delete by name would remove the target instead, so the link stays.
-    UniqueHandle link(CreateFileW(Api(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!link.valid()) return LastError();
-    FILE_ATTRIBUTE_TAG_INFO tag{};
-    if (!GetFileInformationByHandleEx(link.get(), FileAttributeTagInfo, &tag, sizeof tag) ||
-        !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-      return FsStatus::AccessDenied;
+    FsStatus RemoveFolder(const std::u16string& path) override {
+        return RemoveDirectoryW(Api(path).c_str()) ? FsStatus::Ok : LastError();
     }
-    FILE_DISPOSITION_INFO dispose{};
-    dispose.DeleteFile = TRUE;
-    return SetFileInformationByHandle(link.get(), FileDispositionInfo, &dispose, sizeof dispose) ? FsStatus::Ok
-                                                                                                  : LastError();
-  }
 
-  FsStatus FlushFolder(const std::u16string& path) override {
-    UniqueHandle folder(CreateFileW(Api(WithoutTrailingSeparators(path)).c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!folder.valid()) return LastError();
-    return FlushFileBuffers(folder.get()) ? FsStatus::Ok : LastError();
-  }
-
-  FsStatus CreateFolder(const std::u16string& path, bool hidden) override {
-    if (!CreateDirectoryW(Api(path).c_str(), nullptr)) {
-      const FsStatus status = LastError();
-      PathInfo info;
-      if (status != FsStatus::Exists || Inspect(path, info) != FsStatus::Ok || !info.directory || info.link) {
-        return status == FsStatus::Exists ? FsStatus::Failed : status;
-      }
+    FsStatus ListFolder(const std::u16string& path, std::vector<FolderEntry>& entries) override {
+        entries.clear();
+        // The wide listing: the ANSI one turns a name it cannot spell into look-alikes, U+FF3C into a
+        // real separator among them.
+        WIN32_FIND_DATAW data{};
+        FindHandle find(FindFirstFileW(Api(JoinPath(path, u"*")).c_str(), &data));
+        if (!find.valid()) {
+            const FsStatus status = LastError();
+            return status == FsStatus::NotFound ? FsStatus::Ok : status;
+        }
+        do {
+            const std::u16string name = U(data.cFileName);
+            if (name == u"." || name == u"..") continue;
+            entries.push_back({name, InfoFromAttributes(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow)});
+        } while (FindNextFileW(find.get(), &data));
+        return FsStatus::Ok;
     }
-    if (hidden) SetFileAttributesW(Api(path).c_str(), FILE_ATTRIBUTE_HIDDEN);
-    return FsStatus::Ok;
-  }
 
-  FsStatus RemoveFolder(const std::u16string& path) override {
-    return RemoveDirectoryW(Api(path).c_str()) ? FsStatus::Ok : LastError();
-  }
-
-  FsStatus ListFolder(const std::u16string& path, std::vector<FolderEntry>& entries) override {
-    entries.clear();
-    // The wide listing: the ANSI one turns a name it cannot spell into look-alikes, U+FF3C into a
-    // real separator among them.
-    WIN32_FIND_DATAW data{};
-    FindHandle find(FindFirstFileW(Api(JoinPath(path, u"*")).c_str(), &data));
-    if (!find.valid()) {
-      const FsStatus status = LastError();
-      return status == FsStatus::NotFound ? FsStatus::Ok : status;
+    FsStatus FreeSpace(const std::u16string& root, uint64_t& freeBytes) override {
+        ULARGE_INTEGER available{}, total{}, totalFree{};
+        if (!GetDiskFreeSpaceExW(W(root).c_str(), &available, &total, &totalFree)) return LastError();
+        freeBytes = available.QuadPart;
+        return FsStatus::Ok;
     }
-    do {
-      const std::u16string name = U(data.cFileName);
-      if (name == u"." || name == u"..") continue;
-      entries.push_back({name, InfoFromAttributes(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow)});
-    } while (FindNextFileW(find.get(), &data));
-    return FsStatus::Ok;
-  }
-
-  FsStatus FreeSpace(const std::u16string& root, uint64_t& freeBytes) override {
-    ULARGE_INTEGER available{}, total{}, totalFree{};
-    if (!GetDiskFreeSpaceExW(W(root).c_str(), &available, &total, &totalFree)) return LastError();
-    freeBytes = available.QuadPart;
-    return FsStatus::Ok;
-  }
 };
 
 }  // namespace
 
 WipeFs& SystemWipeFs() {
-  static Win32WipeFs fs;
-  return fs;
+    static Win32WipeFs fs;
+    return fs;
 }
 
 }  // namespace wipe

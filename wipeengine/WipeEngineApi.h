@@ -54,26 +54,27 @@ extern "C" {
 typedef uint32_t ZvContext;
 
 /* Method codes. */
-#define ZV_METHOD_GUTMANN 1   /* 35 passes */
-#define ZV_METHOD_DOD_ECE 2   /* 7 passes */
-#define ZV_METHOD_DOD_E 3     /* 3 passes */
-#define ZV_METHOD_RANDOM 4    /* the given number of random passes, 1 to 999 */
+#define ZV_METHOD_GUTMANN 1 /* 35 passes */
+#define ZV_METHOD_DOD_ECE 2 /* 7 passes */
+#define ZV_METHOD_DOD_E 3   /* 3 passes */
+#define ZV_METHOD_RANDOM 4  /* the given number of random passes, 1 to 999 */
 
 /* Option flags of build_Ex. */
-#define ZV_OPT_CLUSTER_TIPS 0x01       /* files: also the slack after the end of the file */
-#define ZV_OPT_SCRUB_NAMES 0x02        /* files: rename to random names before the delete */
-#define ZV_OPT_STREAMS 0x04            /* files: alternate data streams too */
-#define ZV_OPT_FREE_RECORDS 0x20       /* free space: small files into free file records */
-#define ZV_OPT_FREE_TIPS 0x40          /* free space: cluster tips of the drive's files */
-#define ZV_OPT_FREE_DIR_ENTRIES 0x80   /* free space: free directory entries */
+#define ZV_OPT_CLUSTER_TIPS 0x01     /* files: also the slack after the end of the file */
+#define ZV_OPT_SCRUB_NAMES 0x02      /* files: rename to random names before the delete */
+#define ZV_OPT_STREAMS 0x04          /* files: alternate data streams too */
+#define ZV_OPT_FREE_RECORDS 0x20     /* free space: small files into free file records */
+#define ZV_OPT_FREE_TIPS 0x40        /* free space: cluster tips of the drive's files */
+#define ZV_OPT_FREE_DIR_ENTRIES 0x80 /* free space: free directory entries */
 
 /* Results other than 0. */
-#define ZV_ERR_CONTEXT 1    /* no such context */
-#define ZV_ERR_ARGUMENT 2   /* a null pointer, an empty path, a capacity below 1, an unknown method, pass count or action */
-#define ZV_ERR_BUSY 3       /* the context is working */
-#define ZV_ERR_NOTHING 4    /* beginne_ without items */
-#define ZV_ERR_NOT_DONE 5   /* the file or folder was not destroyed or removed; an index past the list */
-#define ZV_ERR_INTERNAL 6   /* no system random source, no thread, out of memory */
+#define ZV_ERR_CONTEXT 1 /* no such context */
+#define ZV_ERR_ARGUMENT \
+    2                 /* a null pointer, an empty path, a capacity below 1, an unknown method, pass count or action */
+#define ZV_ERR_BUSY 3 /* the context is working */
+#define ZV_ERR_NOTHING 4  /* beginne_ without items */
+#define ZV_ERR_NOT_DONE 5 /* the file or folder was not destroyed or removed; an index past the list */
+#define ZV_ERR_INTERNAL 6 /* no system random source, no thread, out of memory */
 
 /* Data actions of setdataaction_. */
 #define ZV_ACTION_FREE_SPACE 0
@@ -86,7 +87,7 @@ typedef int32_t(ZV_ENGINE_CALL* ZvCloseFn)(void);
 /* A new context with method code (1 to 4), pass count (used by method 4 only, 1 to 999; the
  * named schemes always run their own count) and option flags. *outContext is 0 on failure. */
 typedef int32_t(ZV_ENGINE_CALL* ZvBuildExFn)(ZvContext* outContext, int32_t methodCode, int32_t passCount,
-                                              int32_t optionFlags);
+                                             int32_t optionFlags);
 typedef int32_t(ZV_ENGINE_CALL* ZvDestroyBuildFn)(ZvContext context);
 typedef int32_t(ZV_ENGINE_CALL* ZvSetDataActionFn)(ZvContext context, int32_t action);
 typedef int32_t(ZV_ENGINE_CALL* ZvOptionsFn)(ZvContext context, int32_t optionFlags);
@@ -115,15 +116,14 @@ typedef int32_t(ZV_ENGINE_CALL* ZvDeleteFileFn)(ZvContext context, const char* p
 typedef int32_t(ZV_ENGINE_CALL* ZvDeleteFolderFn)(const char* path, int32_t pathLenPlus1, ZvContext context);
 
 /* The items of the last job that were not destroyed, by index from 0; ZV_ERR_NOT_DONE past the end. */
-typedef int32_t(ZV_ENGINE_CALL* ZvFailedStringFn)(ZvContext context, uint32_t index, char* buffer,
-                                                   int32_t* capacity);
+typedef int32_t(ZV_ENGINE_CALL* ZvFailedStringFn)(ZvContext context, uint32_t index, char* buffer, int32_t* capacity);
 
 /* The wide twins: paths in UTF-16 code units, lengths and capacities in code units. */
 typedef int32_t(ZV_ENGINE_CALL* ZvAddItemWFn)(ZvContext context, const uint16_t* path, int32_t pathLenPlus1);
 typedef int32_t(ZV_ENGINE_CALL* ZvDeleteFileWFn)(ZvContext context, const uint16_t* path, int32_t pathLenPlus1);
 typedef int32_t(ZV_ENGINE_CALL* ZvDeleteFolderWFn)(const uint16_t* path, int32_t pathLenPlus1, ZvContext context);
 typedef int32_t(ZV_ENGINE_CALL* ZvFailedStringWFn)(ZvContext context, uint32_t index, uint16_t* buffer,
-                                                    int32_t* capacity);
+                                                   int32_t* capacity);
 
 /* Every exported entry point, once, in the order Zelvar binds them (and reports what is missing):
  * X(name, pointer type, my) where my = 1 when Zelvar reports it missing as "!my" + name rather than
@@ -150,40 +150,40 @@ typedef int32_t(ZV_ENGINE_CALL* ZvFailedStringWFn)(ZvContext context, uint32_t i
  *   holestatwiped_                 bytes written so far, all passes
  *   nichterfolgreich_              nonzero when an item was not destroyed
  */
-#define ZV_ENGINE_ENTRY_POINTS(X)                                 \
-  X(Init_, ZvInitFn, 1)                                           \
-  X(build_Ex, ZvBuildExFn, 0)                                     \
-  X(setdataaction_, ZvSetDataActionFn, 1)                         \
-  X(ClearDelItemList_, ZvClearItemsFn, 1)                         \
-  X(AddDelItem_, ZvAddItemFn, 0)                                  \
-  X(beginne_, ZvStartFn, 0)                                       \
-  X(istaktiv_, ZvByteOutFn, 1)                                    \
-  X(ende_, ZvStopFn, 0)                                           \
-  X(holeloeschnachricht_, ZvTextOutFn, 1)                         \
-  X(holeaktuellendatennachricht_, ZvTextOutFn, 0)                 \
-  X(holeprozentuebrig_, ZvByteOutFn, 0)                           \
-  X(holeaufendenpass_, ZvU32OutFn, 0)                             \
-  X(holedelpasses_, ZvU32OutFn, 1)                                \
-  X(holezeituebrig_, ZvU32OutFn, 1)                               \
-  X(loescheordner_, ZvDeleteFolderFn, 0)                          \
-  X(Close_, ZvCloseFn, 0)                                         \
-  X(beendet_, ZvByteOutFn, 0)                                     \
-  X(destroybuild_, ZvDestroyBuildFn, 1)                           \
-  X(endeerreicht_, ZvByteOutFn, 0)                                \
-  X(holestatbereich_, ZvU64OutFn, 0)                              \
-  X(holestattips_, ZvU64OutFn, 0)                                 \
-  X(holestatwiped_, ZvU64OutFn, 0)                                \
-  X(holetotalprozent_, ZvByteOutFn, 0)                            \
-  X(loeschedatei_, ZvDeleteFileFn, 0)                             \
-  X(nichterfolgreich_, ZvByteOutFn, 0)                            \
-  X(nichterfolgreich_Count, ZvU32OutFn, 0)                        \
-  X(nichterfolgreich_String, ZvFailedStringFn, 0)                 \
-  X(optionen_, ZvOptionsFn, 1)                                    \
-  X(zeigeflags_, ZvShowFlagsFn, 0)                                \
-  X(AddDelItemW_, ZvAddItemWFn, 0)                                \
-  X(loeschedateiW_, ZvDeleteFileWFn, 0)                           \
-  X(loescheordnerW_, ZvDeleteFolderWFn, 0)                        \
-  X(nichterfolgreich_StringW, ZvFailedStringWFn, 0)
+#define ZV_ENGINE_ENTRY_POINTS(X)                   \
+    X(Init_, ZvInitFn, 1)                           \
+    X(build_Ex, ZvBuildExFn, 0)                     \
+    X(setdataaction_, ZvSetDataActionFn, 1)         \
+    X(ClearDelItemList_, ZvClearItemsFn, 1)         \
+    X(AddDelItem_, ZvAddItemFn, 0)                  \
+    X(beginne_, ZvStartFn, 0)                       \
+    X(istaktiv_, ZvByteOutFn, 1)                    \
+    X(ende_, ZvStopFn, 0)                           \
+    X(holeloeschnachricht_, ZvTextOutFn, 1)         \
+    X(holeaktuellendatennachricht_, ZvTextOutFn, 0) \
+    X(holeprozentuebrig_, ZvByteOutFn, 0)           \
+    X(holeaufendenpass_, ZvU32OutFn, 0)             \
+    X(holedelpasses_, ZvU32OutFn, 1)                \
+    X(holezeituebrig_, ZvU32OutFn, 1)               \
+    X(loescheordner_, ZvDeleteFolderFn, 0)          \
+    X(Close_, ZvCloseFn, 0)                         \
+    X(beendet_, ZvByteOutFn, 0)                     \
+    X(destroybuild_, ZvDestroyBuildFn, 1)           \
+    X(endeerreicht_, ZvByteOutFn, 0)                \
+    X(holestatbereich_, ZvU64OutFn, 0)              \
+    X(holestattips_, ZvU64OutFn, 0)                 \
+    X(holestatwiped_, ZvU64OutFn, 0)                \
+    X(holetotalprozent_, ZvByteOutFn, 0)            \
+    X(loeschedatei_, ZvDeleteFileFn, 0)             \
+    X(nichterfolgreich_, ZvByteOutFn, 0)            \
+    X(nichterfolgreich_Count, ZvU32OutFn, 0)        \
+    X(nichterfolgreich_String, ZvFailedStringFn, 0) \
+    X(optionen_, ZvOptionsFn, 1)                    \
+    X(zeigeflags_, ZvShowFlagsFn, 0)                \
+    X(AddDelItemW_, ZvAddItemWFn, 0)                \
+    X(loeschedateiW_, ZvDeleteFileWFn, 0)           \
+    X(loescheordnerW_, ZvDeleteFolderWFn, 0)        \
+    X(nichterfolgreich_StringW, ZvFailedStringWFn, 0)
 
 #ifdef __cplusplus
 }

@@ -18,14 +18,13 @@ inline constexpr uint32_t kOptionFreeRecords = 0x20;
 inline constexpr uint32_t kOptionFreeTips = 0x40;
 inline constexpr uint32_t kOptionFreeDirEntries = 0x80;
 
-
 struct WipeEnv {
-  WipeFs& fs;
-  PassBuffers& buffers;
-  Progress& progress;
-  const std::atomic<bool>& stop;
+    WipeFs& fs;
+    PassBuffers& buffers;
+    Progress& progress;
+    const std::atomic<bool>& stop;
 
-  [[nodiscard]] bool Stopping() const { return stop.load(std::memory_order_relaxed); }
+    [[nodiscard]] bool Stopping() const { return stop.load(std::memory_order_relaxed); }
 };
 
 enum class ItemOutcome { Destroyed, Failed, Stopped };

@@ -11,96 +11,96 @@
 namespace wipe {
 
 enum class FsStatus {
-  Ok,
-  NotFound,
-  AccessDenied,
-  Locked,       // in use by someone else: a sharing or lock violation
-  DiskFull,
-  Exists,
-  NotEmpty,
-  Failed,
+    Ok,
+    NotFound,
+    AccessDenied,
+    Locked,  // in use by someone else: a sharing or lock violation
+    DiskFull,
+    Exists,
+    NotEmpty,
+    Failed,
 };
 
 struct PathInfo {
-  bool exists = false;
-  bool directory = false;
-  bool link = false;      // symbolic link, junction or another reparse point
-  bool readOnly = false;
-  bool special = false;   // compressed, encrypted, sparse or offline: its bytes do not lie where we write
-  bool sparse = false;    // only some ranges have storage; the rest reads as zeros
-  uint64_t size = 0;
+    bool exists = false;
+    bool directory = false;
+    bool link = false;  // symbolic link, junction or another reparse point
+    bool readOnly = false;
+    bool special = false;  // compressed, encrypted, sparse or offline: its bytes do not lie where we write
+    bool sparse = false;   // only some ranges have storage; the rest reads as zeros
+    uint64_t size = 0;
 };
 
 // A run of bytes of a file.
 struct ByteRange {
-  uint64_t offset = 0;
-  uint64_t length = 0;
-  bool operator==(const ByteRange& other) const { return offset == other.offset && length == other.length; }
+    uint64_t offset = 0;
+    uint64_t length = 0;
+    bool operator==(const ByteRange& other) const { return offset == other.offset && length == other.length; }
 };
 
 struct FolderEntry {
-  std::u16string name;
-  PathInfo info;
+    std::u16string name;
+    PathInfo info;
 };
 
 // An open file; closed when destroyed.
 class WipeFile {
- public:
-  virtual ~WipeFile() = default;
+public:
+    virtual ~WipeFile() = default;
 
-  // True when the open handle reaches another file than the path names, a link that the
-  // attributes did not show (Wine reports a symbolic link to a file as a plain file).
-  [[nodiscard]] virtual bool ReachesElsewhere() = 0;
-  [[nodiscard]] virtual FsStatus Size(uint64_t& size) = 0;
-  // `written` is what landed before a failure too (a full disk mid-way).
-  [[nodiscard]] virtual FsStatus Write(uint64_t offset, const uint8_t* data, size_t length, size_t& written) = 0;
-  // Pushes the data to the device, so that the passes are not merged in the cache.
-  [[nodiscard]] virtual FsStatus Flush() = 0;
-  [[nodiscard]] virtual FsStatus SetLength(uint64_t length) = 0;
-  // The ranges of the first `size` bytes that have storage, in order: all of them for a plain file,
-  // the allocated ones for a sparse file (its data can lie nowhere else).
-  [[nodiscard]] virtual FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) = 0;
-  // Gives the storage of a range of a sparse file back (it reads as zeros again).
-  [[nodiscard]] virtual FsStatus Release(const ByteRange& range) = 0;
+    // True when the open handle reaches another file than the path names, a link that the
+    // attributes did not show (Wine reports a symbolic link to a file as a plain file).
+    [[nodiscard]] virtual bool ReachesElsewhere() = 0;
+    [[nodiscard]] virtual FsStatus Size(uint64_t& size) = 0;
+    // `written` is what landed before a failure too (a full disk mid-way).
+    [[nodiscard]] virtual FsStatus Write(uint64_t offset, const uint8_t* data, size_t length, size_t& written) = 0;
+    // Pushes the data to the device, so that the passes are not merged in the cache.
+    [[nodiscard]] virtual FsStatus Flush() = 0;
+    [[nodiscard]] virtual FsStatus SetLength(uint64_t length) = 0;
+    // The ranges of the first `size` bytes that have storage, in order: all of them for a plain file,
+    // the allocated ones for a sparse file (its data can lie nowhere else).
+    [[nodiscard]] virtual FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) = 0;
+    // Gives the storage of a range of a sparse file back (it reads as zeros again).
+    [[nodiscard]] virtual FsStatus Release(const ByteRange& range) = 0;
 };
 
 class WipeFs {
- public:
-  virtual ~WipeFs() = default;
+public:
+    virtual ~WipeFs() = default;
 
-  [[nodiscard]] virtual FsStatus Inspect(const std::u16string& path, PathInfo& info) = 0;
-  // Clears read-only, hidden and system so the file can be opened and deleted.
-  [[nodiscard]] virtual FsStatus SetNormalAttributes(const std::u16string& path) = 0;
+    [[nodiscard]] virtual FsStatus Inspect(const std::u16string& path, PathInfo& info) = 0;
+    // Clears read-only, hidden and system so the file can be opened and deleted.
+    [[nodiscard]] virtual FsStatus SetNormalAttributes(const std::u16string& path) = 0;
 
-  // An existing file (or stream) for exclusive writing; others may still read it.
-  [[nodiscard]] virtual FsStatus OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) = 0;
-  // An existing file of the drive for its cluster tip, only if nobody else has it open; its times
-  // are restored when it is closed.
-  [[nodiscard]] virtual FsStatus OpenForTip(const std::u16string& path, std::unique_ptr<WipeFile>& file) = 0;
-  // A new hidden temp file; fails with Exists if the name is taken.
-  [[nodiscard]] virtual FsStatus CreateTemp(const std::u16string& path, std::unique_ptr<WipeFile>& file) = 0;
+    // An existing file (or stream) for exclusive writing; others may still read it.
+    [[nodiscard]] virtual FsStatus OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) = 0;
+    // An existing file of the drive for its cluster tip, only if nobody else has it open; its times
+    // are restored when it is closed.
+    [[nodiscard]] virtual FsStatus OpenForTip(const std::u16string& path, std::unique_ptr<WipeFile>& file) = 0;
+    // A new hidden temp file; fails with Exists if the name is taken.
+    [[nodiscard]] virtual FsStatus CreateTemp(const std::u16string& path, std::unique_ptr<WipeFile>& file) = 0;
 
-  // Bytes per cluster of the volume holding `path`; 0 when unknown.
-  [[nodiscard]] virtual uint32_t ClusterSize(const std::u16string& path) = 0;
-  // Names of the alternate data streams of a file (such as ":secret:$DATA"), the unnamed one left out.
-  [[nodiscard]] virtual FsStatus ListStreams(const std::u16string& path, std::vector<std::u16string>& names) = 0;
+    // Bytes per cluster of the volume holding `path`; 0 when unknown.
+    [[nodiscard]] virtual uint32_t ClusterSize(const std::u16string& path) = 0;
+    // Names of the alternate data streams of a file (such as ":secret:$DATA"), the unnamed one left out.
+    [[nodiscard]] virtual FsStatus ListStreams(const std::u16string& path, std::vector<std::u16string>& names) = 0;
 
-  // Fails with Exists, never replacing another file.
-  [[nodiscard]] virtual FsStatus Rename(const std::u16string& from, const std::u16string& to) = 0;
-  [[nodiscard]] virtual FsStatus RemoveFile(const std::u16string& path) = 0;
-  // Removes the link itself, never its target; refuses (and leaves the link) where the system
-  // offers no way to reach the link itself.
-  [[nodiscard]] virtual FsStatus RemoveLink(const std::u16string& path, bool directory) = 0;
+    // Fails with Exists, never replacing another file.
+    [[nodiscard]] virtual FsStatus Rename(const std::u16string& from, const std::u16string& to) = 0;
+    [[nodiscard]] virtual FsStatus RemoveFile(const std::u16string& path) = 0;
+    // Removes the link itself, never its target; refuses (and leaves the link) where the system
+    // offers no way to reach the link itself.
+    [[nodiscard]] virtual FsStatus RemoveLink(const std::u16string& path, bool directory) = 0;
 
-  // Pushes a folder's entries to the device: a scrubbed name must reach the disk before the
-  // folder's blocks can be freed with the old names still in the on-disk copy.
-  [[nodiscard]] virtual FsStatus FlushFolder(const std::u16string& path) = 0;
-  [[nodiscard]] virtual FsStatus CreateFolder(const std::u16string& path, bool hidden) = 0;
-  [[nodiscard]] virtual FsStatus RemoveFolder(const std::u16string& path) = 0;
-  // The entries of a folder without "." and "..".
-  [[nodiscard]] virtual FsStatus ListFolder(const std::u16string& path, std::vector<FolderEntry>& entries) = 0;
+    // Pushes a folder's entries to the device: a scrubbed name must reach the disk before the
+    // folder's blocks can be freed with the old names still in the on-disk copy.
+    [[nodiscard]] virtual FsStatus FlushFolder(const std::u16string& path) = 0;
+    [[nodiscard]] virtual FsStatus CreateFolder(const std::u16string& path, bool hidden) = 0;
+    [[nodiscard]] virtual FsStatus RemoveFolder(const std::u16string& path) = 0;
+    // The entries of a folder without "." and "..".
+    [[nodiscard]] virtual FsStatus ListFolder(const std::u16string& path, std::vector<FolderEntry>& entries) = 0;
 
-  [[nodiscard]] virtual FsStatus FreeSpace(const std::u16string& root, uint64_t& freeBytes) = 0;
+    [[nodiscard]] virtual FsStatus FreeSpace(const std::u16string& root, uint64_t& freeBytes) = 0;
 };
 
 // The machine's own file system, which the exported entry points work on (Win32 in the product).

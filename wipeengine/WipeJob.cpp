@@ -11,93 +11,93 @@ namespace wipe {
 namespace {
 
 uint64_t ItemBytes(WipeFs& fs, int action, const std::u16string& item) {
-  if (action == kActionFreeSpace) {
-    uint64_t freeBytes = 0;
-    const std::u16string root = DriveRoot(item);
-    return !root.empty() && fs.FreeSpace(root, freeBytes) == FsStatus::Ok ? freeBytes : 0;
-  }
-  PathInfo info;
-  return fs.Inspect(item, info) == FsStatus::Ok && info.exists && !info.directory ? info.size : 0;
+    if (action == kActionFreeSpace) {
+        uint64_t freeBytes = 0;
+        const std::u16string root = DriveRoot(item);
+        return !root.empty() && fs.FreeSpace(root, freeBytes) == FsStatus::Ok ? freeBytes : 0;
+    }
+    PathInfo info;
+    return fs.Inspect(item, info) == FsStatus::Ok && info.exists && !info.directory ? info.size : 0;
 }
 
 void ShredFiles(WipeEnv& env, const PassPlan& plan, const JobOrder& order, const std::vector<uint64_t>& sizes,
                 JobReport& report) {
-  FilePool pool(env, plan, order.options, order.items.size(), order.filesInFlight);
-  size_t handedOver = 0;
-  for (; handedOver < order.items.size() && !env.Stopping(); ++handedOver) {
-    const std::u16string& item = order.items[handedOver];
-    // A file of more than one buffer gains nothing from company, and alone its stop is one write away.
-    if (sizes[handedOver] > env.buffers.BufferSize()) {
-      pool.RunHere(handedOver, item, sizes[handedOver]);
-    } else {
-      pool.Submit(handedOver, item, sizes[handedOver]);
+    FilePool pool(env, plan, order.options, order.items.size(), order.filesInFlight);
+    size_t handedOver = 0;
+    for (; handedOver < order.items.size() && !env.Stopping(); ++handedOver) {
+        const std::u16string& item = order.items[handedOver];
+        // A file of more than one buffer gains nothing from company, and alone its stop is one write away.
+        if (sizes[handedOver] > env.buffers.BufferSize()) {
+            pool.RunHere(handedOver, item, sizes[handedOver]);
+        } else {
+            pool.Submit(handedOver, item, sizes[handedOver]);
+        }
     }
-  }
-  pool.Finish();
-  report.stopped = handedOver < order.items.size();
-  for (size_t i = 0; i < order.items.size(); ++i) {
-    const ItemOutcome outcome = pool.Outcomes()[i];
-    if (outcome == ItemOutcome::Stopped) report.stopped = true;
-    if (outcome != ItemOutcome::Destroyed) report.notDestroyed.push_back(order.items[i]);
-  }
+    pool.Finish();
+    report.stopped = handedOver < order.items.size();
+    for (size_t i = 0; i < order.items.size(); ++i) {
+        const ItemOutcome outcome = pool.Outcomes()[i];
+        if (outcome == ItemOutcome::Stopped) report.stopped = true;
+        if (outcome != ItemOutcome::Destroyed) report.notDestroyed.push_back(order.items[i]);
+    }
 }
 
 JobReport Run(WipeFs& fs, const JobOrder& order, Progress& progress, const std::atomic<bool>& stop, FastRandom& rng) {
-  JobReport report;
-  DodCharacters chars;
-  const uint32_t picked = rng.NextU32();
-  chars.first = static_cast<uint8_t>(picked);
-  chars.single = static_cast<uint8_t>(picked >> 8);
-  chars.second = static_cast<uint8_t>(picked >> 16);
-  const PassPlan plan = MakePassPlan(order.methodCode, order.passCount, chars);
+    JobReport report;
+    DodCharacters chars;
+    const uint32_t picked = rng.NextU32();
+    chars.first = static_cast<uint8_t>(picked);
+    chars.single = static_cast<uint8_t>(picked >> 8);
+    chars.second = static_cast<uint8_t>(picked >> 16);
+    const PassPlan plan = MakePassPlan(order.methodCode, order.passCount, chars);
 
-  std::vector<uint64_t> sizes;
-  uint64_t onePass = 0;
-  for (const std::u16string& item : order.items) {
-    sizes.push_back(ItemBytes(fs, order.action, item));
-    onePass += sizes.back();
-  }
-  progress.BeginJob(static_cast<uint32_t>(plan.size()), onePass);
-
-  PassBuffers buffers(rng.Fork());
-  WipeEnv env{fs, buffers, progress, stop};
-  if (order.action == kActionFiles && !plan.empty()) {
-    ShredFiles(env, plan, order, sizes, report);
-  } else {
-    FreeSpaceWiper wiper(env, plan, order.options);
+    std::vector<uint64_t> sizes;
+    uint64_t onePass = 0;
     for (const std::u16string& item : order.items) {
-      if (env.Stopping()) {
-        report.stopped = true;
-        report.notDestroyed.push_back(item);
-        continue;
-      }
-      progress.SetItem(item);
-      ItemOutcome outcome = ItemOutcome::Failed;
-      if (!plan.empty()) outcome = wiper.Wipe(item);
-      if (outcome == ItemOutcome::Stopped) report.stopped = true;
-      if (outcome != ItemOutcome::Destroyed) report.notDestroyed.push_back(item);
+        sizes.push_back(ItemBytes(fs, order.action, item));
+        onePass += sizes.back();
     }
-  }
-  progress.EndJob(report.stopped);
-  return report;
+    progress.BeginJob(static_cast<uint32_t>(plan.size()), onePass);
+
+    PassBuffers buffers(rng.Fork());
+    WipeEnv env{fs, buffers, progress, stop};
+    if (order.action == kActionFiles && !plan.empty()) {
+        ShredFiles(env, plan, order, sizes, report);
+    } else {
+        FreeSpaceWiper wiper(env, plan, order.options);
+        for (const std::u16string& item : order.items) {
+            if (env.Stopping()) {
+                report.stopped = true;
+                report.notDestroyed.push_back(item);
+                continue;
+            }
+            progress.SetItem(item);
+            ItemOutcome outcome = ItemOutcome::Failed;
+            if (!plan.empty()) outcome = wiper.Wipe(item);
+            if (outcome == ItemOutcome::Stopped) report.stopped = true;
+            if (outcome != ItemOutcome::Destroyed) report.notDestroyed.push_back(item);
+        }
+    }
+    progress.EndJob(report.stopped);
+    return report;
 }
 
 }  // namespace
 
 JobReport RunJob(WipeFs& fs, const JobOrder& order, Progress& progress, const std::atomic<bool>& stop, FastRandom rng) {
-  try {
-    return Run(fs, order, progress, stop, rng);
-  } catch (...) {
-    // Out of memory or a failed thread start: nothing here can be vouched for as destroyed.
-    JobReport report;
-    report.stopped = true;
     try {
-      report.notDestroyed = order.items;
-      progress.EndJob(true);
+        return Run(fs, order, progress, stop, rng);
     } catch (...) {
+        // Out of memory or a failed thread start: nothing here can be vouched for as destroyed.
+        JobReport report;
+        report.stopped = true;
+        try {
+            report.notDestroyed = order.items;
+            progress.EndJob(true);
+        } catch (...) {
+        }
+        return report;
     }
-    return report;
-  }
 }
 
 }  // namespace wipe

@@ -18,18 +18,18 @@ inline constexpr int kActionFiles = 1;
 inline constexpr unsigned kFilesInFlight = 4;
 
 struct JobOrder {
-  int action = kActionFiles;
-  int methodCode = 0;
-  int passCount = 0;
-  uint32_t options = 0;
-  std::vector<std::u16string> items;
-  // Files worked on at once (those of at most one buffer); 1 for one after the other.
-  unsigned filesInFlight = kFilesInFlight;
+    int action = kActionFiles;
+    int methodCode = 0;
+    int passCount = 0;
+    uint32_t options = 0;
+    std::vector<std::u16string> items;
+    // Files worked on at once (those of at most one buffer); 1 for one after the other.
+    unsigned filesInFlight = kFilesInFlight;
 };
 
 struct JobReport {
-  std::vector<std::u16string> notDestroyed;   // paths as they were added
-  bool stopped = false;
+    std::vector<std::u16string> notDestroyed;  // paths as they were added
+    bool stopped = false;
 };
 
 // Runs a job to its end or to a stop request; never throws. An item that fails is recorded and

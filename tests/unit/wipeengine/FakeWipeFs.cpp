@@ -12,16 +12,16 @@ namespace {
 
 // Splits "C:\a\f.txt:s:$DATA" into the file and the stream name (empty for the file itself).
 std::pair<std::string, std::string> SplitStream(const std::string& path) {
-  const size_t colon = path.find(':', 2);
-  if (colon == std::string::npos) return {path, ""};
-  std::string stream = path.substr(colon);
-  if (stream.find(":$DATA") == std::string::npos) stream += ":$DATA";
-  return {path.substr(0, colon), stream};
+    const size_t colon = path.find(':', 2);
+    if (colon == std::string::npos) return {path, ""};
+    std::string stream = path.substr(colon);
+    if (stream.find(":$DATA") == std::string::npos) stream += ":$DATA";
+    return {path.substr(0, colon), stream};
 }
 
 std::string Parent(const std::string& path) {
-  const size_t pos = path.find_last_of('\\');
-  return pos == std::string::npos ? std::string() : path.substr(0, pos);
+    const size_t pos = path.find_last_of('\\');
+    return pos == std::string::npos ? std::string() : path.substr(0, pos);
 }
 
 }  // namespace
@@ -31,160 +31,162 @@ std::vector<uint8_t> Bytes(const std::string& text) { return std::vector<uint8_t
 // Resolves "." and ".." as Windows does on open, so a name that leads out of its folder reaches
 // the file it leads to, as it would on a real drive.
 std::string N(const std::u16string& path) {
-  const bool resolves = path.find(u"..") != std::u16string::npos || path.find(u'/') != std::u16string::npos;
-  return text::Utf16ToUtf8(resolves && IsFullyQualified(path) ? Normalized(path) : path);
+    const bool resolves = path.find(u"..") != std::u16string::npos || path.find(u'/') != std::u16string::npos;
+    return text::Utf16ToUtf8(resolves && IsFullyQualified(path) ? Normalized(path) : path);
 }
 
 std::u16string W(const std::string& utf8) { return text::Utf8ToUtf16(utf8); }
 
 std::vector<std::u16string> W(const std::vector<std::string>& utf8) {
-  std::vector<std::u16string> wide;
-  for (const std::string& path : utf8) wide.push_back(W(path));
-  return wide;
+    std::vector<std::u16string> wide;
+    for (const std::string& path : utf8) wide.push_back(W(path));
+    return wide;
 }
 
 std::vector<ByteRange> Ranges(const FakeNode& node, uint32_t cluster) {
-  std::vector<ByteRange> ranges;
-  for (uint64_t index : node.clusters) {
-    if (!ranges.empty() && ranges.back().offset + ranges.back().length == index * cluster) {
-      ranges.back().length += cluster;
-    } else {
-      ranges.push_back({index * cluster, cluster});
+    std::vector<ByteRange> ranges;
+    for (uint64_t index : node.clusters) {
+        if (!ranges.empty() && ranges.back().offset + ranges.back().length == index * cluster) {
+            ranges.back().length += cluster;
+        } else {
+            ranges.push_back({index * cluster, cluster});
+        }
     }
-  }
-  return ranges;
+    return ranges;
 }
 
 class FakeFile final : public WipeFile {
- public:
-  FakeFile(FakeWipeFs& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+public:
+    FakeFile(FakeWipeFs& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
 
-  bool ReachesElsewhere() override {
-    std::lock_guard lock(fs_.mutex);
-    return fs_.nodes[SplitStream(path_).first].reachesElsewhere;
-  }
-  FsStatus Size(uint64_t& size) override {
-    std::lock_guard lock(fs_.mutex);
-    size = fs_.Data(path_)->size();
-    return FsStatus::Ok;
-  }
-  FsStatus Write(uint64_t offset, const uint8_t* data, size_t length, size_t& written) override {
-    if (fs_.onWrite) fs_.onWrite(path_, offset, length);
-    std::lock_guard lock(fs_.mutex);
-    if (SparseNode()) return WriteSparse(offset, data, length, written);
-    std::vector<uint8_t>& bytes = *fs_.Data(path_);
-    // Space is taken in clusters: a write into the last cluster's slack needs none.
-    uint64_t freeBytes = 0;
-    (void)fs_.FreeSpace(u"", freeBytes);
-    const uint64_t end = fs_.RoundUp(bytes.size()) + freeBytes;
-    const size_t allowed = static_cast<size_t>(std::min<uint64_t>(length, end > offset ? end - offset : 0));
-    if (bytes.size() < offset + allowed) bytes.resize(offset + allowed);
-    std::copy(data, data + allowed, bytes.begin() + static_cast<ptrdiff_t>(offset));
-    written = allowed;
-    fs_.log.push_back("write " + path_ + " " + std::to_string(offset) + " " + std::to_string(allowed));
-    return allowed == length ? FsStatus::Ok : FsStatus::DiskFull;
-  }
-  FsStatus Flush() override {
-    std::lock_guard lock(fs_.mutex);
-    fs_.log.push_back("flush " + path_);
-    fs_.flushed.emplace_back(path_, *fs_.Data(path_));
-    return FsStatus::Ok;
-  }
-  FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) override {
-    std::lock_guard lock(fs_.mutex);
-    ranges.clear();
-    FakeNode* node = SparseNode();
-    if (!node) {
-      if (size > 0) ranges.push_back({0, size});
-      return FsStatus::Ok;
+    bool ReachesElsewhere() override {
+        std::lock_guard lock(fs_.mutex);
+        return fs_.nodes[SplitStream(path_).first].reachesElsewhere;
     }
-    if (node->rangesUnknown) return FsStatus::Failed;
-    for (const ByteRange& range : Ranges(*node, fs_.cluster)) {
-      if (range.offset < size) ranges.push_back({range.offset, std::min(range.length, size - range.offset)});
+    FsStatus Size(uint64_t& size) override {
+        std::lock_guard lock(fs_.mutex);
+        size = fs_.Data(path_)->size();
+        return FsStatus::Ok;
     }
-    return FsStatus::Ok;
-  }
-  FsStatus Release(const ByteRange& range) override {
-    std::lock_guard lock(fs_.mutex);
-    FakeNode* node = SparseNode();
-    if (!node) return FsStatus::Failed;
-    // Only clusters the range covers whole give their storage back, as on NTFS.
-    const uint64_t first = (range.offset + fs_.cluster - 1) / fs_.cluster;
-    const uint64_t end = (range.offset + range.length) / fs_.cluster;
-    for (uint64_t index = first; index < end; ++index) node->clusters.erase(index);
-    const uint64_t last = std::min<uint64_t>(range.offset + range.length, node->data.size());
-    for (uint64_t at = range.offset; at < last; ++at) node->data[at] = 0;
-    fs_.log.push_back("release " + path_ + " " + std::to_string(range.offset) + " " + std::to_string(range.length));
-    return FsStatus::Ok;
-  }
-  FsStatus SetLength(uint64_t length) override {
-    std::lock_guard lock(fs_.mutex);
-    fs_.Data(path_)->resize(length);
-    if (FakeNode* node = SparseNode()) {
-      node->clusters.erase(node->clusters.lower_bound((length + fs_.cluster - 1) / fs_.cluster), node->clusters.end());
-    }
-    fs_.log.push_back("setlength " + path_ + " " + std::to_string(length));
-    return FsStatus::Ok;
-  }
-
- private:
-  FakeNode* SparseNode() {
-    const auto [file, stream] = SplitStream(path_);
-    FakeNode& node = fs_.nodes[file];
-    return node.sparse && stream.empty() ? &node : nullptr;
-  }
-  // Writes cluster by cluster; a cluster of a hole needs free space, one that has storage none.
-  FsStatus WriteSparse(uint64_t offset, const uint8_t* data, size_t length, size_t& written) {
-    FakeNode& node = *SparseNode();
-    written = 0;
-    FsStatus status = FsStatus::Ok;
-    while (written < length) {
-      const uint64_t at = offset + written;
-      const uint64_t index = at / fs_.cluster;
-      if (!node.clusters.count(index)) {
+    FsStatus Write(uint64_t offset, const uint8_t* data, size_t length, size_t& written) override {
+        if (fs_.onWrite) fs_.onWrite(path_, offset, length);
+        std::lock_guard lock(fs_.mutex);
+        if (SparseNode()) return WriteSparse(offset, data, length, written);
+        std::vector<uint8_t>& bytes = *fs_.Data(path_);
+        // Space is taken in clusters: a write into the last cluster's slack needs none.
         uint64_t freeBytes = 0;
         (void)fs_.FreeSpace(u"", freeBytes);
-        if (freeBytes < fs_.cluster) {
-          status = FsStatus::DiskFull;
-          break;
-        }
-        node.clusters.insert(index);
-      }
-      const size_t step = static_cast<size_t>(std::min<uint64_t>((index + 1) * fs_.cluster - at, length - written));
-      if (node.data.size() < at + step) node.data.resize(at + step);
-      std::copy(data + written, data + written + step, node.data.begin() + static_cast<ptrdiff_t>(at));
-      written += step;
+        const uint64_t end = fs_.RoundUp(bytes.size()) + freeBytes;
+        const size_t allowed = static_cast<size_t>(std::min<uint64_t>(length, end > offset ? end - offset : 0));
+        if (bytes.size() < offset + allowed) bytes.resize(offset + allowed);
+        std::copy(data, data + allowed, bytes.begin() + static_cast<ptrdiff_t>(offset));
+        written = allowed;
+        fs_.log.push_back("write " + path_ + " " + std::to_string(offset) + " " + std::to_string(allowed));
+        return allowed == length ? FsStatus::Ok : FsStatus::DiskFull;
     }
-    fs_.log.push_back("write " + path_ + " " + std::to_string(offset) + " " + std::to_string(written));
-    return status;
-  }
+    FsStatus Flush() override {
+        std::lock_guard lock(fs_.mutex);
+        fs_.log.push_back("flush " + path_);
+        fs_.flushed.emplace_back(path_, *fs_.Data(path_));
+        return FsStatus::Ok;
+    }
+    FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) override {
+        std::lock_guard lock(fs_.mutex);
+        ranges.clear();
+        FakeNode* node = SparseNode();
+        if (!node) {
+            if (size > 0) ranges.push_back({0, size});
+            return FsStatus::Ok;
+        }
+        if (node->rangesUnknown) return FsStatus::Failed;
+        for (const ByteRange& range : Ranges(*node, fs_.cluster)) {
+            if (range.offset < size) ranges.push_back({range.offset, std::min(range.length, size - range.offset)});
+        }
+        return FsStatus::Ok;
+    }
+    FsStatus Release(const ByteRange& range) override {
+        std::lock_guard lock(fs_.mutex);
+        FakeNode* node = SparseNode();
+        if (!node) return FsStatus::Failed;
+        // Only clusters the range covers whole give their storage back, as on NTFS.
+        const uint64_t first = (range.offset + fs_.cluster - 1) / fs_.cluster;
+        const uint64_t end = (range.offset + range.length) / fs_.cluster;
+        for (uint64_t index = first; index < end; ++index) node->clusters.erase(index);
+        const uint64_t last = std::min<uint64_t>(range.offset + range.length, node->data.size());
+        for (uint64_t at = range.offset; at < last; ++at) node->data[at] = 0;
+        fs_.log.push_back("release " + path_ + " " + std::to_string(range.offset) + " " + std::to_string(range.length));
+        return FsStatus::Ok;
+    }
+    FsStatus SetLength(uint64_t length) override {
+        std::lock_guard lock(fs_.mutex);
+        fs_.Data(path_)->resize(length);
+        if (FakeNode* node = SparseNode()) {
+            node->clusters.erase(node->clusters.lower_bound((length + fs_.cluster - 1) / fs_.cluster),
+                                 node->clusters.end());
+        }
+        fs_.log.push_back("setlength " + path_ + " " + std::to_string(length));
+        return FsStatus::Ok;
+    }
 
-  FakeWipeFs& fs_;
-  std::string path_;
+private:
+    FakeNode* SparseNode() {
+        const auto [file, stream] = SplitStream(path_);
+        FakeNode& node = fs_.nodes[file];
+        return node.sparse && stream.empty() ? &node : nullptr;
+    }
+    // Writes cluster by cluster; a cluster of a hole needs free space, one that has storage none.
+    FsStatus WriteSparse(uint64_t offset, const uint8_t* data, size_t length, size_t& written) {
+        FakeNode& node = *SparseNode();
+        written = 0;
+        FsStatus status = FsStatus::Ok;
+        while (written < length) {
+            const uint64_t at = offset + written;
+            const uint64_t index = at / fs_.cluster;
+            if (!node.clusters.count(index)) {
+                uint64_t freeBytes = 0;
+                (void)fs_.FreeSpace(u"", freeBytes);
+                if (freeBytes < fs_.cluster) {
+                    status = FsStatus::DiskFull;
+                    break;
+                }
+                node.clusters.insert(index);
+            }
+            const size_t step =
+                static_cast<size_t>(std::min<uint64_t>((index + 1) * fs_.cluster - at, length - written));
+            if (node.data.size() < at + step) node.data.resize(at + step);
+            std::copy(data + written, data + written + step, node.data.begin() + static_cast<ptrdiff_t>(at));
+            written += step;
+        }
+        fs_.log.push_back("write " + path_ + " " + std::to_string(offset) + " " + std::to_string(written));
+        return status;
+    }
+
+    FakeWipeFs& fs_;
+    std::string path_;
 };
 
 void FakeWipeFs::AddFile(const std::string& path, std::vector<uint8_t> data) {
-  std::lock_guard lock(mutex);
-  nodes[path].data = std::move(data);
+    std::lock_guard lock(mutex);
+    nodes[path].data = std::move(data);
 }
 
 void FakeWipeFs::AddFolder(const std::string& path) {
-  std::lock_guard lock(mutex);
-  nodes[path].directory = true;
+    std::lock_guard lock(mutex);
+    nodes[path].directory = true;
 }
 
 void FakeWipeFs::AddSparseFile(const std::string& path, uint64_t size, const std::vector<ByteRange>& ranges,
                                uint8_t fill) {
-  std::lock_guard lock(mutex);
-  FakeNode& node = nodes[path];
-  node.sparse = true;
-  node.data.assign(size, 0);
-  for (const ByteRange& range : ranges) {
-    for (uint64_t at = range.offset; at < range.offset + range.length; ++at) node.data[at] = fill;
-    for (uint64_t index = range.offset / cluster; index * cluster < range.offset + range.length; ++index) {
-      node.clusters.insert(index);
+    std::lock_guard lock(mutex);
+    FakeNode& node = nodes[path];
+    node.sparse = true;
+    node.data.assign(size, 0);
+    for (const ByteRange& range : ranges) {
+        for (uint64_t at = range.offset; at < range.offset + range.length; ++at) node.data[at] = fill;
+        for (uint64_t index = range.offset / cluster; index * cluster < range.offset + range.length; ++index) {
+            node.clusters.insert(index);
+        }
     }
-  }
 }
 
 bool FakeWipeFs::Exists(const std::string& path) const { return nodes.count(path) != 0; }
@@ -192,181 +194,176 @@ bool FakeWipeFs::Exists(const std::string& path) const { return nodes.count(path
 uint64_t FakeWipeFs::RoundUp(uint64_t size) const { return (size + cluster - 1) / cluster * cluster; }
 
 uint64_t FakeWipeFs::Used() const {
-  uint64_t used = 0;
-  for (const auto& [path, node] : nodes) {
-    used += node.sparse ? node.clusters.size() * cluster : RoundUp(node.data.size());
-    for (const auto& [name, bytes] : node.streams) used += RoundUp(bytes.size());
-  }
-  return used;
+    uint64_t used = 0;
+    for (const auto& [path, node] : nodes) {
+        used += node.sparse ? node.clusters.size() * cluster : RoundUp(node.data.size());
+        for (const auto& [name, bytes] : node.streams) used += RoundUp(bytes.size());
+    }
+    return used;
 }
 
 size_t FakeWipeFs::CountLog(const std::string& prefix) const {
-  return static_cast<size_t>(std::count_if(log.begin(), log.end(), [&](const std::string& line) {
-    return line.rfind(prefix, 0) == 0;
-  }));
+    return static_cast<size_t>(
+        std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
 }
 
 std::vector<uint8_t>* FakeWipeFs::Data(const std::string& path) {
-  const auto [file, stream] = SplitStream(path);
-  FakeNode& node = nodes[file];
-  return stream.empty() ? &node.data : &node.streams[stream];
+    const auto [file, stream] = SplitStream(path);
+    FakeNode& node = nodes[file];
+    return stream.empty() ? &node.data : &node.streams[stream];
 }
 
 FsStatus FakeWipeFs::Inspect(const std::u16string& path, PathInfo& info) { return InspectNarrow(N(path), info); }
 
 FsStatus FakeWipeFs::InspectNarrow(const std::string& path, PathInfo& info) {
-  std::lock_guard lock(mutex);
-  info = PathInfo{};
-  const auto it = nodes.find(path);
-  if (it == nodes.end()) return FsStatus::Ok;
-  info.exists = true;
-  info.directory = it->second.directory;
-  info.link = it->second.link;
-  info.readOnly = it->second.readOnly;
-  info.sparse = it->second.sparse;
-  info.special = it->second.sparse;
-  info.size = it->second.data.size();
-  return FsStatus::Ok;
+    std::lock_guard lock(mutex);
+    info = PathInfo{};
+    const auto it = nodes.find(path);
+    if (it == nodes.end()) return FsStatus::Ok;
+    info.exists = true;
+    info.directory = it->second.directory;
+    info.link = it->second.link;
+    info.readOnly = it->second.readOnly;
+    info.sparse = it->second.sparse;
+    info.special = it->second.sparse;
+    info.size = it->second.data.size();
+    return FsStatus::Ok;
 }
 
 FsStatus FakeWipeFs::SetNormalAttributes(const std::u16string& widePath) {
-  const std::string path = N(widePath);
-  std::lock_guard lock(mutex);
-  const auto it = nodes.find(path);
-  if (it == nodes.end()) return FsStatus::NotFound;
-  it->second.readOnly = it->second.hidden = false;
-  return FsStatus::Ok;
+    const std::string path = N(widePath);
+    std::lock_guard lock(mutex);
+    const auto it = nodes.find(path);
+    if (it == nodes.end()) return FsStatus::NotFound;
+    it->second.readOnly = it->second.hidden = false;
+    return FsStatus::Ok;
 }
 
 FsStatus FakeWipeFs::Open(const std::string& path, bool create, std::unique_ptr<WipeFile>& file) {
-  std::lock_guard lock(mutex);
-  const std::string base = SplitStream(path).first;
-  if (create) {
-    if (failCreateTemp) return FsStatus::Failed;
-    if (nodes.count(base)) return FsStatus::Exists;
-    if (nodes.size() >= maxNodes) return FsStatus::DiskFull;
-    nodes[base].hidden = true;
-    log.push_back("create " + path);
-  } else {
-    const auto it = nodes.find(base);
-    if (it == nodes.end()) return FsStatus::NotFound;
-    if (it->second.locked) return FsStatus::Locked;
-    if (it->second.readOnly) return FsStatus::AccessDenied;
-  }
-  file = std::make_unique<FakeFile>(*this, path);
-  return FsStatus::Ok;
+    std::lock_guard lock(mutex);
+    const std::string base = SplitStream(path).first;
+    if (create) {
+        if (failCreateTemp) return FsStatus::Failed;
+        if (nodes.count(base)) return FsStatus::Exists;
+        if (nodes.size() >= maxNodes) return FsStatus::DiskFull;
+        nodes[base].hidden = true;
+        log.push_back("create " + path);
+    } else {
+        const auto it = nodes.find(base);
+        if (it == nodes.end()) return FsStatus::NotFound;
+        if (it->second.locked) return FsStatus::Locked;
+        if (it->second.readOnly) return FsStatus::AccessDenied;
+    }
+    file = std::make_unique<FakeFile>(*this, path);
+    return FsStatus::Ok;
 }
 
 FsStatus FakeWipeFs::OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) {
-
-  return Open(N(path), false, file);
+    return Open(N(path), false, file);
 }
 
 FsStatus FakeWipeFs::OpenForTip(const std::u16string& path, std::unique_ptr<WipeFile>& file) {
-
-  return Open(N(path), false, file);
+    return Open(N(path), false, file);
 }
 
 FsStatus FakeWipeFs::CreateTemp(const std::u16string& path, std::unique_ptr<WipeFile>& file) {
-
-  return Open(N(path), true, file);
+    return Open(N(path), true, file);
 }
 
 uint32_t FakeWipeFs::ClusterSize(const std::u16string&) { return cluster; }
 
 FsStatus FakeWipeFs::ListStreams(const std::u16string& widePath, std::vector<std::u16string>& names) {
-  const std::string path = N(widePath);
-  std::lock_guard lock(mutex);
-  names.clear();
-  for (const auto& [name, bytes] : nodes[path].streams) names.push_back(W(name));
-  return FsStatus::Ok;
+    const std::string path = N(widePath);
+    std::lock_guard lock(mutex);
+    names.clear();
+    for (const auto& [name, bytes] : nodes[path].streams) names.push_back(W(name));
+    return FsStatus::Ok;
 }
 
 FsStatus FakeWipeFs::Rename(const std::u16string& wideFrom, const std::u16string& wideTo) {
-  const std::string from = N(wideFrom), to = N(wideTo);
-  std::lock_guard lock(mutex);
-  if (!nodes.count(from)) return FsStatus::NotFound;
-  if (nodes.count(to)) return FsStatus::Exists;
-  nodes[to] = std::move(nodes[from]);
-  nodes.erase(from);
-  log.push_back("rename " + from + " " + to);
-  return FsStatus::Ok;
+    const std::string from = N(wideFrom), to = N(wideTo);
+    std::lock_guard lock(mutex);
+    if (!nodes.count(from)) return FsStatus::NotFound;
+    if (nodes.count(to)) return FsStatus::Exists;
+    nodes[to] = std::move(nodes[from]);
+    nodes.erase(from);
+    log.push_back("rename " + from + " " + to);
+    return FsStatus::Ok;
 }
 
 FsStatus FakeWipeFs::RemoveFile(const std::u16string& widePath) {
-  const std::string path = N(widePath);
-  std::lock_guard lock(mutex);
-  const auto it = nodes.find(path);
-  if (it == nodes.end() || it->second.directory) return FsStatus::NotFound;
-  if (it->second.readOnly) return FsStatus::AccessDenied;
-  nodes.erase(it);
-  log.push_back("delete " + path);
-  return FsStatus::Ok;
+    const std::string path = N(widePath);
+    std::lock_guard lock(mutex);
+    const auto it = nodes.find(path);
+    if (it == nodes.end() || it->second.directory) return FsStatus::NotFound;
+    if (it->second.readOnly) return FsStatus::AccessDenied;
+    nodes.erase(it);
+    log.push_back("delete " + path);
+    return FsStatus::Ok;
 }
 
 FsStatus FakeWipeFs::RemoveLink(const std::u16string& widePath, bool) {
-  const std::string path = N(widePath);
-  std::lock_guard lock(mutex);
-  if (!nodes.erase(path)) return FsStatus::NotFound;
-  log.push_back("removelink " + path);
-  return FsStatus::Ok;
+    const std::string path = N(widePath);
+    std::lock_guard lock(mutex);
+    if (!nodes.erase(path)) return FsStatus::NotFound;
+    log.push_back("removelink " + path);
+    return FsStatus::Ok;
 }
 
 FsStatus FakeWipeFs::FlushFolder(const std::u16string& widePath) {
-  const std::string path = N(widePath);
-  std::lock_guard lock(mutex);
-  log.push_back("flushdir " + path);
-  return FsStatus::Ok;
+    const std::string path = N(widePath);
+    std::lock_guard lock(mutex);
+    log.push_back("flushdir " + path);
+    return FsStatus::Ok;
 }
 
 FsStatus FakeWipeFs::CreateFolder(const std::u16string& widePath, bool hidden) {
-  const std::string path = N(widePath);
-  std::lock_guard lock(mutex);
-  if (nodes.count(path)) return nodes[path].directory ? FsStatus::Ok : FsStatus::Failed;
-  nodes[path].directory = true;
-  nodes[path].hidden = hidden;
-  log.push_back("mkdir " + path);
-  return FsStatus::Ok;
+    const std::string path = N(widePath);
+    std::lock_guard lock(mutex);
+    if (nodes.count(path)) return nodes[path].directory ? FsStatus::Ok : FsStatus::Failed;
+    nodes[path].directory = true;
+    nodes[path].hidden = hidden;
+    log.push_back("mkdir " + path);
+    return FsStatus::Ok;
 }
 
 FsStatus FakeWipeFs::RemoveFolder(const std::u16string& widePath) {
-  const std::string path = N(widePath);
-  std::lock_guard lock(mutex);
-  if (!nodes.count(path)) return FsStatus::NotFound;
-  for (const auto& [other, node] : nodes) {
-    if (Parent(other) == path) return FsStatus::NotEmpty;
-  }
-  nodes.erase(path);
-  log.push_back("rmdir " + path);
-  return FsStatus::Ok;
+    const std::string path = N(widePath);
+    std::lock_guard lock(mutex);
+    if (!nodes.count(path)) return FsStatus::NotFound;
+    for (const auto& [other, node] : nodes) {
+        if (Parent(other) == path) return FsStatus::NotEmpty;
+    }
+    nodes.erase(path);
+    log.push_back("rmdir " + path);
+    return FsStatus::Ok;
 }
 
 FsStatus FakeWipeFs::ListFolder(const std::u16string& widePath, std::vector<FolderEntry>& entries) {
-
-  std::lock_guard lock(mutex);
-  std::string path = N(widePath);
-  while (!path.empty() && path.back() == '\\') path.pop_back();
-  entries.clear();
-  for (const auto& [other, node] : nodes) {
-    if (Parent(other) != path) continue;
-    FolderEntry entry;
-    entry.name = W(other.substr(path.size() + 1));
-    if (listingMapsLookAlikes) {
-      for (char16_t& c : entry.name) {
-        if (c == u'\uFF3C') c = u'\\';
-        if (c == u'\uFF0F') c = u'/';
-      }
+    std::lock_guard lock(mutex);
+    std::string path = N(widePath);
+    while (!path.empty() && path.back() == '\\') path.pop_back();
+    entries.clear();
+    for (const auto& [other, node] : nodes) {
+        if (Parent(other) != path) continue;
+        FolderEntry entry;
+        entry.name = W(other.substr(path.size() + 1));
+        if (listingMapsLookAlikes) {
+            for (char16_t& c : entry.name) {
+                if (c == u'\uFF3C') c = u'\\';
+                if (c == u'\uFF0F') c = u'/';
+            }
+        }
+        (void)InspectNarrow(other, entry.info);
+        entries.push_back(entry);
     }
-    (void)InspectNarrow(other, entry.info);
-    entries.push_back(entry);
-  }
-  return FsStatus::Ok;
+    return FsStatus::Ok;
 }
 
 FsStatus FakeWipeFs::FreeSpace(const std::u16string&, uint64_t& freeBytes) {
-  std::lock_guard lock(mutex);
-  freeBytes = capacity == UINT64_MAX ? UINT64_MAX / 2 : (capacity - std::min(capacity, Used())) / cluster * cluster;
-  return FsStatus::Ok;
+    std::lock_guard lock(mutex);
+    freeBytes = capacity == UINT64_MAX ? UINT64_MAX / 2 : (capacity - std::min(capacity, Used())) / cluster * cluster;
+    return FsStatus::Ok;
 }
 
 }  // namespace wipe::testing

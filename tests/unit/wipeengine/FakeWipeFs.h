@@ -1,4 +1,5 @@
-// An in-memory file system for the engine's native tests: files, streams, folders, links, locks and a capacity, with a log of what was done.
+// An in-memory file system for the engine's native tests: files, streams, folders, links, locks and a capacity, with a
+// log of what was done.
 #pragma once
 
 #include <cstdint>
@@ -14,70 +15,70 @@
 namespace wipe::testing {
 
 struct FakeNode {
-  bool directory = false;
-  bool link = false;
-  bool readOnly = false;
-  bool hidden = false;
-  bool locked = false;            // opening it for writing fails as a sharing violation
-  bool reachesElsewhere = false;  // a link the attributes do not show
-  std::vector<uint8_t> data;
-  // A sparse file takes storage only for its allocated ranges (whole clusters, in order); a write
-  // into a hole allocates the clusters it touches.
-  bool sparse = false;
-  bool rangesUnknown = false;     // the allocated-ranges query fails
-  std::set<uint64_t> clusters;    // indices of the allocated clusters
-  std::map<std::string, std::vector<uint8_t>> streams;  // ":name:$DATA" -> bytes
+    bool directory = false;
+    bool link = false;
+    bool readOnly = false;
+    bool hidden = false;
+    bool locked = false;            // opening it for writing fails as a sharing violation
+    bool reachesElsewhere = false;  // a link the attributes do not show
+    std::vector<uint8_t> data;
+    // A sparse file takes storage only for its allocated ranges (whole clusters, in order); a write
+    // into a hole allocates the clusters it touches.
+    bool sparse = false;
+    bool rangesUnknown = false;                           // the allocated-ranges query fails
+    std::set<uint64_t> clusters;                          // indices of the allocated clusters
+    std::map<std::string, std::vector<uint8_t>> streams;  // ":name:$DATA" -> bytes
 };
 
 class FakeWipeFs final : public WipeFs {
- public:
-  // Paths are compared as given; tests use one spelling.
-  std::map<std::string, FakeNode> nodes;
-  uint64_t capacity = UINT64_MAX;
-  uint32_t cluster = 4096;
-  size_t maxNodes = SIZE_MAX;     // creating more fails as the disk being full
-  bool failCreateTemp = false;
-  // Listings give U+FF3C and U+FF0F back as '\' and '/', as the ANSI calls' best-fit mapping does:
-  // the engine must not act on such a name all the same.
-  bool listingMapsLookAlikes = false;
-  std::vector<std::string> log;
-  // Called before every write lands (path, offset, length).
-  std::function<void(const std::string&, uint64_t, size_t)> onWrite;
-  // The bytes of a file (or stream) at each flush, in order.
-  std::vector<std::pair<std::string, std::vector<uint8_t>>> flushed;
+public:
+    // Paths are compared as given; tests use one spelling.
+    std::map<std::string, FakeNode> nodes;
+    uint64_t capacity = UINT64_MAX;
+    uint32_t cluster = 4096;
+    size_t maxNodes = SIZE_MAX;  // creating more fails as the disk being full
+    bool failCreateTemp = false;
+    // Listings give U+FF3C and U+FF0F back as '\' and '/', as the ANSI calls' best-fit mapping does:
+    // the engine must not act on such a name all the same.
+    bool listingMapsLookAlikes = false;
+    std::vector<std::string> log;
+    // Called before every write lands (path, offset, length).
+    std::function<void(const std::string&, uint64_t, size_t)> onWrite;
+    // The bytes of a file (or stream) at each flush, in order.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> flushed;
 
-  void AddFile(const std::string& path, std::vector<uint8_t> data);
-  void AddFolder(const std::string& path);
-  // A sparse file of `size` bytes whose `ranges` (whole clusters) hold `fill`, the rest holes.
-  void AddSparseFile(const std::string& path, uint64_t size, const std::vector<ByteRange>& ranges, uint8_t fill);
-  [[nodiscard]] bool Exists(const std::string& path) const;
-  [[nodiscard]] uint64_t Used() const;  // in whole clusters
-  [[nodiscard]] uint64_t RoundUp(uint64_t size) const;
-  [[nodiscard]] size_t CountLog(const std::string& prefix) const;
-  std::vector<uint8_t>* Data(const std::string& path);
+    void AddFile(const std::string& path, std::vector<uint8_t> data);
+    void AddFolder(const std::string& path);
+    // A sparse file of `size` bytes whose `ranges` (whole clusters) hold `fill`, the rest holes.
+    void AddSparseFile(const std::string& path, uint64_t size, const std::vector<ByteRange>& ranges, uint8_t fill);
+    [[nodiscard]] bool Exists(const std::string& path) const;
+    [[nodiscard]] uint64_t Used() const;  // in whole clusters
+    [[nodiscard]] uint64_t RoundUp(uint64_t size) const;
+    [[nodiscard]] size_t CountLog(const std::string& prefix) const;
+    std::vector<uint8_t>* Data(const std::string& path);
 
-  FsStatus Inspect(const std::u16string& path, PathInfo& info) override;
-  FsStatus SetNormalAttributes(const std::u16string& path) override;
-  FsStatus OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) override;
-  FsStatus OpenForTip(const std::u16string& path, std::unique_ptr<WipeFile>& file) override;
-  FsStatus CreateTemp(const std::u16string& path, std::unique_ptr<WipeFile>& file) override;
-  uint32_t ClusterSize(const std::u16string& path) override;
-  FsStatus ListStreams(const std::u16string& path, std::vector<std::u16string>& names) override;
-  FsStatus Rename(const std::u16string& from, const std::u16string& to) override;
-  FsStatus RemoveFile(const std::u16string& path) override;
-  FsStatus RemoveLink(const std::u16string& path, bool directory) override;
-  FsStatus FlushFolder(const std::u16string& path) override;
-  FsStatus CreateFolder(const std::u16string& path, bool hidden) override;
-  FsStatus RemoveFolder(const std::u16string& path) override;
-  FsStatus ListFolder(const std::u16string& path, std::vector<FolderEntry>& entries) override;
-  FsStatus FreeSpace(const std::u16string& root, uint64_t& freeBytes) override;
+    FsStatus Inspect(const std::u16string& path, PathInfo& info) override;
+    FsStatus SetNormalAttributes(const std::u16string& path) override;
+    FsStatus OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) override;
+    FsStatus OpenForTip(const std::u16string& path, std::unique_ptr<WipeFile>& file) override;
+    FsStatus CreateTemp(const std::u16string& path, std::unique_ptr<WipeFile>& file) override;
+    uint32_t ClusterSize(const std::u16string& path) override;
+    FsStatus ListStreams(const std::u16string& path, std::vector<std::u16string>& names) override;
+    FsStatus Rename(const std::u16string& from, const std::u16string& to) override;
+    FsStatus RemoveFile(const std::u16string& path) override;
+    FsStatus RemoveLink(const std::u16string& path, bool directory) override;
+    FsStatus FlushFolder(const std::u16string& path) override;
+    FsStatus CreateFolder(const std::u16string& path, bool hidden) override;
+    FsStatus RemoveFolder(const std::u16string& path) override;
+    FsStatus ListFolder(const std::u16string& path, std::vector<FolderEntry>& entries) override;
+    FsStatus FreeSpace(const std::u16string& root, uint64_t& freeBytes) override;
 
-  std::recursive_mutex mutex;  // the engine's worker and the test thread both reach in
+    std::recursive_mutex mutex;  // the engine's worker and the test thread both reach in
 
- private:
-  friend class FakeFile;
-  FsStatus Open(const std::string& path, bool create, std::unique_ptr<WipeFile>& file);
-  FsStatus InspectNarrow(const std::string& path, PathInfo& info);
+private:
+    friend class FakeFile;
+    FsStatus Open(const std::string& path, bool create, std::unique_ptr<WipeFile>& file);
+    FsStatus InspectNarrow(const std::string& path, PathInfo& info);
 };
 
 std::vector<uint8_t> Bytes(const std::string& text);

@@ -8,37 +8,38 @@ namespace wipe::wintest {
 namespace {
 
 class SnapshotFile final : public WipeFile {
- public:
-  SnapshotFile(std::unique_ptr<WipeFile> inner, SnapshotFs& fs, std::string hardLink)
-      : inner_(std::move(inner)), fs_(fs), hardLink_(std::move(hardLink)) {}
-  bool ReachesElsewhere() override { return inner_->ReachesElsewhere(); }
-  FsStatus Size(uint64_t& size) override { return inner_->Size(size); }
-  FsStatus Write(uint64_t offset, const uint8_t* data, size_t length, size_t& written) override {
-    return inner_->Write(offset, data, length, written);
-  }
-  FsStatus Flush() override {
-    const FsStatus status = inner_->Flush();
-    fs_.snapshots.push_back(ReadFileBytes(hardLink_));
-    return status;
-  }
-  FsStatus SetLength(uint64_t length) override { return inner_->SetLength(length); }
-  FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) override {
-    return inner_->AllocatedRanges(size, ranges);
-  }
-  FsStatus Release(const ByteRange& range) override { return inner_->Release(range); }
+public:
+    SnapshotFile(std::unique_ptr<WipeFile> inner, SnapshotFs& fs, std::string hardLink)
+        : inner_(std::move(inner)), fs_(fs), hardLink_(std::move(hardLink)) {}
+    bool ReachesElsewhere() override { return inner_->ReachesElsewhere(); }
+    FsStatus Size(uint64_t& size) override { return inner_->Size(size); }
+    FsStatus Write(uint64_t offset, const uint8_t* data, size_t length, size_t& written) override {
+        return inner_->Write(offset, data, length, written);
+    }
+    FsStatus Flush() override {
+        const FsStatus status = inner_->Flush();
+        fs_.snapshots.push_back(ReadFileBytes(hardLink_));
+        return status;
+    }
+    FsStatus SetLength(uint64_t length) override { return inner_->SetLength(length); }
+    FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) override {
+        return inner_->AllocatedRanges(size, ranges);
+    }
+    FsStatus Release(const ByteRange& range) override { return inner_->Release(range); }
 
- private:
-  std::unique_ptr<WipeFile> inner_;
-  SnapshotFs& fs_;
-  std::string hardLink_;
+private:
+    std::unique_ptr<WipeFile> inner_;
+    SnapshotFs& fs_;
+    std::string hardLink_;
 };
 
 }  // namespace
 
 FsStatus SnapshotFs::OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) {
-  const FsStatus status = inner_.OpenForWipe(path, file);
-  if (status == FsStatus::Ok && path == watched_) file = std::make_unique<SnapshotFile>(std::move(file), *this, hardLink_);
-  return status;
+    const FsStatus status = inner_.OpenForWipe(path, file);
+    if (status == FsStatus::Ok && path == watched_)
+        file = std::make_unique<SnapshotFile>(std::move(file), *this, hardLink_);
+    return status;
 }
 
 }  // namespace wipe::wintest

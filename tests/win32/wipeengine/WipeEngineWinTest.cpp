@@ -1,4 +1,5 @@
-// The wipe engine on real files under Wine: the storage of a shredded file holds no old byte, names go, failures are listed, stop and progress behave.
+// The wipe engine on real files under Wine: the storage of a shredded file holds no old byte, names go, failures are
+// listed, stop and progress behave.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -19,216 +20,243 @@ namespace {
 const std::string kMarker = "ZVGEHEIM-4711-";
 
 struct Method {
-  int code;
-  int count;
-  size_t passes;
+    int code;
+    int count;
+    size_t passes;
 };
-const Method kMethods[] = {{ZV_METHOD_GUTMANN, 35, 35}, {ZV_METHOD_DOD_ECE, 7, 7}, {ZV_METHOD_DOD_E, 3, 3},
-                           {ZV_METHOD_RANDOM, 1, 1},    {ZV_METHOD_RANDOM, 2, 2}};
+const Method kMethods[] = {{ZV_METHOD_GUTMANN, 35, 35},
+                           {ZV_METHOD_DOD_ECE, 7, 7},
+                           {ZV_METHOD_DOD_E, 3, 3},
+                           {ZV_METHOD_RANDOM, 1, 1},
+                           {ZV_METHOD_RANDOM, 2, 2}};
 const int kOptionSets[] = {0x00, 0x01, 0x02, 0x03, 0x07};
 
 TEST(WipeEngineDll, ExportsEveryEntryPointUnderItsPlainName) {
-  const Engine& engine = Engine::Get();
-  ASSERT_NE(engine.module, nullptr) << "zelvar.dll beside the test program";
-  for (const char* name :
-       {"Init_", "Close_", "build_Ex", "destroybuild_", "setdataaction_", "optionen_", "zeigeflags_", "ClearDelItemList_",
-        "AddDelItem_", "beginne_", "ende_", "istaktiv_", "beendet_", "endeerreicht_", "holeloeschnachricht_",
-        "holeaktuellendatennachricht_", "holeprozentuebrig_", "holetotalprozent_", "holeaufendenpass_", "holedelpasses_",
-        "holezeituebrig_", "holestatbereich_", "holestattips_", "holestatwiped_", "loeschedatei_", "loescheordner_",
-        "nichterfolgreich_", "nichterfolgreich_Count", "nichterfolgreich_String"}) {
-    EXPECT_NE(GetProcAddress(engine.module, name), nullptr) << name;
-  }
-  EXPECT_TRUE(engine.Bound());
+    const Engine& engine = Engine::Get();
+    ASSERT_NE(engine.module, nullptr) << "zelvar.dll beside the test program";
+    for (const char* name : {"Init_",
+                             "Close_",
+                             "build_Ex",
+                             "destroybuild_",
+                             "setdataaction_",
+                             "optionen_",
+                             "zeigeflags_",
+                             "ClearDelItemList_",
+                             "AddDelItem_",
+                             "beginne_",
+                             "ende_",
+                             "istaktiv_",
+                             "beendet_",
+                             "endeerreicht_",
+                             "holeloeschnachricht_",
+                             "holeaktuellendatennachricht_",
+                             "holeprozentuebrig_",
+                             "holetotalprozent_",
+                             "holeaufendenpass_",
+                             "holedelpasses_",
+                             "holezeituebrig_",
+                             "holestatbereich_",
+                             "holestattips_",
+                             "holestatwiped_",
+                             "loeschedatei_",
+                             "loescheordner_",
+                             "nichterfolgreich_",
+                             "nichterfolgreich_Count",
+                             "nichterfolgreich_String"}) {
+        EXPECT_NE(GetProcAddress(engine.module, name), nullptr) << name;
+    }
+    EXPECT_TRUE(engine.Bound());
 }
 
 // Every method and option set through the engine's own job on the real file system, watched
 // through a hard link in another folder: each pass's storage, then the truncation and the names.
 TEST(WipeEngineFiles, EachPassReachesTheFilesOwnStorageAndNothingOfTheOldBytesIsLeft) {
-  for (const Method& m : kMethods) {
-    for (int options : kOptionSets) {
-      SCOPED_TRACE("method " + std::to_string(m.code) + " options " + std::to_string(options));
-      TempFolder work, outside;
-      const std::string file = work / "geheim.txt";
-      const std::string link = outside / "hardlink.bin";
-      WriteFileBytes(file, MarkedBytes(kMarker, 10000));
-      ASSERT_TRUE(CreateHardLinkA(link.c_str(), file.c_str(), nullptr));
-      SnapshotFs fs(SystemWipeFs(), AnsiToUtf16(file), link);
-      Progress progress;
-      std::atomic<bool> stop{false};
-      std::optional<FastRandom> rng = FastRandom::FromSystem();
-      ASSERT_TRUE(rng);
-      const JobReport report =
-          RunJob(fs, JobOrder{kActionFiles, m.code, m.count, static_cast<uint32_t>(options), {AnsiToUtf16(file)}}, progress, stop, *rng);
-      EXPECT_TRUE(report.notDestroyed.empty());
+    for (const Method& m : kMethods) {
+        for (int options : kOptionSets) {
+            SCOPED_TRACE("method " + std::to_string(m.code) + " options " + std::to_string(options));
+            TempFolder work, outside;
+            const std::string file = work / "geheim.txt";
+            const std::string link = outside / "hardlink.bin";
+            WriteFileBytes(file, MarkedBytes(kMarker, 10000));
+            ASSERT_TRUE(CreateHardLinkA(link.c_str(), file.c_str(), nullptr));
+            SnapshotFs fs(SystemWipeFs(), AnsiToUtf16(file), link);
+            Progress progress;
+            std::atomic<bool> stop{false};
+            std::optional<FastRandom> rng = FastRandom::FromSystem();
+            ASSERT_TRUE(rng);
+            const JobReport report =
+                RunJob(fs, JobOrder{kActionFiles, m.code, m.count, static_cast<uint32_t>(options), {AnsiToUtf16(file)}},
+                       progress, stop, *rng);
+            EXPECT_TRUE(report.notDestroyed.empty());
 
-      ASSERT_EQ(fs.snapshots.size(), m.passes);  // one per pass
-      const size_t wipeLength = (options & 0x01) ? 12288 : 10000;
-      for (size_t p = 0; p < m.passes; ++p) {
-        EXPECT_EQ(fs.snapshots[p].size(), wipeLength) << "pass " << p + 1;
-        EXPECT_FALSE(ContainsBytes(fs.snapshots[p], kMarker)) << "pass " << p + 1;
-      }
-      if (m.code == ZV_METHOD_GUTMANN) {
-        std::vector<uint8_t> expected(wipeLength);
-        FillPattern(GutmannFixedPatterns()[26], expected.data(), expected.size());
-        EXPECT_EQ(fs.snapshots[30], expected);
-      }
-      EXPECT_TRUE(ReadFileBytes(link).empty());  // truncated: the storage went back to the file system
-      EXPECT_TRUE(ListNames(work.Path()).empty());
-      EXPECT_EQ(fs.renames.size(), (options & 0x02) ? size_t{kScrubRenames} : 0u);
-      for (const auto& [from, to] : fs.renames) {
-        EXPECT_EQ(to.size(), file.size());
-        EXPECT_EQ(to.rfind(AnsiToUtf16(work.Path() + "\\"), 0), 0u);
-      }
+            ASSERT_EQ(fs.snapshots.size(), m.passes);  // one per pass
+            const size_t wipeLength = (options & 0x01) ? 12288 : 10000;
+            for (size_t p = 0; p < m.passes; ++p) {
+                EXPECT_EQ(fs.snapshots[p].size(), wipeLength) << "pass " << p + 1;
+                EXPECT_FALSE(ContainsBytes(fs.snapshots[p], kMarker)) << "pass " << p + 1;
+            }
+            if (m.code == ZV_METHOD_GUTMANN) {
+                std::vector<uint8_t> expected(wipeLength);
+                FillPattern(GutmannFixedPatterns()[26], expected.data(), expected.size());
+                EXPECT_EQ(fs.snapshots[30], expected);
+            }
+            EXPECT_TRUE(ReadFileBytes(link).empty());  // truncated: the storage went back to the file system
+            EXPECT_TRUE(ListNames(work.Path()).empty());
+            EXPECT_EQ(fs.renames.size(), (options & 0x02) ? size_t{kScrubRenames} : 0u);
+            for (const auto& [from, to] : fs.renames) {
+                EXPECT_EQ(to.size(), file.size());
+                EXPECT_EQ(to.rfind(AnsiToUtf16(work.Path() + "\\"), 0), 0u);
+            }
+        }
     }
-  }
 }
 
 TEST(WipeEngineFiles, TheDllDestroysReadOnlyHiddenAndEmptyFilesAndLeavesOnlyEmptyLinks) {
-  Engine& engine = Engine::Get();
-  ASSERT_TRUE(engine.Bound());
-  TempFolder work, outside;
-  struct Case {
-    const char* name;
-    size_t size;
-    DWORD attributes;
-  };
-  const Case cases[] = {{"plain.txt", 5000, FILE_ATTRIBUTE_NORMAL},
-                        {"readonly.txt", 7000, FILE_ATTRIBUTE_READONLY},
-                        {"hidden.txt", 300, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
-                        {"both.txt", 4096, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN},
-                        {"empty.txt", 0, FILE_ATTRIBUTE_NORMAL}};
-  std::vector<std::string> items;
-  for (const Case& c : cases) {
-    const std::string path = work / c.name;
-    WriteFileBytes(path, MarkedBytes(kMarker, c.size));
-    ASSERT_TRUE(CreateHardLinkA((outside / c.name).c_str(), path.c_str(), nullptr));
-    SetFileAttributesA(path.c_str(), c.attributes);
-    items.push_back(path);
-  }
-  const ZvContext c = engine.Start(ZV_METHOD_DOD_E, 3, 0x07, items);
-  ASSERT_NE(c, 0u);
-  engine.WaitIdle(c);
-  EXPECT_TRUE(engine.NotDestroyed(c).empty());
-  EXPECT_TRUE(ListNames(work.Path()).empty());
-  for (const Case& k : cases) EXPECT_TRUE(ReadFileBytes(outside / k.name).empty()) << k.name;
-  EXPECT_EQ(engine.destroybuild_(c), 0);
+    Engine& engine = Engine::Get();
+    ASSERT_TRUE(engine.Bound());
+    TempFolder work, outside;
+    struct Case {
+        const char* name;
+        size_t size;
+        DWORD attributes;
+    };
+    const Case cases[] = {{"plain.txt", 5000, FILE_ATTRIBUTE_NORMAL},
+                          {"readonly.txt", 7000, FILE_ATTRIBUTE_READONLY},
+                          {"hidden.txt", 300, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+                          {"both.txt", 4096, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN},
+                          {"empty.txt", 0, FILE_ATTRIBUTE_NORMAL}};
+    std::vector<std::string> items;
+    for (const Case& c : cases) {
+        const std::string path = work / c.name;
+        WriteFileBytes(path, MarkedBytes(kMarker, c.size));
+        ASSERT_TRUE(CreateHardLinkA((outside / c.name).c_str(), path.c_str(), nullptr));
+        SetFileAttributesA(path.c_str(), c.attributes);
+        items.push_back(path);
+    }
+    const ZvContext c = engine.Start(ZV_METHOD_DOD_E, 3, 0x07, items);
+    ASSERT_NE(c, 0u);
+    engine.WaitIdle(c);
+    EXPECT_TRUE(engine.NotDestroyed(c).empty());
+    EXPECT_TRUE(ListNames(work.Path()).empty());
+    for (const Case& k : cases) EXPECT_TRUE(ReadFileBytes(outside / k.name).empty()) << k.name;
+    EXPECT_EQ(engine.destroybuild_(c), 0);
 }
 
 TEST(WipeEngineFiles, ALockedFileIsListedAndTheJobGoesOn) {
-  Engine& engine = Engine::Get();
-  ASSERT_TRUE(engine.Bound());
-  TempFolder work;
-  const std::string locked = work / "locked.txt";
-  const std::string free = work / "free.txt";
-  WriteFileBytes(locked, MarkedBytes(kMarker, 2000));
-  WriteFileBytes(free, MarkedBytes(kMarker, 2000));
-  HANDLE holder = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  const ZvContext c = engine.Start(ZV_METHOD_RANDOM, 1, 0x02, {locked, free});
-  ASSERT_NE(c, 0u);
-  engine.WaitIdle(c);
-  CloseHandle(holder);
-  EXPECT_EQ(engine.NotDestroyed(c), std::vector<std::string>{locked});
-  EXPECT_EQ(ReadFileBytes(locked), MarkedBytes(kMarker, 2000));
-  EXPECT_FALSE(PathExists(free));
-  EXPECT_EQ(engine.destroybuild_(c), 0);
+    Engine& engine = Engine::Get();
+    ASSERT_TRUE(engine.Bound());
+    TempFolder work;
+    const std::string locked = work / "locked.txt";
+    const std::string free = work / "free.txt";
+    WriteFileBytes(locked, MarkedBytes(kMarker, 2000));
+    WriteFileBytes(free, MarkedBytes(kMarker, 2000));
+    HANDLE holder = CreateFileA(locked.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const ZvContext c = engine.Start(ZV_METHOD_RANDOM, 1, 0x02, {locked, free});
+    ASSERT_NE(c, 0u);
+    engine.WaitIdle(c);
+    CloseHandle(holder);
+    EXPECT_EQ(engine.NotDestroyed(c), std::vector<std::string>{locked});
+    EXPECT_EQ(ReadFileBytes(locked), MarkedBytes(kMarker, 2000));
+    EXPECT_FALSE(PathExists(free));
+    EXPECT_EQ(engine.destroybuild_(c), 0);
 }
 
 TEST(WipeEngineFiles, EndeStopsPromptlyAndLeavesTheItemListedAndPresent) {
-  Engine& engine = Engine::Get();
-  ASSERT_TRUE(engine.Bound());
-  TempFolder work;
-  const std::string big = work / "big.bin";
-  WriteFileBytes(big, std::vector<uint8_t>(32u << 20, 'b'));
-  const ZvContext c = engine.Start(ZV_METHOD_GUTMANN, 35, 0x02, {big, work / "never.txt"});
-  ASSERT_NE(c, 0u);
-  uint64_t wiped = 0;
-  while (engine.Active(c) && wiped == 0) engine.holestatwiped_(c, &wiped);
-  ASSERT_GT(wiped, 0u) << "the job ended before it could be stopped";
-  EXPECT_EQ(engine.ende_(c), 0);
-  EXPECT_FALSE(engine.Active(c));  // ende_ returns once the worker is idle
-  uint32_t pass = 0;
-  engine.holeaufendenpass_(c, &pass);
-  EXPECT_LT(pass, 35u);
-  uint64_t after = 0, later = 0;
-  engine.holestatwiped_(c, &after);
-  Sleep(50);
-  engine.holestatwiped_(c, &later);
-  EXPECT_EQ(after, later);
-  EXPECT_EQ(engine.NotDestroyed(c), (std::vector<std::string>{big, work / "never.txt"}));
-  EXPECT_TRUE(PathExists(big));
-  EXPECT_EQ(engine.Text(engine.holeloeschnachricht_, c), "Löschvorgang abgebrochen");
-  EXPECT_EQ(engine.destroybuild_(c), 0);
+    Engine& engine = Engine::Get();
+    ASSERT_TRUE(engine.Bound());
+    TempFolder work;
+    const std::string big = work / "big.bin";
+    WriteFileBytes(big, std::vector<uint8_t>(32u << 20, 'b'));
+    const ZvContext c = engine.Start(ZV_METHOD_GUTMANN, 35, 0x02, {big, work / "never.txt"});
+    ASSERT_NE(c, 0u);
+    uint64_t wiped = 0;
+    while (engine.Active(c) && wiped == 0) engine.holestatwiped_(c, &wiped);
+    ASSERT_GT(wiped, 0u) << "the job ended before it could be stopped";
+    EXPECT_EQ(engine.ende_(c), 0);
+    EXPECT_FALSE(engine.Active(c));  // ende_ returns once the worker is idle
+    uint32_t pass = 0;
+    engine.holeaufendenpass_(c, &pass);
+    EXPECT_LT(pass, 35u);
+    uint64_t after = 0, later = 0;
+    engine.holestatwiped_(c, &after);
+    Sleep(50);
+    engine.holestatwiped_(c, &later);
+    EXPECT_EQ(after, later);
+    EXPECT_EQ(engine.NotDestroyed(c), (std::vector<std::string>{big, work / "never.txt"}));
+    EXPECT_TRUE(PathExists(big));
+    EXPECT_EQ(engine.Text(engine.holeloeschnachricht_, c), "Löschvorgang abgebrochen");
+    EXPECT_EQ(engine.destroybuild_(c), 0);
 }
 
 TEST(WipeEngineFiles, ProgressGettersMoveMonotonicallyThroughThePasses) {
-  Engine& engine = Engine::Get();
-  ASSERT_TRUE(engine.Bound());
-  TempFolder work;
-  const std::vector<std::string> items = {work / "one.bin", work / "two.bin"};
-  for (const std::string& item : items) WriteFileBytes(item, std::vector<uint8_t>(7u << 20, 'p'));
-  const ZvContext c = engine.Start(ZV_METHOD_DOD_ECE, 7, 0, items);
-  ASSERT_NE(c, 0u);
-  std::string lastItem;
-  uint32_t lastPass = 0;
-  uint8_t lastPercent = 0;
-  size_t polls = 0;
-  bool sawSecond = false;
-  while (engine.Active(c)) {
-    // Each getter is one call, so the numbers belong to an item only if it is the same before and after.
-    const std::string item = engine.Text(engine.holeaktuellendatennachricht_, c);
-    uint32_t pass = 0, passes = 0, left = 0;
-    uint8_t percent = 0;
-    engine.holeaufendenpass_(c, &pass);
-    engine.holedelpasses_(c, &passes);
-    engine.holezeituebrig_(c, &left);
-    engine.holeprozentuebrig_(c, &percent);
-    const std::string status = engine.Text(engine.holeloeschnachricht_, c);
-    if (engine.Text(engine.holeaktuellendatennachricht_, c) != item) continue;
-    ++polls;
-    EXPECT_EQ(passes, 7u);
-    EXPECT_LE(pass, 7u);
-    EXPECT_LE(percent, 100);
-    if (item.empty()) continue;
-    EXPECT_TRUE(item == items[0] || item == items[1]) << item;
-    if (item == lastItem) {
-      EXPECT_GE(pass, lastPass);
-      EXPECT_GE(percent, lastPercent);
-    } else {
-      EXPECT_TRUE(lastItem.empty() || item == items[1]) << "items come in order";
-      sawSecond = sawSecond || item == items[1];
+    Engine& engine = Engine::Get();
+    ASSERT_TRUE(engine.Bound());
+    TempFolder work;
+    const std::vector<std::string> items = {work / "one.bin", work / "two.bin"};
+    for (const std::string& item : items) WriteFileBytes(item, std::vector<uint8_t>(7u << 20, 'p'));
+    const ZvContext c = engine.Start(ZV_METHOD_DOD_ECE, 7, 0, items);
+    ASSERT_NE(c, 0u);
+    std::string lastItem;
+    uint32_t lastPass = 0;
+    uint8_t lastPercent = 0;
+    size_t polls = 0;
+    bool sawSecond = false;
+    while (engine.Active(c)) {
+        // Each getter is one call, so the numbers belong to an item only if it is the same before and after.
+        const std::string item = engine.Text(engine.holeaktuellendatennachricht_, c);
+        uint32_t pass = 0, passes = 0, left = 0;
+        uint8_t percent = 0;
+        engine.holeaufendenpass_(c, &pass);
+        engine.holedelpasses_(c, &passes);
+        engine.holezeituebrig_(c, &left);
+        engine.holeprozentuebrig_(c, &percent);
+        const std::string status = engine.Text(engine.holeloeschnachricht_, c);
+        if (engine.Text(engine.holeaktuellendatennachricht_, c) != item) continue;
+        ++polls;
+        EXPECT_EQ(passes, 7u);
+        EXPECT_LE(pass, 7u);
+        EXPECT_LE(percent, 100);
+        if (item.empty()) continue;
+        EXPECT_TRUE(item == items[0] || item == items[1]) << item;
+        if (item == lastItem) {
+            EXPECT_GE(pass, lastPass);
+            EXPECT_GE(percent, lastPercent);
+        } else {
+            EXPECT_TRUE(lastItem.empty() || item == items[1]) << "items come in order";
+            sawSecond = sawSecond || item == items[1];
+        }
+        lastItem = item;
+        lastPass = pass;
+        lastPercent = percent;
     }
-    lastItem = item;
-    lastPass = pass;
-    lastPercent = percent;
-  }
-  EXPECT_GT(polls, 0u);
-  EXPECT_TRUE(engine.NotDestroyed(c).empty());
-  EXPECT_TRUE(ListNames(work.Path()).empty());
-  EXPECT_EQ(engine.destroybuild_(c), 0);
-  (void)sawSecond;
+    EXPECT_GT(polls, 0u);
+    EXPECT_TRUE(engine.NotDestroyed(c).empty());
+    EXPECT_TRUE(ListNames(work.Path()).empty());
+    EXPECT_EQ(engine.destroybuild_(c), 0);
+    (void)sawSecond;
 }
 
 TEST(WipeEngineFolders, EmptyFoldersGoUnderAScrubbedNameAndFullOnesStay) {
-  Engine& engine = Engine::Get();
-  ASSERT_TRUE(engine.Bound());
-  TempFolder work;
-  const std::string empty = work / "leer";
-  const std::string full = work / "voll";
-  CreateDirectoryA(empty.c_str(), nullptr);
-  CreateDirectoryA(full.c_str(), nullptr);
-  WriteFileBytes(full + "\\inhalt.txt", MarkedBytes(kMarker, 10));
-  const std::string decoy = work / "decoy.txt";
-  WriteFileBytes(decoy, MarkedBytes(kMarker, 10));
-  const ZvContext c = engine.Start(ZV_METHOD_RANDOM, 1, 0x02, {decoy});  // the context started last scrubs
-  ASSERT_NE(c, 0u);
-  engine.WaitIdle(c);
-  const std::string emptyArg = empty + "\\";
-  EXPECT_EQ(engine.loescheordner_(emptyArg.c_str(), static_cast<int32_t>(emptyArg.size() + 1), 0), 0);
-  EXPECT_NE(engine.loescheordner_(full.c_str(), static_cast<int32_t>(full.size() + 1), 0), 0);
-  EXPECT_EQ(ListNames(work.Path()), std::vector<std::string>{"voll"});
-  EXPECT_TRUE(PathExists(full + "\\inhalt.txt"));
-  EXPECT_EQ(engine.destroybuild_(c), 0);
+    Engine& engine = Engine::Get();
+    ASSERT_TRUE(engine.Bound());
+    TempFolder work;
+    const std::string empty = work / "leer";
+    const std::string full = work / "voll";
+    CreateDirectoryA(empty.c_str(), nullptr);
+    CreateDirectoryA(full.c_str(), nullptr);
+    WriteFileBytes(full + "\\inhalt.txt", MarkedBytes(kMarker, 10));
+    const std::string decoy = work / "decoy.txt";
+    WriteFileBytes(decoy, MarkedBytes(kMarker, 10));
+    const ZvContext c = engine.Start(ZV_METHOD_RANDOM, 1, 0x02, {decoy});  // the context started last scrubs
+    ASSERT_NE(c, 0u);
+    engine.WaitIdle(c);
+    const std::string emptyArg = empty + "\\";
+    EXPECT_EQ(engine.loescheordner_(emptyArg.c_str(), static_cast<int32_t>(emptyArg.size() + 1), 0), 0);
+    EXPECT_NE(engine.loescheordner_(full.c_str(), static_cast<int32_t>(full.size() + 1), 0), 0);
+    EXPECT_EQ(ListNames(work.Path()), std::vector<std::string>{"voll"});
+    EXPECT_TRUE(PathExists(full + "\\inhalt.txt"));
+    EXPECT_EQ(engine.destroybuild_(c), 0);
 }
 
 }  // namespace
