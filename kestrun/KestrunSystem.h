@@ -10,11 +10,11 @@ namespace kestrun {
 // Values of the Win32 constants the logic passes through; KestrunSystem_win.cpp checks them
 // against the system headers, which the logic does not include.
 inline constexpr std::uint32_t kMoveDelayUntilRebootReplaceExisting = 0x5;  // MOVEFILE_...
-inline constexpr std::uint32_t kRestartQuestionStyle = 0x1024;  // MB_YESNO|MB_ICONQUESTION|MB_SYSTEMMODAL
-inline constexpr int kAnswerYes = 6;                            // IDYES
-inline constexpr int kAnswerNo = 7;                             // IDNO
-inline constexpr std::uint32_t kExitRebootForce = 0x6;          // EWX_REBOOT|EWX_FORCE
-inline constexpr std::uint32_t kReasonPlannedOsUpgrade = 0x80020003;  // SHTDN_REASON_...
+inline constexpr std::uint32_t kRestartQuestionStyle = 0x1024;              // MB_YESNO|MB_ICONQUESTION|MB_SYSTEMMODAL
+inline constexpr int kAnswerYes = 6;                                        // IDYES
+inline constexpr int kAnswerNo = 7;                                         // IDNO
+inline constexpr std::uint32_t kExitRebootForce = 0x6;                      // EWX_REBOOT|EWX_FORCE
+inline constexpr std::uint32_t kReasonPlannedOsUpgrade = 0x80020003;        // SHTDN_REASON_...
 inline constexpr std::uint32_t kRecycleSilently = 0x454;  // FOF_SILENT|NOCONFIRMATION|ALLOWUNDO|NOERRORUI
 inline constexpr int kShowNormal = 1;                     // SW_SHOWNORMAL
 
@@ -28,8 +28,7 @@ public:
     [[nodiscard]] virtual bool CopyReplacing(const std::string& source, const std::string& destination) = 0;
 
     // MoveFileExA; Kestrun does not look at the outcome, so there is none.
-    virtual void ScheduleMove(const std::string& source, const std::string& destination,
-                              std::uint32_t flags) = 0;
+    virtual void ScheduleMove(const std::string& source, const std::string& destination, std::uint32_t flags) = 0;
 
     // A message box without owner window; returns the button pressed (kAnswerYes, kAnswerNo...).
     [[nodiscard]] virtual int Ask(const std::string& text, const std::string& caption, std::uint32_t style) = 0;

@@ -15,17 +15,14 @@ std::string Hex(std::uint32_t value) {
 
 }  // namespace
 
-void FakeKestrunSystem::Wait(unsigned milliseconds) {
-    calls.push_back("Wait " + std::to_string(milliseconds));
-}
+void FakeKestrunSystem::Wait(unsigned milliseconds) { calls.push_back("Wait " + std::to_string(milliseconds)); }
 
 bool FakeKestrunSystem::CopyReplacing(const std::string& source, const std::string& destination) {
     calls.push_back("Copy " + source + " -> " + destination);
     return failingCopyDestinations.count(destination) == 0;
 }
 
-void FakeKestrunSystem::ScheduleMove(const std::string& source, const std::string& destination,
-                                     std::uint32_t flags) {
+void FakeKestrunSystem::ScheduleMove(const std::string& source, const std::string& destination, std::uint32_t flags) {
     calls.push_back("ScheduleMove " + source + " -> " + destination + " flags " + Hex(flags));
 }
 

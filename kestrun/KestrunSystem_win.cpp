@@ -85,13 +85,11 @@ public:
     }
 
     std::string FullPath(const std::string& path) override {
-        std::string full = CallWithBuffer([&](char* buffer, DWORD size) {
-            return GetFullPathNameA(path.c_str(), size, buffer, nullptr);
-        });
+        std::string full = CallWithBuffer(
+            [&](char* buffer, DWORD size) { return GetFullPathNameA(path.c_str(), size, buffer, nullptr); });
         // A short 8.3 name must not hide that two spellings name the same folder.
-        std::string longName = CallWithBuffer([&](char* buffer, DWORD size) {
-            return GetLongPathNameA(full.c_str(), buffer, size);
-        });
+        std::string longName =
+            CallWithBuffer([&](char* buffer, DWORD size) { return GetLongPathNameA(full.c_str(), buffer, size); });
         return longName.empty() ? full : longName;
     }
 
@@ -111,8 +109,7 @@ public:
     }
 
     void Start(const std::string& verb, const std::string& program, int showCommand) override {
-        ShellExecuteA(nullptr, verb.empty() ? nullptr : verb.c_str(), program.c_str(), nullptr, nullptr,
-                      showCommand);
+        ShellExecuteA(nullptr, verb.empty() ? nullptr : verb.c_str(), program.c_str(), nullptr, nullptr, showCommand);
     }
 };
 

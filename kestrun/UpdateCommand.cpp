@@ -8,8 +8,7 @@ std::string_view ArgumentsAfterProgramName(std::string_view commandLine) {
     // the name, and so does everything between double quotes.
     size_t pos = 0;
     bool inQuotes = false;
-    while (pos < commandLine.size() &&
-           (static_cast<unsigned char>(commandLine[pos]) > ' ' || inQuotes)) {
+    while (pos < commandLine.size() && (static_cast<unsigned char>(commandLine[pos]) > ' ' || inQuotes)) {
         if (commandLine[pos] == '"') {
             inQuotes = !inQuotes;
         }

@@ -9,8 +9,8 @@
 namespace kestrun {
 
 struct UpdateCommand {
-    std::string sourceFolder;       // field 1, exactly as given (also decides the removal target)
-    std::string destinationFolder;  // field 2, the installation folder
+    std::string sourceFolder;            // field 1, exactly as given (also decides the removal target)
+    std::string destinationFolder;       // field 2, the installation folder
     std::vector<std::string> fileNames;  // every name that was closed by ";", unchecked
 };
 

@@ -40,9 +40,7 @@ std::string_view TrimTrailingSeparatorsDotsBlanks(std::string_view path) {
     return path;
 }
 
-bool IsDriveSpec(std::string_view path) {
-    return path.size() == 2 && IsDriveLetter(path[0]) && path[1] == ':';
-}
+bool IsDriveSpec(std::string_view path) { return path.size() == 2 && IsDriveLetter(path[0]) && path[1] == ':'; }
 
 // A colon belongs only after the drive letter; anywhere else it names a stream or a device path.
 bool HasOnlyDriveColon(std::string_view path) {

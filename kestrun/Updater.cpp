@@ -12,7 +12,7 @@
 namespace kestrun {
 namespace {
 
-constexpr unsigned kStartDelayMs = 200;     // lets the program that started us end first
+constexpr unsigned kStartDelayMs = 200;  // lets the program that started us end first
 constexpr unsigned kRemovalDelayMs = 500;
 constexpr unsigned kFirstElevatingVersion = 6;  // Vista and later ask for elevation with "runas"
 

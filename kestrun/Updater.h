@@ -9,9 +9,9 @@ namespace kestrun {
 
 // How a run ended; the value is Kestrun's exit code.
 enum class UpdateOutcome : int {
-    Done = 0,                         // also a command line with too few fields: nothing to do
-    RemovalRefused = 2,               // installed and started, but the removal target was not safe
-    InstallationFolderRefused = 3,    // nothing done: there was no installation folder to write into
+    Done = 0,                       // also a command line with too few fields: nothing to do
+    RemovalRefused = 2,             // installed and started, but the removal target was not safe
+    InstallationFolderRefused = 3,  // nothing done: there was no installation folder to write into
 };
 
 // The whole run for the arguments after the program name. Never throws; everything that fails is

@@ -6,17 +6,11 @@
 namespace os {
 namespace {
 
-bool IsSeparator(char c) {
-    return c == '\\' || c == '/';
-}
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 // The names between separators; empty ones (repeated separators) are dropped.
 std::vector<std::string_view> SplitNames(std::string_view rest) {
@@ -88,8 +82,7 @@ std::optional<std::string> NormalisePath(std::string_view path) {
             if (resolved.empty()) return trailing ? root + "\\" : root;
             return Join(root + "\\", resolved, trailing);
         }
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
     }
 }
 

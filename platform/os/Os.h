@@ -49,9 +49,9 @@ public:
     virtual ~Os() = default;
 
     // --- Process ---
-    virtual std::string CommandLine() = 0;                 // the whole command line (UTF-8), program path included
+    virtual std::string CommandLine() = 0;  // the whole command line (UTF-8), program path included
     [[noreturn]] virtual void ExitProcess(std::uint32_t exitCode) = 0;
-    virtual std::string ModulePath() = 0;                  // full path of the running program (UTF-8)
+    virtual std::string ModulePath() = 0;  // full path of the running program (UTF-8)
     virtual std::uint32_t LastError() = 0;
 
     // --- Registry (Windows-1252): every call opens the key, does one thing and closes it again ---
@@ -75,8 +75,8 @@ public:
 
     // --- Message boxes (Windows-1252) ---
     // MessageBoxExA; returns the button pressed (kIdOk, kIdYes, ...).
-    virtual int MessageBoxEx(WindowId owner, const std::string& text, const std::string& caption,
-                             std::uint32_t style, std::uint16_t languageId) = 0;
+    virtual int MessageBoxEx(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t style,
+                             std::uint16_t languageId) = 0;
     virtual int MessageBox(WindowId owner, const std::string& text, const std::string& caption,
                            std::uint32_t style) = 0;
 
@@ -100,7 +100,7 @@ public:
     // Replaces (or with an empty `to`, deletes) `from` at the next system start.
     [[nodiscard]] virtual bool MoveFileAtReboot(const std::string& from, const std::string& to) = 0;
     virtual std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) = 0;  // null on failure
-    virtual std::uint32_t SetErrorMode(std::uint32_t mode) = 0;  // returns the previous mode
+    virtual std::uint32_t SetErrorMode(std::uint32_t mode) = 0;                          // returns the previous mode
 
     // --- Drives: roots ("C:\\") in UTF-8, given to the system unprefixed ---
     virtual std::uint32_t LogicalDrives() = 0;  // bit 0 = A:
@@ -114,7 +114,8 @@ public:
     [[nodiscard]] virtual bool RecycleBinEmpty(WindowId owner, const std::string& root, std::uint32_t flags) = 0;
     // SHFileOperationW with FO_DELETE (to the recycle bin with FOF_ALLOWUNDO); returns its result, 0 = done.
     virtual int ShellDelete(const std::vector<std::string>& paths, std::uint16_t flags) = 0;
-    // ShellExecuteW (verb, file, parameters and folder in UTF-8); true when the shell reports success (a result above 32).
+    // ShellExecuteW (verb, file, parameters and folder in UTF-8); true when the shell reports success (a result above
+    // 32).
     [[nodiscard]] virtual bool ShellExecute(WindowId owner, const std::string& verb, const std::string& file,
                                             const std::string& parameters, const std::string& directory,
                                             int showCommand) = 0;

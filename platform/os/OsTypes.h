@@ -57,10 +57,10 @@ struct FindData {
 };
 
 enum class FileMode {
-    Read,           // existing file, reading
-    ReadWrite,      // existing file, reading and writing in place
-    CreateAlways,   // created or emptied, reading and writing ("w+")
-    Append,         // created if missing, every write at the end ("a+")
+    Read,          // existing file, reading
+    ReadWrite,     // existing file, reading and writing in place
+    CreateAlways,  // created or emptied, reading and writing ("w+")
+    Append,        // created if missing, every write at the end ("a+")
 };
 
 // Error modes.
@@ -68,11 +68,17 @@ inline constexpr std::uint32_t kSemFailCriticalErrors = 0x0001;
 
 // Drive types as GetDriveType reports them.
 enum class DriveType : std::uint32_t {
-    Unknown = 0, NoRootDir = 1, Removable = 2, Fixed = 3, Remote = 4, CdRom = 5, RamDisk = 6
+    Unknown = 0,
+    NoRootDir = 1,
+    Removable = 2,
+    Fixed = 3,
+    Remote = 4,
+    CdRom = 5,
+    RamDisk = 6
 };
 
 struct VolumeInfo {
-    std::string label;       // UTF-8
+    std::string label;  // UTF-8
     std::uint32_t serial = 0;
     std::string fileSystem;
 };
@@ -99,9 +105,9 @@ inline constexpr std::uint32_t kPlatformWin32Nt = 2;
 
 struct LocalTime {
     int year = 0;
-    int month = 0;   // 1..12
-    int day = 0;     // 1..31
-    int weekday = 0; // 0 = Sunday
+    int month = 0;    // 1..12
+    int day = 0;      // 1..31
+    int weekday = 0;  // 0 = Sunday
     int hour = 0;
     int minute = 0;
     int second = 0;

@@ -10,10 +10,10 @@ namespace {
 constexpr char32_t kReplacement = 0xFFFD;
 
 // The Windows-1252 characters of bytes 0x80 to 0x9F; undefined bytes keep their C1 value.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr std::array<char16_t, 32> kHighControls = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                                    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 char32_t FromWindows1252(unsigned char byte) {
     return byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : byte;
@@ -192,9 +192,9 @@ char32_t UpperCodePoint(char32_t c) {
         return (c % 2 == 1) ? c - 1 : c;
     }
     if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 32;  // Greek small letters
-    if (c == 0x3C2) return 0x3A3;                                 // final sigma
-    if (c >= 0x430 && c <= 0x44F) return c - 32;                  // Cyrillic а..я
-    if (c >= 0x450 && c <= 0x45F) return c - 80;                  // Cyrillic ѐ..џ
+    if (c == 0x3C2) return 0x3A3;                               // final sigma
+    if (c >= 0x430 && c <= 0x44F) return c - 32;                // Cyrillic а..я
+    if (c >= 0x450 && c <= 0x45F) return c - 80;                // Cyrillic ѐ..џ
     return c;
 }
 

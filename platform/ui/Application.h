@@ -19,18 +19,17 @@ class Application;
 class AppBackend {
 public:
     virtual ~AppBackend() = default;
-    virtual void RunLoop(Application& application) = 0;   // until Terminated()
-    virtual void ProcessMessages() = 0;                   // all queued messages, then return
-    virtual void RunModal(Form& form) = 0;                // until the form's modal result or the end
+    virtual void RunLoop(Application& application) = 0;  // until Terminated()
+    virtual void ProcessMessages() = 0;                  // all queued messages, then return
+    virtual void RunModal(Form& form) = 0;               // until the form's modal result or the end
     virtual void Terminate() = 0;
     virtual void TitleChanged(const std::string& title) = 0;
     virtual os::WindowId Handle() const = 0;
     virtual int TextWidth(const Font& font, const std::string& text) = 0;
     // Width and height that a form's frame and caption add to its client area.
     virtual os::Size FrameSize(const struct FormStyle& style) = 0;
-    virtual std::optional<std::string> OpenFileDialog(Form* owner, const std::string& title,
-                                                      const std::string& filter, const std::string& initialDir,
-                                                      const std::string& fileName) = 0;
+    virtual std::optional<std::string> OpenFileDialog(Form* owner, const std::string& title, const std::string& filter,
+                                                      const std::string& initialDir, const std::string& fileName) = 0;
 };
 
 std::unique_ptr<AppBackend> CreateAppBackend();

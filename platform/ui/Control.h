@@ -19,8 +19,8 @@ inline constexpr Color kColorBlack = 0x00000000;
 
 struct Font {
     std::string name = "Tahoma";
-    int pointSize = 8;       // used when pixelHeight is 0
-    int pixelHeight = 0;     // character height in pixels, when the design gives pixels
+    int pointSize = 8;    // used when pixelHeight is 0
+    int pixelHeight = 0;  // character height in pixels, when the design gives pixels
     bool bold = false;
     bool underline = false;
     Color color = kColorDefault;
@@ -36,15 +36,50 @@ struct Rect {
 };
 
 enum class Kind {
-    Form, Button, Label, Memo, Edit, CheckBox, RadioButton, ProgressBar, PageControl, TabSheet,
-    ComboBox, ComboBoxEx, ListView, SpinEdit, Animate, Image, Panel
+    Form,
+    Button,
+    Label,
+    Memo,
+    Edit,
+    CheckBox,
+    RadioButton,
+    ProgressBar,
+    PageControl,
+    TabSheet,
+    ComboBox,
+    ComboBoxEx,
+    ListView,
+    SpinEdit,
+    Animate,
+    Image,
+    Panel
 };
 
 // What changed, so that a peer updates only that.
 enum class Prop {
-    Caption, Visible, Enabled, Bounds, Font, Color, Checked, Range, Position, Items, ItemIndex,
-    PasswordChar, ReadOnly, ActivePage, Clip, Playing, Picture, Focus, Columns, Cursor, SystemMenu,
-    Alignment, SelectAll
+    Caption,
+    Visible,
+    Enabled,
+    Bounds,
+    Font,
+    Color,
+    Checked,
+    Range,
+    Position,
+    Items,
+    ItemIndex,
+    PasswordChar,
+    ReadOnly,
+    ActivePage,
+    Clip,
+    Playing,
+    Picture,
+    Focus,
+    Columns,
+    Cursor,
+    SystemMenu,
+    Alignment,
+    SelectAll
 };
 
 enum class Cursor { Default, Hand };

@@ -14,11 +14,10 @@ struct ControlKindBase {
 };
 
 inline constexpr ControlKindBase kControlKindBases[] = {
-    {"Button", 1000},      {"Label", 2000},     {"Memo", 3000},       {"Edit", 4000},
-    {"CheckBox", 5000},    {"RadioButton", 6000}, {"ProgressBar", 7000}, {"ComboBoxEx", 8000},
-    {"ComboBox", 9000},    {"TabSheet", 10000}, {"Animate", 11000},   {"Image", 12000},
-    {"Panel", 13000},      {"CSpinEdit", 14000}, {"ListView", 15000},  {"PageControl", 16000},
-    {"SpinEdit", 17000},   {"GroupBox", 18000},
+    {"Button", 1000},       {"Label", 2000},       {"Memo", 3000},       {"Edit", 4000},       {"CheckBox", 5000},
+    {"RadioButton", 6000},  {"ProgressBar", 7000}, {"ComboBoxEx", 8000}, {"ComboBox", 9000},   {"TabSheet", 10000},
+    {"Animate", 11000},     {"Image", 12000},      {"Panel", 13000},     {"CSpinEdit", 14000}, {"ListView", 15000},
+    {"PageControl", 16000}, {"SpinEdit", 17000},   {"GroupBox", 18000},
 };
 
 constexpr int ControlIdFromName(std::string_view name) {

@@ -70,9 +70,7 @@ void Edit::SetPasswordChar(char passwordChar) {
 
 void Edit::SelectAll() { Changed(Prop::SelectAll); }
 
-CheckBox::CheckBox(Control* parent, std::string name) : CheckBox(parent, std::move(name), Kind::CheckBox) {
-    Realize();
-}
+CheckBox::CheckBox(Control* parent, std::string name) : CheckBox(parent, std::move(name), Kind::CheckBox) { Realize(); }
 
 CheckBox::CheckBox(Control* parent, std::string name, Kind kind) : Control(parent, std::move(name), kind) {}
 
@@ -87,8 +85,7 @@ void CheckBox::Click() {
     Control::Click();
 }
 
-RadioButton::RadioButton(Control* parent, std::string name)
-    : CheckBox(parent, std::move(name), Kind::RadioButton) {
+RadioButton::RadioButton(Control* parent, std::string name) : CheckBox(parent, std::move(name), Kind::RadioButton) {
     Realize();
 }
 
@@ -156,9 +153,7 @@ TabSheet::TabSheet(PageControl* pageControl, std::string name)
     pageControl->AddPage(this);
 }
 
-ComboBox::ComboBox(Control* parent, std::string name) : ComboBox(parent, std::move(name), Kind::ComboBox) {
-    Realize();
-}
+ComboBox::ComboBox(Control* parent, std::string name) : ComboBox(parent, std::move(name), Kind::ComboBox) { Realize(); }
 
 ComboBox::ComboBox(Control* parent, std::string name, Kind kind) : Control(parent, std::move(name), kind) {}
 
@@ -190,9 +185,7 @@ ComboBoxEx::ComboBoxEx(Control* parent, std::string name) : ComboBox(parent, std
     Realize();
 }
 
-ListView::ListView(Control* parent, std::string name) : Control(parent, std::move(name), Kind::ListView) {
-    Realize();
-}
+ListView::ListView(Control* parent, std::string name) : Control(parent, std::move(name), Kind::ListView) { Realize(); }
 
 void ListView::SetColumns(const std::vector<ListColumn>& columns) {
     columns_ = columns;

@@ -174,7 +174,7 @@ public:
     const std::vector<std::vector<std::string>>& Rows() const { return rows_; }
     void SetRows(const std::vector<std::vector<std::string>>& rows);
     int Selected() const { return selected_; }
-    void SetSelected(int index);  // -1 for none
+    void SetSelected(int index);     // -1 for none
     void SelectFromUser(int index);  // selects and runs OnClick
 
 private:
@@ -242,7 +242,7 @@ public:
 class OpenDialog {
 public:
     explicit OpenDialog(Application& application);
-    std::string filter;      // "Text|*.txt|All|*.*"
+    std::string filter;  // "Text|*.txt|All|*.*"
     std::string fileName;
     std::string initialDir;
     std::string title;

@@ -56,7 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const zelvar::StringList* list : {&files, &folders}) {
         for (const std::string& path : *list) {
             bool named = false;
-            for (const std::string& line : lines) named = named || (fuzz::IsAbsolute(line) && fuzz::LiesInside(path, line));
+            for (const std::string& line : lines)
+                named = named || (fuzz::IsAbsolute(line) && fuzz::LiesInside(path, line));
             if (!named) fuzz::Fail("collected " + path + ", which no line names");
         }
     }

@@ -23,7 +23,8 @@ inline const std::vector<std::string> kEnginePieces = {"a", "B", ".", " ", "~1",
 inline std::string EngineName(FuzzedDataProvider& input) {
     std::string name;
     const int pieces = input.ConsumeIntegralInRange(1, 3);
-    for (int i = 0; i < pieces; ++i) name += kEnginePieces[input.ConsumeIntegralInRange<std::size_t>(0, kEnginePieces.size() - 1)];
+    for (int i = 0; i < pieces; ++i)
+        name += kEnginePieces[input.ConsumeIntegralInRange<std::size_t>(0, kEnginePieces.size() - 1)];
     if (name.find_first_not_of(". ") == std::string::npos) name = "n" + name;
     return name;
 }

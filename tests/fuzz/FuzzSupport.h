@@ -27,7 +27,7 @@ inline void Check(bool holds, const std::string& what) {
 inline std::vector<std::string> Components(const std::string& named) {
     // The long-path forms name what the plain forms name.
     const std::string path = named.rfind("\\\\?\\UNC\\", 0) == 0 ? "\\\\" + named.substr(8)
-                             : named.rfind("\\\\?\\", 0) == 0   ? named.substr(4)
+                             : named.rfind("\\\\?\\", 0) == 0    ? named.substr(4)
                                                                  : named;
     auto slash = [&](std::size_t i) { return i < path.size() && (path[i] == '\\' || path[i] == '/'); };
     std::string head;

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kNames[] = {"FileShredMethod", "WipeShredMethod", "PassesPseudoFiles", "PassesPseudoWipe",
                                   "FileOptions",     "WipeOptions",     "logshredder",       "logfile",
                                   "logappend",       "ActionAfterWork", "InstallLocation"};
-constexpr os::RegType kTypes[] = {os::RegType::None,  os::RegType::Sz,    os::RegType::ExpandSz,
+constexpr os::RegType kTypes[] = {os::RegType::None,   os::RegType::Sz,    os::RegType::ExpandSz,
                                   os::RegType::Binary, os::RegType::Dword, os::RegType::MultiSz};
 
 void StoreValues(FuzzedDataProvider& input, os::FakeOs& system) {

@@ -17,8 +17,9 @@ namespace {
 
 // Pieces of names: plain letters, dots and blanks, and characters that other code pages turn into
 // separators or dots (fullwidth reverse solidus and solidus, one dot leader, in UTF-8).
-const std::vector<std::string> kPieces = {"a", "B", "ziel", ".", " ", "..", "~1", "\xEF\xBC\xBC", "\xEF\xBC\x8F",
-                                          "\xE2\x80\xA4", "RECYCLED", "Recycler", "$", "-"};
+const std::vector<std::string> kPieces = {
+    "a",        "B",        "ziel", ".", " ", "..", "~1", "\xEF\xBC\xBC", "\xEF\xBC\x8F", "\xE2\x80\xA4",
+    "RECYCLED", "Recycler", "$",    "-"};
 
 std::string Name(FuzzedDataProvider& input) {
     std::string name;
@@ -44,12 +45,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& root : kRoots) system.AddFolder(root);
     const int entries = input.ConsumeIntegralInRange(0, 40);
     for (int i = 0; i < entries; ++i) {
-        const std::string path = folders[input.ConsumeIntegralInRange<std::size_t>(0, folders.size() - 1)] + "\\" +
-                                 Name(input);
+        const std::string path =
+            folders[input.ConsumeIntegralInRange<std::size_t>(0, folders.size() - 1)] + "\\" + Name(input);
         if (system.Exists(path)) continue;
         switch (input.ConsumeIntegralInRange(0, 3)) {
-            case 0: system.AddFolder(path); folders.push_back(path); break;
-            case 1: system.AddLink(path); folders.push_back(path); links.push_back(path); break;
+            case 0:
+                system.AddFolder(path);
+                folders.push_back(path);
+                break;
+            case 1:
+                system.AddLink(path);
+                folders.push_back(path);
+                links.push_back(path);
+                break;
             default: system.AddFile(path, "x", input.ConsumeIntegral<std::uint8_t>() & 0x27); break;
         }
     }
@@ -72,8 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz::Check(system.Exists(path), "collected " + path + ", which does not exist");
             // What lies below a link is elsewhere on a real disk: the link itself may go, never its contents.
             for (const std::string& link : links) {
-                const bool below = fuzz::LiesInside(path, link) &&
-                                   fuzz::Components(path).size() > fuzz::Components(link).size();
+                const bool below =
+                    fuzz::LiesInside(path, link) && fuzz::Components(path).size() > fuzz::Components(link).size();
                 fuzz::Check(!below, "collected " + path + " through the link " + link);
             }
         }

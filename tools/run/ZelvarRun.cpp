@@ -74,9 +74,9 @@ int main(int argc, char** argv) {
     const std::string inside = e2e::WorkRoot() + '\\';
     std::string text;
     for (const std::string& object : options.objects) {
-        if (object.size() <= inside.size() || CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, object.data(),
-                                                             static_cast<int>(inside.size()), inside.data(),
-                                                             static_cast<int>(inside.size())) != CSTR_EQUAL) {
+        if (object.size() <= inside.size() ||
+            CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, object.data(), static_cast<int>(inside.size()),
+                           inside.data(), static_cast<int>(inside.size())) != CSTR_EQUAL) {
             Say("Verweigert: " + object + " liegt nicht im Arbeitsordner " + inside);
             return 2;
         }
@@ -90,10 +90,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     HWND window = nullptr;
-    const bool found = e2e::WaitUntil([&] {
-        window = e2e::FindTopLevelWindow(zelvar.Pid(), "TForm1", "", 0);
-        return window || !zelvar.IsRunning() || HandleMessageBox(zelvar, options.yes);
-    }, e2e::kDefaultTimeoutMs);
+    const bool found = e2e::WaitUntil(
+        [&] {
+            window = e2e::FindTopLevelWindow(zelvar.Pid(), "TForm1", "", 0);
+            return window || !zelvar.IsRunning() || HandleMessageBox(zelvar, options.yes);
+        },
+        e2e::kDefaultTimeoutMs);
     if (!found || !window) return Finish(zelvar);
 
     Say("Fenster \"" + e2e::WindowText(window) + "\"");
@@ -110,7 +112,8 @@ int main(int argc, char** argv) {
     if (zelvar.IsRunning()) {
         Say(e2e::WindowText(e2e::WaitForControl(window, kMemo2)));
         // The report stays on screen when something failed or the settings ask for it.
-        e2e::WaitUntil([&] { return !zelvar.IsRunning() || !e2e::IsVisible(e2e::FindControl(window, kButton1)); }, 2000);
+        e2e::WaitUntil([&] { return !zelvar.IsRunning() || !e2e::IsVisible(e2e::FindControl(window, kButton1)); },
+                       2000);
         if (zelvar.IsRunning()) {
             Say(e2e::WindowText(e2e::WaitForControl(window, kMemo8)));
             (void)e2e::Click(e2e::WaitForControl(window, kButton2));

@@ -83,8 +83,8 @@ public:
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.lpszClassName = kWindowClass;
         RegisterClassW(&windowClass);
-        window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  GetModuleHandleW(nullptr), nullptr);
+        window_ = CreateWindowExW(0, kWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
+                                  nullptr);
     }
     ~OwnerWindow() {
         if (window_ != nullptr) DestroyWindow(window_);
@@ -140,7 +140,8 @@ void WaitUntilTaken(HANDLE zelvarProcess) {
     while (!clipboardTaken) {
         const DWORD elapsed = GetTickCount() - start;
         if (elapsed >= kHandOverTimeoutMs) return;
-        const DWORD woke = MsgWaitForMultipleObjects(1, &zelvarProcess, FALSE, kHandOverTimeoutMs - elapsed, QS_ALLINPUT);
+        const DWORD woke =
+            MsgWaitForMultipleObjects(1, &zelvarProcess, FALSE, kHandOverTimeoutMs - elapsed, QS_ALLINPUT);
         if (woke != WAIT_OBJECT_0 + 1) return;  // Zelvar ended, or the wait failed
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
@@ -153,9 +154,10 @@ int Run() {
         case SendStatus::Ok: break;
         case SendStatus::NoSwitch:
         case SendStatus::UnknownSwitch:
-            return Fail(L"ZelvarSend wird über \"Senden an\" im Explorer aufgerufen.\n"
-                        L"Aufruf: ZelvarSend.exe /TweakShredder/ | /decrypt/ | /encrypt/ | /split/ Pfad ...",
-                        kBadArguments);
+            return Fail(
+                L"ZelvarSend wird über \"Senden an\" im Explorer aufgerufen.\n"
+                L"Aufruf: ZelvarSend.exe /TweakShredder/ | /decrypt/ | /encrypt/ | /split/ Pfad ...",
+                kBadArguments);
         case SendStatus::NoPaths: return Fail(L"Es wurden keine Dateien oder Ordner übergeben.", kBadArguments);
         case SendStatus::BadPath: return Fail(L"Ein übergebener Name ist kein gültiger Pfad.", kBadArguments);
     }
@@ -190,6 +192,4 @@ int Run() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    return Run();
-}
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return Run(); }

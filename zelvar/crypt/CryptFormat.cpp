@@ -76,7 +76,8 @@ void XorBlock8(std::uint8_t* data, const std::uint8_t* keystream, std::size_t le
 
 std::optional<std::string> TargetPath(const std::string& source, Direction direction) {
     if (direction == Direction::Encrypt) return source + ".orv";
-    const std::size_t nameStart = source.find_last_of("\\/:") == std::string::npos ? 0 : source.find_last_of("\\/:") + 1;
+    const std::size_t nameStart =
+        source.find_last_of("\\/:") == std::string::npos ? 0 : source.find_last_of("\\/:") + 1;
     const std::size_t dot = source.rfind('.');
     if (dot == std::string::npos || dot <= nameStart) return std::nullopt;
     return source.substr(0, dot);

@@ -16,15 +16,15 @@ namespace zelvar::crypt {
 
 // Why a file was not completed.
 enum class Problem {
-    NoTargetName,     // decrypting a file name without an extension
-    SourceNotOpened,  // the source cannot be opened for reading
-    TargetExists,     // a file of the target's name is there already: it is never replaced
-    TargetNotCreated, // the new file cannot be created in the target folder
-    ReadError,        // the source could not be read to its end
-    WriteError,       // the new file could not be written in full (a full disk, for example)
-    SourceChanged,    // the source changed its size while it was read
-    RenameFailed,     // the finished file could not take the target's name
-    Cancelled,        // the user cancelled while this file was in work
+    NoTargetName,      // decrypting a file name without an extension
+    SourceNotOpened,   // the source cannot be opened for reading
+    TargetExists,      // a file of the target's name is there already: it is never replaced
+    TargetNotCreated,  // the new file cannot be created in the target folder
+    ReadError,         // the source could not be read to its end
+    WriteError,        // the new file could not be written in full (a full disk, for example)
+    SourceChanged,     // the source changed its size while it was read
+    RenameFailed,      // the finished file could not take the target's name
+    Cancelled,         // the user cancelled while this file was in work
 };
 
 struct FileProblem {

@@ -52,7 +52,8 @@ std::string SummaryText(const CryptOutcome& outcome, Direction direction) {
     const bool encrypt = direction == Direction::Encrypt;
     std::string text = encrypt ? "Verschlüsselung " : "Entschlüsselung ";
     text += outcome.cancelled ? "abgebrochen." : "beendet.";
-    text.append(encrypt ? "\n\nVerschlüsselt: " : "\n\nEntschlüsselt: ").append(std::to_string(outcome.completed.size()));
+    text.append(encrypt ? "\n\nVerschlüsselt: " : "\n\nEntschlüsselt: ")
+        .append(std::to_string(outcome.completed.size()));
     text.append("\nÜbersprungen: ").append(std::to_string(outcome.skipped.size()));
     text.append("\nFehlgeschlagen: ").append(std::to_string(outcome.failed.size()));
     if (outcome.notStarted > 0) text.append("\nNicht bearbeitet: ").append(std::to_string(outcome.notStarted));

@@ -29,33 +29,20 @@ struct RoundCount {
 template <typename Body>
 inline void WithRounds(std::int32_t rounds, Body&& body) {
     switch (rounds) {
-    case 10:
-        body(RoundCount<10>{});
-        break;
-    case 12:
-        body(RoundCount<12>{});
-        break;
-    case 14:
-        body(RoundCount<14>{});
-        break;
-    default:
-        break;
+        case 10: body(RoundCount<10>{}); break;
+        case 12: body(RoundCount<12>{}); break;
+        case 14: body(RoundCount<14>{}); break;
+        default: break;
     }
 }
 
-inline __m128i Load(const std::uint8_t* bytes) {
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-}
+inline __m128i Load(const std::uint8_t* bytes) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)); }
 
-inline void Store(std::uint8_t* bytes, __m128i value) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), value);
-}
+inline void Store(std::uint8_t* bytes, __m128i value) { _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), value); }
 
 // Round keys are read from the caller's schedule where they are needed instead of being copied
 // into locals, so that no copy of them is left behind on the stack.
-inline __m128i Key(const AesSchedule& schedule, int round) {
-    return Load(&schedule.roundKey[round][0][0]);
-}
+inline __m128i Key(const AesSchedule& schedule, int round) { return Load(&schedule.roundKey[round][0][0]); }
 
 template <bool Decrypt>
 inline __m128i Round(__m128i state, __m128i key) {
@@ -164,8 +151,8 @@ inline void CbcDecryptTail(const AesSchedule& schedule, __m128i& chain, const st
 }
 
 template <int Rounds>
-void CbcDecrypt(const AesSchedule& schedule, const AesBlock& iv, const std::uint8_t* input,
-                std::size_t blockCount, std::uint8_t* output) {
+void CbcDecrypt(const AesSchedule& schedule, const AesBlock& iv, const std::uint8_t* input, std::size_t blockCount,
+                std::uint8_t* output) {
     __m128i chain = Load(iv);
     std::size_t i = 0;
     for (; i + kLanes <= blockCount; i += kLanes) {
@@ -225,25 +212,23 @@ inline void CbcEncryptTail(const AesSchedule& schedule, const AesBlock& iv, cons
     }
 }
 
-void EncryptEcb(const AesSchedule& schedule, const std::uint8_t* input, std::size_t blockCount,
-                std::uint8_t* output) {
+void EncryptEcb(const AesSchedule& schedule, const std::uint8_t* input, std::size_t blockCount, std::uint8_t* output) {
     WithRounds(schedule.rounds, [&](auto rounds) { Ecb<false, rounds.value>(schedule, input, blockCount, output); });
 }
 
-void DecryptEcb(const AesSchedule& schedule, const std::uint8_t* input, std::size_t blockCount,
-                std::uint8_t* output) {
+void DecryptEcb(const AesSchedule& schedule, const std::uint8_t* input, std::size_t blockCount, std::uint8_t* output) {
     WithRounds(schedule.rounds, [&](auto rounds) { Ecb<true, rounds.value>(schedule, input, blockCount, output); });
 }
 
-void EncryptCbc(const AesSchedule& schedule, const AesBlock& iv, const std::uint8_t* input,
-                std::size_t blockCount, std::uint8_t* output) {
+void EncryptCbc(const AesSchedule& schedule, const AesBlock& iv, const std::uint8_t* input, std::size_t blockCount,
+                std::uint8_t* output) {
     const CbcBuffer buffer{input, output};
     WithRounds(schedule.rounds,
                [&](auto rounds) { CbcEncryptLanes<rounds.value, 1>(schedule, iv, &buffer, blockCount); });
 }
 
-void DecryptCbc(const AesSchedule& schedule, const AesBlock& iv, const std::uint8_t* input,
-                std::size_t blockCount, std::uint8_t* output) {
+void DecryptCbc(const AesSchedule& schedule, const AesBlock& iv, const std::uint8_t* input, std::size_t blockCount,
+                std::uint8_t* output) {
     WithRounds(schedule.rounds,
                [&](auto rounds) { CbcDecrypt<rounds.value>(schedule, iv, input, blockCount, output); });
 }

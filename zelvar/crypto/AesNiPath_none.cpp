@@ -3,8 +3,6 @@
 
 namespace crypto {
 
-const AesPath* AesNiAesPath() {
-    return nullptr;
-}
+const AesPath* AesNiAesPath() { return nullptr; }
 
 }  // namespace crypto

@@ -47,9 +47,7 @@ void InvMixColumn(std::uint8_t (&column)[4]) {
 
 }  // namespace
 
-AesSchedule::~AesSchedule() {
-    Wipe();
-}
+AesSchedule::~AesSchedule() { Wipe(); }
 
 void AesSchedule::Wipe() noexcept {
     SecureWipe(roundKey, sizeof roundKey);

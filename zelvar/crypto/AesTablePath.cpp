@@ -46,9 +46,7 @@ inline void StoreState(std::uint8_t* bytes, State state) {
     Store32(bytes + 12, state.c3);
 }
 
-inline State Xor(State a, State b) {
-    return {a.c0 ^ b.c0, a.c1 ^ b.c1, a.c2 ^ b.c2, a.c3 ^ b.c3};
-}
+inline State Xor(State a, State b) { return {a.c0 ^ b.c0, a.c1 ^ b.c1, a.c2 ^ b.c2, a.c3 ^ b.c3}; }
 
 inline const std::uint8_t* RoundKey(const AesSchedule& schedule, std::int32_t round) {
     return &schedule.roundKey[round][0][0];
@@ -63,17 +61,10 @@ inline std::uint32_t B3(std::uint32_t w) { return w >> 24; }
 template <typename Body>
 inline void WithRounds(std::int32_t rounds, Body&& body) {
     switch (rounds) {
-    case 10:
-        body(std::integral_constant<std::int32_t, 10>{});
-        break;
-    case 12:
-        body(std::integral_constant<std::int32_t, 12>{});
-        break;
-    case 14:
-        body(std::integral_constant<std::int32_t, 14>{});
-        break;
-    default:
-        break;
+        case 10: body(std::integral_constant<std::int32_t, 10>{}); break;
+        case 12: body(std::integral_constant<std::int32_t, 12>{}); break;
+        case 14: body(std::integral_constant<std::int32_t, 14>{}); break;
+        default: break;
     }
 }
 
@@ -199,24 +190,22 @@ void CbcDecrypt(const AesSchedule& schedule, const AesBlock& iv, const std::uint
     }
 }
 
-void EncryptEcb(const AesSchedule& schedule, const std::uint8_t* input, std::size_t blockCount,
-                std::uint8_t* output) {
+void EncryptEcb(const AesSchedule& schedule, const std::uint8_t* input, std::size_t blockCount, std::uint8_t* output) {
     WithRounds(schedule.rounds, [&](auto rounds) { Ecb<false, rounds.value>(schedule, input, blockCount, output); });
 }
 
-void DecryptEcb(const AesSchedule& schedule, const std::uint8_t* input, std::size_t blockCount,
-                std::uint8_t* output) {
+void DecryptEcb(const AesSchedule& schedule, const std::uint8_t* input, std::size_t blockCount, std::uint8_t* output) {
     WithRounds(schedule.rounds, [&](auto rounds) { Ecb<true, rounds.value>(schedule, input, blockCount, output); });
 }
 
-void EncryptCbc(const AesSchedule& schedule, const AesBlock& iv, const std::uint8_t* input,
-                std::size_t blockCount, std::uint8_t* output) {
+void EncryptCbc(const AesSchedule& schedule, const AesBlock& iv, const std::uint8_t* input, std::size_t blockCount,
+                std::uint8_t* output) {
     WithRounds(schedule.rounds,
                [&](auto rounds) { CbcEncrypt<rounds.value>(schedule, iv, input, blockCount, output); });
 }
 
-void DecryptCbc(const AesSchedule& schedule, const AesBlock& iv, const std::uint8_t* input,
-                std::size_t blockCount, std::uint8_t* output) {
+void DecryptCbc(const AesSchedule& schedule, const AesBlock& iv, const std::uint8_t* input, std::size_t blockCount,
+                std::uint8_t* output) {
     WithRounds(schedule.rounds,
                [&](auto rounds) { CbcDecrypt<rounds.value>(schedule, iv, input, blockCount, output); });
 }
@@ -247,8 +236,6 @@ constexpr AesPath kTablePath{
 
 }  // namespace
 
-const AesPath& TableAesPath() {
-    return kTablePath;
-}
+const AesPath& TableAesPath() { return kTablePath; }
 
 }  // namespace crypto

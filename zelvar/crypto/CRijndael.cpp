@@ -46,9 +46,7 @@ void Cfb1(const AesPath& path, const AesSchedule& schedule, const AesBlock& iv, 
 
 CRijndael::CRijndael() : state(kNotSetUpState), mode(0), direction(0), initialVector{} {}
 
-CRijndael::~CRijndael() {
-    SecureWipe(initialVector, sizeof initialVector);
-}
+CRijndael::~CRijndael() { SecureWipe(initialVector, sizeof initialVector); }
 
 std::int32_t CRijndael::Setup(std::int32_t newMode, std::int32_t newDirection, const std::uint8_t* key,
                               std::int32_t keyLengthCode, const std::uint8_t* newInitialVector) {
@@ -81,8 +79,8 @@ std::int32_t CRijndael::Setup(std::int32_t newMode, std::int32_t newDirection, c
     return 0;
 }
 
-std::int32_t CRijndael::CheckBlockCall(const std::uint8_t* input, std::int32_t lengthInBits,
-                                       const std::uint8_t* output, bool decrypting) const {
+std::int32_t CRijndael::CheckBlockCall(const std::uint8_t* input, std::int32_t lengthInBits, const std::uint8_t* output,
+                                       bool decrypting) const {
     if (state != kSetUp) {
         return kNotSetUp;
     }
@@ -115,15 +113,11 @@ std::int32_t CRijndael::ProcessBlocks(const std::uint8_t* input, std::int32_t le
     const std::size_t blockCount = static_cast<std::size_t>(result / kBlockBits);
     const AesPath& path = ActiveAesPath();
     switch (mode) {
-    case kEcb:
-        (decrypt ? path.decryptEcb : path.encryptEcb)(schedule, input, blockCount, output);
-        break;
-    case kCbc:
-        (decrypt ? path.decryptCbc : path.encryptCbc)(schedule, initialVector, input, blockCount, output);
-        break;
-    default:
-        Cfb1(path, schedule, initialVector, input, blockCount * kAesBlockBytes, output, decrypt);
-        break;
+        case kEcb: (decrypt ? path.decryptEcb : path.encryptEcb)(schedule, input, blockCount, output); break;
+        case kCbc:
+            (decrypt ? path.decryptCbc : path.encryptCbc)(schedule, initialVector, input, blockCount, output);
+            break;
+        default: Cfb1(path, schedule, initialVector, input, blockCount * kAesBlockBytes, output, decrypt); break;
     }
     return result;
 }

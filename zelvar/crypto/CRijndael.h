@@ -66,8 +66,8 @@ public:
                                        std::int32_t lengthInBits);
 
 private:
-    [[nodiscard]] std::int32_t ProcessBlocks(const std::uint8_t* input, std::int32_t lengthInBits,
-                                             std::uint8_t* output, bool decrypt) const;
+    [[nodiscard]] std::int32_t ProcessBlocks(const std::uint8_t* input, std::int32_t lengthInBits, std::uint8_t* output,
+                                             bool decrypt) const;
     [[nodiscard]] std::int32_t CheckBlockCall(const std::uint8_t* input, std::int32_t lengthInBits,
                                               const std::uint8_t* output, bool decrypting) const;
     [[nodiscard]] std::int32_t CheckBuffersCall(std::span<const CbcBuffer> buffers, std::int32_t lengthInBits,

@@ -12,9 +12,7 @@ namespace {
 // use only). Finish leaves it holding only zeros.
 std::uint32_t gWorkBlock[16];
 
-inline std::uint32_t Rotl(std::uint32_t value, int shift) {
-    return (value << shift) | (value >> (32 - shift));
-}
+inline std::uint32_t Rotl(std::uint32_t value, int shift) { return (value << shift) | (value >> (32 - shift)); }
 
 inline std::uint32_t LoadBigEndian(const std::uint8_t* bytes) {
     return (std::uint32_t{bytes[0]} << 24) | (std::uint32_t{bytes[1]} << 16) | (std::uint32_t{bytes[2]} << 8) |
@@ -29,9 +27,7 @@ inline std::uint32_t Expand(int t) {
     return value;
 }
 
-inline std::uint32_t Word(int t) {
-    return t < 16 ? gWorkBlock[t] : Expand(t);
-}
+inline std::uint32_t Word(int t) { return t < 16 ? gWorkBlock[t] : Expand(t); }
 
 inline std::uint32_t Choose(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return d ^ (b & (c ^ d)); }
 inline std::uint32_t Parity(std::uint32_t b, std::uint32_t c, std::uint32_t d) { return b ^ c ^ d; }
@@ -79,9 +75,7 @@ void Compress(std::uint32_t (&chain)[5], const std::uint8_t* block) {
 
 }  // namespace
 
-CSHA1::CSHA1() : chainingValue{}, bitCount{}, blockBuffer{}, digest{} {
-    Restart();
-}
+CSHA1::CSHA1() : chainingValue{}, bitCount{}, blockBuffer{}, digest{} { Restart(); }
 
 // The digest is key material of the encryption job, so it goes too, not only what Restart clears.
 CSHA1::~CSHA1() {

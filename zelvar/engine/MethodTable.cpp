@@ -4,10 +4,8 @@
 namespace zelvar {
 
 const std::array<const char*, kMethodCount> WipeMethodNames = {
-    "Schnelles Löschen mit einem Durchgang",
-    "Benutzerdefiniertes Löschen",
-    "US DoD 5220.22-M (8-306. / E) - 3 Durchgänge",
-    "US DoD 5220.22-M (8-306. / E, C and E) - 7 Durchgänge",
+    "Schnelles Löschen mit einem Durchgang",        "Benutzerdefiniertes Löschen",
+    "US DoD 5220.22-M (8-306. / E) - 3 Durchgänge", "US DoD 5220.22-M (8-306. / E, C and E) - 7 Durchgänge",
     "Peter Gutmann Methode - 35 Durchgänge",
 };
 

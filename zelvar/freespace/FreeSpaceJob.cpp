@@ -81,8 +81,7 @@ void FreeSpaceJob::PollOnce() {
     (void)engine_.CurrentPass(context_, &pass);
     (void)engine_.Passes(context_, &passes);
     (void)engine_.SecondsLeft(context_, &secondsLeft);
-    view_.ShowPassLine(
-        FreeSpacePassLine(pass, passes, ElapsedSeconds(startTicks_, system_.TickCount()), secondsLeft));
+    view_.ShowPassLine(FreeSpacePassLine(pass, passes, ElapsedSeconds(startTicks_, system_.TickCount()), secondsLeft));
 }
 
 FreeSpaceOutcome FreeSpaceJob::Outcome(std::int32_t started) {

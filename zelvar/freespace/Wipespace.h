@@ -18,9 +18,9 @@ public:
     ~TForm5() override;
 
     // --- Handlers ---
-    void FormShow();     // the animation
+    void FormShow();      // the animation
     void Button1Click();  // "&Abbrechen", also Enter and Escape
-    void FormClose();    // the close box: the job goes on unseen
+    void FormClose();     // the close box: the job goes on unseen
 
     // --- FreeSpaceView ---
     void ShowStatus(const std::string& text) override;

@@ -14,14 +14,14 @@ class JobView {
 public:
     virtual ~JobView() = default;
 
-    virtual void ShowStatus(const std::string& text) = 0;      // the status line
-    virtual void ShowItem(const std::string& path) = 0;        // the item in work (UTF-8 path)
-    virtual void ShowItemPercent(int percent) = 0;             // that item's progress, 0 to 100
-    virtual void SetOverallRange(int maximum) = 0;             // the whole job's bar, from 0
+    virtual void ShowStatus(const std::string& text) = 0;  // the status line
+    virtual void ShowItem(const std::string& path) = 0;    // the item in work (UTF-8 path)
+    virtual void ShowItemPercent(int percent) = 0;         // that item's progress, 0 to 100
+    virtual void SetOverallRange(int maximum) = 0;         // the whole job's bar, from 0
     virtual void SetOverallPosition(int position) = 0;
-    virtual void StepOverall() = 0;                            // one unit of the whole job done
-    virtual void ShowPassLine(const std::string& text) = 0;    // pass and time left
-    virtual void ShowMessage(const std::string& text) = 0;     // a plain one-button message
+    virtual void StepOverall() = 0;                          // one unit of the whole job done
+    virtual void ShowPassLine(const std::string& text) = 0;  // pass and time left
+    virtual void ShowMessage(const std::string& text) = 0;   // a plain one-button message
     // Lets the window process queued messages; the cancel handler may run inside this call.
     virtual void ProcessMessages() = 0;
 };

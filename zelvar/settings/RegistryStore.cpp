@@ -82,7 +82,8 @@ std::optional<std::uint32_t> DwordFromText(const std::string& text) {
 }
 
 RegRootIndex IndexFromInt(int rootIndex) {
-    return rootIndex >= static_cast<int>(RegRootIndex::ClassesRoot) && rootIndex <= static_cast<int>(RegRootIndex::DynData)
+    return rootIndex >= static_cast<int>(RegRootIndex::ClassesRoot) &&
+                   rootIndex <= static_cast<int>(RegRootIndex::DynData)
                ? static_cast<RegRootIndex>(rootIndex)
                : RegRootIndex::CurrentUser;
 }
@@ -159,8 +160,8 @@ std::string ReadReg(os::Os& system, int rootIndex, const std::string& key, const
     return form ? ReadReg(system, IndexFromInt(rootIndex), key, name, *form) : std::string();
 }
 
-void WriteReg(os::Os& system, int rootIndex, const std::string& key, const std::string& name,
-              const std::string& value, const std::string& typeLetter) {
+void WriteReg(os::Os& system, int rootIndex, const std::string& key, const std::string& name, const std::string& value,
+              const std::string& typeLetter) {
     const std::optional<RegForm> form = RegFormFromLetter(typeLetter);
     if (form) WriteReg(system, IndexFromInt(rootIndex), key, name, value, *form);
 }

@@ -55,8 +55,8 @@ bool DeleteReg(os::Os& system, RegRootIndex rootIndex, const std::string& key, c
 // to write; "k", "v" to delete); an unknown letter reads as empty and writes or deletes nothing.
 std::string ReadReg(os::Os& system, int rootIndex, const std::string& key, const std::string& name,
                     const std::string& typeLetter);
-void WriteReg(os::Os& system, int rootIndex, const std::string& key, const std::string& name,
-              const std::string& value, const std::string& typeLetter);
+void WriteReg(os::Os& system, int rootIndex, const std::string& key, const std::string& name, const std::string& value,
+              const std::string& typeLetter);
 bool DeleteReg(os::Os& system, int rootIndex, const std::string& key, const std::string& name,
                const std::string& kindLetter);
 

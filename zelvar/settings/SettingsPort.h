@@ -12,8 +12,8 @@ namespace zelvar {
 
 struct SettingsPort {
     os::Os* system = nullptr;
-    ShredderOptions* options = nullptr;  // the program's settings; the dialog changes them on OK
-    ui::Form* owner = nullptr;           // the dialog's owner: it is centred on it
+    ShredderOptions* options = nullptr;                      // the program's settings; the dialog changes them on OK
+    ui::Form* owner = nullptr;                               // the dialog's owner: it is centred on it
     std::function<void(const std::string& path)> shredFile;  // destroys the log file with the engine
     std::function<void(const std::string& topic)> showHelp;
     // The dialog stored new settings: the owner resolves the method again and rebuilds its texts.

@@ -12,7 +12,7 @@ enum class TaskKind { ShredTask, RecycleBinTask, FreeSpaceTask, EncryptTask, Dec
 enum class TaskGroup : int { Shredding = 0, Encryption = 1, Decryption = 2, Split = 3 };
 
 struct TaskDecision {
-    bool anySwitch = false;     // false: the program ends at once
+    bool anySwitch = false;  // false: the program ends at once
     TaskGroup taskNumber = TaskGroup::Shredding;
     TaskKind kind = TaskKind::ShredTask;
     bool switchComplete = false;  // the switch stands with its closing slash (not used for free space)

@@ -67,12 +67,16 @@ void TForm1::Verschluesseln() {
     const std::string warning =
         " mit 256 Bit AES verschlüsseln? Falls Sie das Passwort vergessen, gibt es keine Möglichkeit die Datei wieder "
         "zu entschlüsseln!";
-    std::string question = ObjectList.size() == 1 ? std::string("Die Datei ").append(text::Utf8ToWindows1252(ObjectList.front()))
-                                                  : std::string("Ausgewählte ").append(std::to_string(ObjectList.size())).append(" Objekte");
+    std::string question =
+        ObjectList.size() == 1
+            ? std::string("Die Datei ").append(text::Utf8ToWindows1252(ObjectList.front()))
+            : std::string("Ausgewählte ").append(std::to_string(ObjectList.size())).append(" Objekte");
     Memo3->SetText(question.append(warning));
 }
 
-void TForm1::Scan_CryptFiles(const std::string& folder) { crypt::ScanCryptFiles(System, folder, FileList, CancelRequested); }
+void TForm1::Scan_CryptFiles(const std::string& folder) {
+    crypt::ScanCryptFiles(System, folder, FileList, CancelRequested);
+}
 
 void TForm1::DoWork(crypt::Direction direction, const std::string& password) {
     const bool encrypt = direction == crypt::Direction::Encrypt;

@@ -75,8 +75,7 @@ void TForm1::ReadSettings() {
 }
 
 void TForm1::PlaceAtMousePointer() {
-    const os::Point topLeft =
-        PlaceAtPointer(System.CursorPos(), {OuterWidth(), OuterHeight()}, System.ScreenSize());
+    const os::Point topLeft = PlaceAtPointer(System.CursorPos(), {OuterWidth(), OuterHeight()}, System.ScreenSize());
     SetPosition(topLeft.x, topLeft.y);
 }
 
@@ -191,11 +190,10 @@ void TForm1::StartSplitTask() {
         ShowStartupNotice("Keine Dateien zum Splitten / Zusammensetzen ausgewählt ! Programm wird beendet.");
         return;
     }
-    Memo7->SetText(FileList.size() == 1
-                       ? "Die Datei " + text::Utf8ToWindows1252(FileList.front()) +
-                             " bearbeiten. Bestimmen Sie zunächst die Aktion:"
-                       : "Ausgewählte " + std::to_string(FileList.size()) +
-                             " Objekte bearbeiten? Bestimmen Sie zunächst die Aktion:");
+    Memo7->SetText(FileList.size() == 1 ? "Die Datei " + text::Utf8ToWindows1252(FileList.front()) +
+                                              " bearbeiten. Bestimmen Sie zunächst die Aktion:"
+                                        : "Ausgewählte " + std::to_string(FileList.size()) +
+                                              " Objekte bearbeiten? Bestimmen Sie zunächst die Aktion:");
     PageControl1->SetActivePage(TabSheet8.get());
     Button4->Hide();
     Button3->SetCaption("Hilfe");
@@ -226,9 +224,8 @@ void TForm1::LoadLibFunctions() {
                             kFatalCaption, os::kMbSystemModal | os::kMbIconError, 0);
         System.ExitProcess(1);
     }
-    BindEngineFunctions(System, library, WipeEngine.functions, [this](const std::string& message) {
-        App().ShowMessage(message);
-    });
+    BindEngineFunctions(System, library, WipeEngine.functions,
+                        [this](const std::string& message) { App().ShowMessage(message); });
     if (WipeEngine.Init() != 0) App().ShowMessage("!myInit_");
     if (WipeEngine.BuildEx(&LogShredContext, ZV_METHOD_RANDOM, 1, 0) != 0) App().ShowMessage("!ZELVAR_mybuild_Ex");
 }
@@ -246,7 +243,9 @@ bool TForm1::TestFileExists(const std::string& path) { return zelvar::TestFileEx
 
 bool TForm1::TestDirectoryExists(const std::string& path) { return zelvar::TestDirectoryExists(System, path); }
 
-void TForm1::Scan_Files(const std::string& folder) { zelvar::Scan_Files(System, folder, FileList, FolderList, Scanning()); }
+void TForm1::Scan_Files(const std::string& folder) {
+    zelvar::Scan_Files(System, folder, FileList, FolderList, Scanning());
+}
 
 void TForm1::Abfrage() {
     const std::size_t collected = FileList.size() + FolderList.size();

@@ -20,8 +20,8 @@ std::unique_ptr<T> Make(ui::Control* parent, const char* name, ui::Rect bounds, 
 }
 
 // A page heading: bold, silver, 13 pixels, on the page's white.
-std::unique_ptr<ui::Label> Heading(ui::Control* parent, const char* name, const std::string& caption,
-                                   int left = 8, int top = 8) {
+std::unique_ptr<ui::Label> Heading(ui::Control* parent, const char* name, const std::string& caption, int left = 8,
+                                   int top = 8) {
     auto label = Make<ui::Label>(parent, name, {left, top, 420, 16}, caption);
     ui::Font font = label->GetFont();
     font.bold = true;
@@ -171,9 +171,9 @@ void TForm1::BuildSplitPages() {
     Label106 = Heading(page, "Label106", "Splitoptionen");
     RadioButton12 = Make<ui::RadioButton>(page, "RadioButton12", {8, 40, 180, 17}, "Aufspalten nach Größe");
     ComboBoxEx2 = Make<ui::ComboBoxEx>(page, "ComboBoxEx2", {200, 37, 220, 200});
-    ComboBoxEx2->SetItems({"3,5 Floppy (1.38 MB)", "5,25 Floppy (1.18 MB)", "Zip 100 (95.7 MB)",
-                           "Zip 250 (245.5 MB)", "CD-Rom (74 Min)", "CD-Rom (80 Min)",
-                           "Benutzerdefiniert in Bytes", "Benutzerdefiniert in KB", "Benutzerdefiniert in MB"});
+    ComboBoxEx2->SetItems({"3,5 Floppy (1.38 MB)", "5,25 Floppy (1.18 MB)", "Zip 100 (95.7 MB)", "Zip 250 (245.5 MB)",
+                           "CD-Rom (74 Min)", "CD-Rom (80 Min)", "Benutzerdefiniert in Bytes",
+                           "Benutzerdefiniert in KB", "Benutzerdefiniert in MB"});
     Label105 = Make<ui::Label>(page, "Label105", {8, 74, 180, 14}, "Dateigröße eingeben");
     Edit10 = Make<ui::Edit>(page, "Edit10", {200, 70, 120, 21});
     Label105->Hide();
@@ -182,7 +182,8 @@ void TForm1::BuildSplitPages() {
     CSpinEdit6 = Make<ui::SpinEdit>(page, "CSpinEdit6", {200, 105, 80, 21});
     CSpinEdit6->SetRange(2, 1000);
     CSpinEdit6->SetValue(2);
-    CheckBox3 = Make<ui::CheckBox>(page, "CheckBox3", {8, 148, 400, 17}, "Zusammensetzen der Dateien durch BATCH-Datei");
+    CheckBox3 =
+        Make<ui::CheckBox>(page, "CheckBox3", {8, 148, 400, 17}, "Zusammensetzen der Dateien durch BATCH-Datei");
     RadioButton12->SetChecked(true);
 
     page = NewPage(PageControl1.get(), TabSheet10, "TabSheet10");

@@ -68,7 +68,8 @@ void TForm1::Button1Click() {
             if (TabSheet8->IsActive()) {
                 const bool split = RadioButton1->Checked();
                 PageControl1->SetActivePage(split ? TabSheet9.get() : TabSheet10.get());
-                Label23->SetCaption(split ? "Splitte Dateien. Bitte warten..." : "Setze Dateien zusammen. Bitte warten...");
+                Label23->SetCaption(split ? "Splitte Dateien. Bitte warten..."
+                                          : "Setze Dateien zusammen. Bitte warten...");
             } else if (TabSheet9->IsActive()) {
                 PageControl1->SetActivePage(TabSheet10.get());
             } else if (TabSheet10->IsActive()) {
@@ -144,10 +145,10 @@ void TForm1::CheckBox2Click() { Edit3->SetPasswordChar(CheckBox2->Checked() ? '*
 void TForm1::DisplayHelp(const std::string& topic) {
     const std::string helpFile = InstallLocation + "\\OrvantaHilfedatei.chm";
     if (!TestFileExists(text::Windows1252ToUtf8(helpFile))) {
-        System.MessageBoxEx(App().Handle(),
-                            "Die Hilfedatei\n" + helpFile +
-                                "\nkann nicht gefunden werden. Neuinstallation könnte das Problem lösen!",
-                            "Orvanta ", kWarningStyle, 0);
+        System.MessageBoxEx(
+            App().Handle(),
+            "Die Hilfedatei\n" + helpFile + "\nkann nicht gefunden werden. Neuinstallation könnte das Problem lösen!",
+            "Orvanta ", kWarningStyle, 0);
         return;
     }
     // Without the help library there is nothing to show the topic with.

@@ -54,8 +54,8 @@ void ScanCurrentBin(os::Os& system, const std::string& bin, const bool& cancelRe
 
 }  // namespace
 
-void LocateRecycledItems(os::Os& system, const std::string& userSid, const bool& cancelRequested,
-                         StringList& files, StringList& folders) {
+void LocateRecycledItems(os::Os& system, const std::string& userSid, const bool& cancelRequested, StringList& files,
+                         StringList& folders) {
     StringList roots;
     GetLocalHardDrives(system, roots);
     files.clear();
@@ -75,8 +75,8 @@ void LocateRecycledItems(os::Os& system, const std::string& userSid, const bool&
     }
 }
 
-EmptyRecycleBinJob::EmptyRecycleBinJob(os::Os& system, Engine& engine, ZvContext context,
-                                       const bool& cancelRequested, JobView& view)
+EmptyRecycleBinJob::EmptyRecycleBinJob(os::Os& system, Engine& engine, ZvContext context, const bool& cancelRequested,
+                                       JobView& view)
     : system_(system), engine_(engine), context_(context), cancelRequested_(cancelRequested), view_(view) {}
 
 void EmptyRecycleBinJob::Run(const std::string& userSid, StringList& files, StringList& folders) {

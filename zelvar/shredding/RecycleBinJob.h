@@ -16,13 +16,12 @@ extern bool RecycleBinScan;
 // The files and folders in the recycle-bin folders of the local hard drives, later drive letters
 // first: on each drive the older layout (RECYCLED, RECYCLER\<sid>) and the user's
 // "$Recycle.Bin\<sid>". `userSid` names whose bin is searched; sets `RecycleBinScan`.
-void LocateRecycledItems(os::Os& system, const std::string& userSid, const bool& cancelRequested,
-                         StringList& files, StringList& folders);
+void LocateRecycledItems(os::Os& system, const std::string& userSid, const bool& cancelRequested, StringList& files,
+                         StringList& folders);
 
 class EmptyRecycleBinJob {
 public:
-    EmptyRecycleBinJob(os::Os& system, Engine& engine, ZvContext context, const bool& cancelRequested,
-                       JobView& view);
+    EmptyRecycleBinJob(os::Os& system, Engine& engine, ZvContext context, const bool& cancelRequested, JobView& view);
 
     // Collects the bins' contents into `files` and `folders`, shreds them, removes the folders and,
     // unless cancelled, lets the shell empty the bins; then asks Explorer to refresh.

@@ -34,7 +34,7 @@ bool IsRecycleBinPath(const std::string& path, bool orRecycler);
 
 struct ScanSettings {
     const bool* cancelRequested = nullptr;  // the scan stops as soon as this becomes true
-    bool recycleBinScan = false;             // collecting the recycle bins' contents
+    bool recycleBinScan = false;            // collecting the recycle bins' contents
     // Entries the scan would not act on because their names are not plain names (a separator, a
     // colon, "." or ".."); they are reported as not destroyed. May be null.
     std::vector<std::string>* refused = nullptr;

@@ -24,7 +24,7 @@ bool IsPlainFileName(const std::string& name) {
 struct JoinFileJob::Plan {
     std::string descriptionPath;
     Description description;
-    std::string outputName;   // UTF-8
+    std::string outputName;  // UTF-8
     std::string outputPath;
     std::string temporaryPath;
     std::vector<std::string> pieces;
@@ -128,8 +128,8 @@ bool JoinFileJob::CopyPieces(Plan& plan, os::File& output, JoinOutcome& outcome)
         view_.Trace("\nWorking ...");
         std::unique_ptr<os::File> piece = system_.OpenFile(path, os::FileMode::Read);
         if (!piece) {
-            outcome.problem = "Die Teildatei " + text::Utf8ToWindows1252(FileNamePart(path)) +
-                              " kann nicht geöffnet werden.";
+            outcome.problem =
+                "Die Teildatei " + text::Utf8ToWindows1252(FileNamePart(path)) + " kann nicht geöffnet werden.";
             return false;
         }
         for (std::size_t got; !cancelRequested_ && (got = piece->Read(buffer_.data(), buffer_.size())) > 0;) {

@@ -19,10 +19,10 @@ struct JoinRequest {
 
 struct JoinOutcome {
     JobStatus status = JobStatus::Failed;
-    std::string outputName;            // the rebuilt file's name (UTF-8); empty when not known
-    bool replacedExisting = false;     // a file of that name was there and now holds the rebuilt file
-    std::vector<std::string> consumed; // the pieces in order, then the description file (a good join)
-    std::string problem;               // why it failed, German, Windows-1252
+    std::string outputName;             // the rebuilt file's name (UTF-8); empty when not known
+    bool replacedExisting = false;      // a file of that name was there and now holds the rebuilt file
+    std::vector<std::string> consumed;  // the pieces in order, then the description file (a good join)
+    std::string problem;                // why it failed, German, Windows-1252
 };
 
 // The pieces are copied into a temporary file in the destination folder, which takes the output

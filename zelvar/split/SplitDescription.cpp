@@ -36,10 +36,9 @@ std::string FieldOf(const std::vector<std::string>& lines, std::size_t line, std
 
 std::string FormatDescription(const std::string& fileNameAnsi, std::int64_t fileSize, std::int64_t pieceCount) {
     return "von Orvanta generierte Split-Datei zum zusammensetzen der einzelnen Dateien"
-           "\r\n\r\nDateiname: " + fileNameAnsi +
-           "\r\nGröße (bytes): " + std::to_string(fileSize) +
-           "\r\nAnzahl Dateien: " + std::to_string(pieceCount) +
-           "\r\n\r\n; WARNUNG: Datei nicht löschen oder ändern!";
+           "\r\n\r\nDateiname: " +
+           fileNameAnsi + "\r\nGröße (bytes): " + std::to_string(fileSize) +
+           "\r\nAnzahl Dateien: " + std::to_string(pieceCount) + "\r\n\r\n; WARNUNG: Datei nicht löschen oder ändern!";
 }
 
 bool ParseDescription(const std::string& bytes, Description& descriptionOut, std::string& problemOut) {

@@ -12,7 +12,7 @@ std::string FormatDescription(const std::string& fileNameAnsi, std::int64_t file
 
 // What the join takes from a description file.
 struct Description {
-    std::string fileName;     // line 3 from character 12, Windows-1252 as stored
+    std::string fileName;  // line 3 from character 12, Windows-1252 as stored
     std::int64_t fileSize = 0;
     std::int64_t pieceCount = 0;
 };

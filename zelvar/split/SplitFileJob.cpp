@@ -93,8 +93,8 @@ bool SplitFileJob::CopyPieces(const SplitRequest& request, os::File& source, Sta
             return true;
         }
         pacer.Advance(state.bytesRead);
-        const std::int64_t want = std::min<std::int64_t>(
-            static_cast<std::int64_t>(buffer_.size()), leftInPiece > 0 ? leftInPiece : request.pieceSize);
+        const std::int64_t want = std::min<std::int64_t>(static_cast<std::int64_t>(buffer_.size()),
+                                                         leftInPiece > 0 ? leftInPiece : request.pieceSize);
         const std::size_t got = source.Read(buffer_.data(), static_cast<std::size_t>(want));
         if (got == 0) return true;
         if (leftInPiece == 0) {

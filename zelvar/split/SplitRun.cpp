@@ -88,8 +88,8 @@ void SplitRun::SplitOne(const std::string& path, const std::string& destination,
         result.summary.push_back("Nicht aufgespalten: " + Shown(path));
         return;
     }
-    SplitRequest request{path, destination, *pieceSize, *fileSize, choices.batchMode,
-                         choices.webAddress, choices.mailAddress};
+    SplitRequest request{
+        path, destination, *pieceSize, *fileSize, choices.batchMode, choices.webAddress, choices.mailAddress};
     const SplitOutcome outcome = splitJob_.Run(request);
     switch (outcome.status) {
         case JobStatus::Completed:

@@ -14,16 +14,16 @@ namespace zelvar::split {
 
 // The choices of the wizard's split pages, read when the run starts.
 struct SplitChoices {
-    bool join = false;             // "Dateien wieder zusammensetzen"
-    bool destroySources = false;   // "Originaldateien vernichten"
-    bool bySize = true;            // "Aufspalten nach Größe", else "Aufspalten nach Anzahl"
-    int sizeEntry = 0;             // the item index of the size list
-    std::string customSize;        // the custom size field (Windows-1252 as typed)
+    bool join = false;            // "Dateien wieder zusammensetzen"
+    bool destroySources = false;  // "Originaldateien vernichten"
+    bool bySize = true;           // "Aufspalten nach Größe", else "Aufspalten nach Anzahl"
+    int sizeEntry = 0;            // the item index of the size list
+    std::string customSize;       // the custom size field (Windows-1252 as typed)
     int wantedPieces = 2;
     bool batchMode = false;
-    bool chosenFolder = false;     // "gewählten Verzeichnis"
-    std::string folder;            // the chosen folder (UTF-8)
-    std::string webAddress;        // the batch file's banner (Windows-1252)
+    bool chosenFolder = false;  // "gewählten Verzeichnis"
+    std::string folder;         // the chosen folder (UTF-8)
+    std::string webAddress;     // the batch file's banner (Windows-1252)
     std::string mailAddress;
 };
 

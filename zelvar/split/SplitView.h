@@ -33,9 +33,9 @@ public:
     static constexpr std::uint32_t kIntervalMs = 50;
 
     ProgressPacer(os::Os& system, SplitView& view, std::int64_t sizeBytes);
-    void Advance(std::int64_t bytesDone);      // when the interval has passed
-    void Show(std::int64_t bytesDone);         // now
-    void Finish();                             // the bar full
+    void Advance(std::int64_t bytesDone);  // when the interval has passed
+    void Show(std::int64_t bytesDone);     // now
+    void Finish();                         // the bar full
 
 private:
     os::Os& system_;

@@ -10,7 +10,10 @@ namespace os::fake {
 
 FakeFile::FakeFile(std::string path, FileMode mode, std::shared_ptr<FileData> data, std::shared_ptr<Space> space,
                    std::shared_ptr<Journal> journal)
-    : path_(std::move(path)), mode_(mode), data_(std::move(data)), space_(std::move(space)),
+    : path_(std::move(path)),
+      mode_(mode),
+      data_(std::move(data)),
+      space_(std::move(space)),
       journal_(std::move(journal)) {
     if (Writable()) {
         ++data_->writers;
@@ -47,7 +50,8 @@ std::size_t FakeFile::Write(const void* data, std::size_t sizeBytes) {
     const auto oldSize = static_cast<std::int64_t>(data_->bytes.size());
     // A full drive takes what still fits, as WriteFile does before it reports ERROR_DISK_FULL.
     const std::int64_t room = std::max<std::int64_t>(0, oldSize + std::max<std::int64_t>(0, space_->free) - position_);
-    const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(sizeBytes), room));
+    const std::size_t count =
+        static_cast<std::size_t>(std::min<std::int64_t>(static_cast<std::int64_t>(sizeBytes), room));
     const std::int64_t end = position_ + static_cast<std::int64_t>(count);
     if (count > 0) {
         if (end > oldSize) {
@@ -71,13 +75,9 @@ bool FakeFile::Seek(std::int64_t offset) {
     return true;
 }
 
-std::int64_t FakeFile::Position() {
-    return position_;
-}
+std::int64_t FakeFile::Position() { return position_; }
 
-std::int64_t FakeFile::Size() {
-    return static_cast<std::int64_t>(data_->bytes.size());
-}
+std::int64_t FakeFile::Size() { return static_cast<std::int64_t>(data_->bytes.size()); }
 
 bool FakeFile::Flush() {
     journal_->log.push_back("FlushFile " + path_);

@@ -38,13 +38,9 @@ FindData EntryOf(const std::string& name, const Node& node) {
 
 }  // namespace
 
-void Space::Release(std::int64_t bytes) {
-    free = std::min(total, free + bytes);
-}
+void Space::Release(std::int64_t bytes) { free = std::min(total, free + bytes); }
 
-std::uint32_t Node::Reported() const {
-    return attributes == 0 ? kAttrNormal : attributes;
-}
+std::uint32_t Node::Reported() const { return attributes == 0 ? kAttrNormal : attributes; }
 
 std::int64_t Node::TreeBytes() const {
     std::int64_t bytes = data ? static_cast<std::int64_t>(data->bytes.size()) : 0;

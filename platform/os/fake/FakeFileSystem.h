@@ -34,12 +34,12 @@ struct Space {
 };
 
 struct Node {
-    std::string name;                // as created, original case (UTF-8)
-    std::uint32_t attributes = 0;    // kAttrNormal is never stored: no other bit means "normal"
-    std::shared_ptr<FileData> data;  // files only
+    std::string name;                                       // as created, original case (UTF-8)
+    std::uint32_t attributes = 0;                           // kAttrNormal is never stored: no other bit means "normal"
+    std::shared_ptr<FileData> data;                         // files only
     std::map<std::string, std::unique_ptr<Node>> children;  // by KeyOf(name): the listing order
-    bool caseSensitive = false;      // folders: names are told apart by case (exact lookup)
-    bool held = false;               // folders: another process holds it open, so it cannot be removed
+    bool caseSensitive = false;                             // folders: names are told apart by case (exact lookup)
+    bool held = false;  // folders: another process holds it open, so it cannot be removed
 
     bool IsDir() const { return (attributes & kAttrDirectory) != 0; }
     // The key a child of this folder is kept under.

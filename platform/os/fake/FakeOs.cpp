@@ -30,8 +30,9 @@ std::string Hex(std::uint64_t number) {
 
 int DefaultAnswer(std::uint32_t style) {
     switch (style & 0xF) {
-        case 2: return 3;   // Abort/Retry/Ignore: IDABORT
-        case 3: case 4: return kIdYes;
+        case 2: return 3;  // Abort/Retry/Ignore: IDABORT
+        case 3:
+        case 4: return kIdYes;
         case 5: return 4;   // Retry/Cancel: IDRETRY
         case 6: return 11;  // Cancel/Try/Continue: IDCONTINUE
         default: return kIdOk;
@@ -56,13 +57,9 @@ FakeOs::FakeOs()
 
 FakeOs::~FakeOs() = default;
 
-void FakeOs::Record(const std::string& line) {
-    journal_->log.push_back(line);
-}
+void FakeOs::Record(const std::string& line) { journal_->log.push_back(line); }
 
-const std::vector<std::string>& FakeOs::Log() const {
-    return journal_->log;
-}
+const std::vector<std::string>& FakeOs::Log() const { return journal_->log; }
 
 std::vector<std::string> FakeOs::LogStartingWith(const std::string& prefix) const {
     std::vector<std::string> lines;
@@ -72,13 +69,9 @@ std::vector<std::string> FakeOs::LogStartingWith(const std::string& prefix) cons
     return lines;
 }
 
-void FakeOs::ClearLog() {
-    journal_->log.clear();
-}
+void FakeOs::ClearLog() { journal_->log.clear(); }
 
-void FakeOs::SetLastError(std::uint32_t error) {
-    journal_->lastError = error;
-}
+void FakeOs::SetLastError(std::uint32_t error) { journal_->lastError = error; }
 
 // --- Process ---
 
@@ -98,9 +91,7 @@ std::string FakeOs::ModulePath() {
     return modulePath_;
 }
 
-std::uint32_t FakeOs::LastError() {
-    return journal_->lastError;
-}
+std::uint32_t FakeOs::LastError() { return journal_->lastError; }
 
 // --- Registry ---
 
@@ -116,9 +107,7 @@ void FakeOs::SetRegDword(RegRoot root, const std::string& key, const std::string
     registry_->Write(root, key, name, RegValue::Dword(number));
 }
 
-void FakeOs::AddRegKey(RegRoot root, const std::string& key) {
-    registry_->Create(root, key);
-}
+void FakeOs::AddRegKey(RegRoot root, const std::string& key) { registry_->Create(root, key); }
 
 std::optional<RegValue> FakeOs::RegValueOf(RegRoot root, const std::string& key, const std::string& name) const {
     return registry_->Read(root, key, name);
@@ -132,9 +121,7 @@ std::optional<std::string> FakeOs::RegStringOf(RegRoot root, const std::string& 
     return text;
 }
 
-bool FakeOs::HasRegKey(RegRoot root, const std::string& key) const {
-    return registry_->Find(root, key) != nullptr;
-}
+bool FakeOs::HasRegKey(RegRoot root, const std::string& key) const { return registry_->Find(root, key) != nullptr; }
 
 void FakeOs::FailRegKey(RegRoot root, const std::string& key, std::uint32_t error) {
     std::vector<std::string> parts;
@@ -147,7 +134,8 @@ std::optional<std::uint32_t> FakeOs::RegKeyError(RegRoot root, const std::string
     for (const auto& failed : failedRegKeys_) {
         if (failed.root != root || failed.parts.size() > parts.size()) continue;
         bool below = true;
-        for (std::size_t i = 0; below && i < failed.parts.size(); ++i) below = failed.parts[i] == fake::UpperCase(parts[i]);
+        for (std::size_t i = 0; below && i < failed.parts.size(); ++i)
+            below = failed.parts[i] == fake::UpperCase(parts[i]);
         if (below) return failed.error;
     }
     return std::nullopt;
@@ -289,8 +277,7 @@ WindowId FakeOs::FindWindow(const std::string& className, const std::string& tit
     return 0;
 }
 
-std::intptr_t FakeOs::SendMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam,
-                                  std::intptr_t lParam) {
+std::intptr_t FakeOs::SendMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     Record("SendMessage " + Hex(window) + " " + Hex(message) + " " + Hex(wParam) + " " +
            Hex(static_cast<std::uint64_t>(lParam)));
     sendMessageCalls_.push_back({window, message, wParam, lParam});

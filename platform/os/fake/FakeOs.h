@@ -28,8 +28,16 @@ struct FakeExit {
 
 // File operations whose failure a test can inject for one path.
 enum class FsOp {
-    ListDirectory, GetAttributes, SetAttributes, CreateDirectory, RemoveDirectory, DeleteFile,
-    CopyFile, MoveFile, MoveFileAtReboot, OpenFile
+    ListDirectory,
+    GetAttributes,
+    SetAttributes,
+    CreateDirectory,
+    RemoveDirectory,
+    DeleteFile,
+    CopyFile,
+    MoveFile,
+    MoveFileAtReboot,
+    OpenFile
 };
 
 enum class MessageBoxKind { MessageBox, MessageBoxEx };
@@ -128,7 +136,7 @@ public:
     bool FileExists(const std::string& path) const;
     bool FolderExists(const std::string& path) const;
     std::optional<std::string> FileContent(const std::string& path) const;  // nullopt unless a file
-    std::uint32_t AttributesOf(const std::string& path) const;             // kInvalidAttributes when missing
+    std::uint32_t AttributesOf(const std::string& path) const;              // kInvalidAttributes when missing
 
     // --- Failures ---
     // The operation `op` on `path` fails with `error` (times < 0: every time; else that many times).
@@ -222,7 +230,9 @@ public:
     void RegisterLibrary(const std::string& pathOrModule, std::map<std::string, void*> functions,
                          bool requireFile = false);
     template <typename F>
-    static void* Fn(F* function) { return reinterpret_cast<void*>(function); }
+    static void* Fn(F* function) {
+        return reinterpret_cast<void*>(function);
+    }
     const std::vector<std::string>& LoadLibraryCalls() const { return loadLibraryCalls_; }
     const std::vector<std::string>& BindFunctionCalls() const { return bindFunctionCalls_; }
 

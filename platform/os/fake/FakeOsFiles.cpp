@@ -79,13 +79,9 @@ void FakeOs::AddFile(const std::string& path, const std::string& content, std::u
     fs_->PutFile(path, content, attributes);
 }
 
-void FakeOs::AddLink(const std::string& path) {
-    fs_->PutFolder(path, kAttrDirectory | kAttrReparsePoint);
-}
+void FakeOs::AddLink(const std::string& path) { fs_->PutFolder(path, kAttrDirectory | kAttrReparsePoint); }
 
-bool FakeOs::Exists(const std::string& path) const {
-    return fs_->Peek(path) != nullptr;
-}
+bool FakeOs::Exists(const std::string& path) const { return fs_->Peek(path) != nullptr; }
 
 bool FakeOs::FileExists(const std::string& path) const {
     const fake::Node* node = fs_->Peek(path);

@@ -20,15 +20,20 @@ unsigned char UpperChar(unsigned char c) {
     }
 }
 
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
 bool HasForbiddenChar(const std::string& name) {
     for (unsigned char c : name) {
         if (c < 0x20) return true;
         switch (c) {
-            case '<': case '>': case ':': case '"': case '|': case '?': case '*': case '/': return true;
+            case '<':
+            case '>':
+            case ':':
+            case '"':
+            case '|':
+            case '?':
+            case '*':
+            case '/': return true;
             default: break;
         }
     }
@@ -95,9 +100,7 @@ std::string UpperCase(const std::string& text) {
     return result;
 }
 
-std::string NameKey(const std::string& name) {
-    return text::UpperUtf8KeepingMalformed(name);
-}
+std::string NameKey(const std::string& name) { return text::UpperUtf8KeepingMalformed(name); }
 
 std::string ParsedPath::Text() const {
     std::string text{drive, ':', '\\'};
@@ -108,9 +111,7 @@ std::string ParsedPath::Text() const {
     return text;
 }
 
-std::string ParsedPath::Key() const {
-    return NameKey(Text());
-}
+std::string ParsedPath::Key() const { return NameKey(Text()); }
 
 ParsedPath ParsedPath::Parent() const {
     ParsedPath parent = *this;

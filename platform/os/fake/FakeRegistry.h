@@ -15,9 +15,9 @@ namespace os::fake {
 class Registry {
 public:
     struct Key {
-        std::string name;  // as created
-        std::map<std::string, std::unique_ptr<Key>> subkeys;                  // by upper-case name
-        std::map<std::string, std::pair<std::string, RegValue>> values;      // by upper-case name
+        std::string name;                                                // as created
+        std::map<std::string, std::unique_ptr<Key>> subkeys;             // by upper-case name
+        std::map<std::string, std::pair<std::string, RegValue>> values;  // by upper-case name
     };
 
     // nullptr when a key on the path is missing. An empty path is the root itself.

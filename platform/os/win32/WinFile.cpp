@@ -64,9 +64,7 @@ std::int64_t WinFile::Size() {
     return size.QuadPart;
 }
 
-bool WinFile::Flush() {
-    return FlushFileBuffers(handle_.Get()) != FALSE;
-}
+bool WinFile::Flush() { return FlushFileBuffers(handle_.Get()) != FALSE; }
 
 bool WinDirListing::Next(FindData& entry) {
     if (!hasPending_) {

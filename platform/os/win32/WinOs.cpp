@@ -11,9 +11,7 @@
 
 namespace os {
 
-std::unique_ptr<Os> CreateSystemOs() {
-    return std::make_unique<win::WinOs>();
-}
+std::unique_ptr<Os> CreateSystemOs() { return std::make_unique<win::WinOs>(); }
 
 namespace win {
 namespace {
@@ -42,9 +40,7 @@ RegKey OpenKey(RegRoot root, const std::string& key, REGSAM access) {
     return opened;
 }
 
-const char* OrNull(const std::string& text) {
-    return text.empty() ? nullptr : text.c_str();
-}
+const char* OrNull(const std::string& text) { return text.empty() ? nullptr : text.c_str(); }
 
 SYSTEMTIME ToSystemTime(const LocalTime& time) {
     SYSTEMTIME st{};
@@ -84,9 +80,7 @@ std::string WinOs::CommandLine() {
     return line ? Utf8(line) : "";
 }
 
-void WinOs::ExitProcess(std::uint32_t exitCode) {
-    ::ExitProcess(exitCode);
-}
+void WinOs::ExitProcess(std::uint32_t exitCode) { ::ExitProcess(exitCode); }
 
 std::string WinOs::ModulePath() {
     std::wstring path(MAX_PATH, L'\0');
@@ -101,9 +95,7 @@ std::string WinOs::ModulePath() {
     }
 }
 
-std::uint32_t WinOs::LastError() {
-    return GetLastError();
-}
+std::uint32_t WinOs::LastError() { return GetLastError(); }
 
 // --- Registry ---
 
@@ -130,17 +122,15 @@ std::optional<RegValue> WinOs::RegRead(RegRoot root, const std::string& key, con
 
 bool WinOs::RegWrite(RegRoot root, const std::string& key, const std::string& name, const RegValue& value) {
     RegKey created;
-    if (!Registry(RegCreateKeyExA(RootKey(root), key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE,
-                                  nullptr, created.Receive(), nullptr))) {
+    if (!Registry(RegCreateKeyExA(RootKey(root), key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
+                                  created.Receive(), nullptr))) {
         return false;
     }
-    return Registry(RegSetValueExA(created.Get(), name.c_str(), 0, static_cast<DWORD>(value.type),
-                                   value.data.data(), static_cast<DWORD>(value.data.size())));
+    return Registry(RegSetValueExA(created.Get(), name.c_str(), 0, static_cast<DWORD>(value.type), value.data.data(),
+                                   static_cast<DWORD>(value.data.size())));
 }
 
-bool WinOs::RegKeyExists(RegRoot root, const std::string& key) {
-    return OpenKey(root, key, KEY_READ).Valid();
-}
+bool WinOs::RegKeyExists(RegRoot root, const std::string& key) { return OpenKey(root, key, KEY_READ).Valid(); }
 
 bool WinOs::RegDeleteValue(RegRoot root, const std::string& key, const std::string& name) {
     const RegKey opened = OpenKey(root, key, KEY_SET_VALUE);
@@ -205,8 +195,8 @@ bool WinOs::ClipboardSetText(const std::string& text) {
     }
     // EmptyClipboard makes the opener's window the owner, and SetClipboardData wants one. It goes again at
     // once: an owner that pumps no messages would hold up every later EmptyClipboard of other programs.
-    const WindowHandle owner(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                             GetModuleHandleA(nullptr), nullptr));
+    const WindowHandle owner(
+        CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), nullptr));
     if (!owner.Valid()) return false;
     const ClipboardSession clipboard(owner.Get());
     if (!clipboard.IsOpen() || !EmptyClipboard()) return false;
@@ -228,9 +218,7 @@ int WinOs::MessageBox(WindowId owner, const std::string& text, const std::string
 
 // --- Desktop windows ---
 
-WindowId WinOs::ForegroundWindow() {
-    return reinterpret_cast<WindowId>(GetForegroundWindow());
-}
+WindowId WinOs::ForegroundWindow() { return reinterpret_cast<WindowId>(GetForegroundWindow()); }
 
 Point WinOs::CursorPos() {
     POINT point{};
@@ -238,16 +226,13 @@ Point WinOs::CursorPos() {
     return {static_cast<int>(point.x), static_cast<int>(point.y)};
 }
 
-Size WinOs::ScreenSize() {
-    return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-}
+Size WinOs::ScreenSize() { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
 
 WindowId WinOs::FindWindow(const std::string& className, const std::string& title) {
     return reinterpret_cast<WindowId>(FindWindowA(OrNull(className), OrNull(title)));
 }
 
-std::intptr_t WinOs::SendMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam,
-                                 std::intptr_t lParam) {
+std::intptr_t WinOs::SendMessage(WindowId window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam) {
     return SendMessageA(reinterpret_cast<HWND>(window), message, wParam, lParam);
 }
 
@@ -255,9 +240,7 @@ std::intptr_t WinOs::SendMessage(WindowId window, std::uint32_t message, std::ui
 
 bool WinOs::EnableShutdownPrivilege() { return handles::EnableShutdownPrivilege(); }
 
-bool WinOs::ExitWindows(std::uint32_t flags, std::uint32_t reason) {
-    return ExitWindowsEx(flags, reason) != FALSE;
-}
+bool WinOs::ExitWindows(std::uint32_t flags, std::uint32_t reason) { return ExitWindowsEx(flags, reason) != FALSE; }
 
 OsVersion WinOs::Version() {
     OSVERSIONINFOA info{};
@@ -268,13 +251,9 @@ OsVersion WinOs::Version() {
 
 // --- Time and locale ---
 
-std::uint32_t WinOs::TickCount() {
-    return GetTickCount();
-}
+std::uint32_t WinOs::TickCount() { return GetTickCount(); }
 
-void WinOs::Sleep(std::uint32_t milliseconds) {
-    ::Sleep(milliseconds);
-}
+void WinOs::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
 
 LocalTime WinOs::Now() {
     SYSTEMTIME st{};

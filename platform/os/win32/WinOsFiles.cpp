@@ -82,16 +82,12 @@ std::unique_ptr<File> WinOs::OpenFile(const std::string& path, FileMode mode) {
     return std::make_unique<WinFile>(std::move(handle), mode == FileMode::Append);
 }
 
-std::uint32_t WinOs::SetErrorMode(std::uint32_t mode) {
-    return ::SetErrorMode(mode);
-}
+std::uint32_t WinOs::SetErrorMode(std::uint32_t mode) { return ::SetErrorMode(mode); }
 
 // Drive roots ("C:\", "\\server\share\") go to the volume calls unprefixed: those calls want a root as
 // the user spells it, and a root is never long.
 
-std::uint32_t WinOs::LogicalDrives() {
-    return GetLogicalDrives();
-}
+std::uint32_t WinOs::LogicalDrives() { return GetLogicalDrives(); }
 
 DriveType WinOs::GetDriveType(const std::string& root) {
     if (Refused(root)) return DriveType::NoRootDir;

@@ -16,9 +16,7 @@ constexpr std::uint32_t kShcnfTypeMask = 0xFF;
 constexpr std::uint32_t kShcnfPathA = 0x1;
 constexpr std::uint32_t kShcnfPathW = 0x5;
 
-const wchar_t* OrNull(const std::wstring& text) {
-    return text.empty() ? nullptr : text.c_str();
-}
+const wchar_t* OrNull(const std::wstring& text) { return text.empty() ? nullptr : text.c_str(); }
 
 // Opens the folder browser at the process's current folder.
 int CALLBACK BrowseCallback(HWND dialog, UINT message, LPARAM, LPARAM startFolder) {

@@ -16,27 +16,17 @@ inline std::wstring Wide(std::string_view utf8) {
 }
 
 // A UTF-8 path in the form the wide file calls get: fully qualified paths normalised and "\\?\"-prefixed.
-inline std::wstring WidePath(std::string_view utf8) {
-    return Wide(ExtendedPath(utf8));
-}
+inline std::wstring WidePath(std::string_view utf8) { return Wide(ExtendedPath(utf8)); }
 
-inline std::string Utf8(std::wstring_view wide) {
-    return text::Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
-}
+inline std::string Utf8(std::wstring_view wide) { return text::Utf16ToUtf8(std::u16string(wide.begin(), wide.end())); }
 
 // A path the system hands out, without the "\\?\" it may carry.
-inline std::string Utf8Path(std::wstring_view wide) {
-    return OrdinaryPath(Utf8(wide));
-}
+inline std::string Utf8Path(std::wstring_view wide) { return OrdinaryPath(Utf8(wide)); }
 
 // A program text (Windows-1252) for a wide call.
-inline std::wstring WideFromAnsi(std::string_view windows1252) {
-    return Wide(text::Windows1252ToUtf8(windows1252));
-}
+inline std::wstring WideFromAnsi(std::string_view windows1252) { return Wide(text::Windows1252ToUtf8(windows1252)); }
 
 // A NUL inside a path would cut it short at the call and act on another object; such a path is refused.
-inline bool HasNul(std::string_view text) {
-    return text.find('\0') != std::string_view::npos;
-}
+inline bool HasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
 }  // namespace os::win

@@ -73,8 +73,7 @@ bool HandleFormMessage(Form& form, HWND window, UINT message, WPARAM wParam, LRE
             result = 0;
             FocusActiveControl(form, window);
             return true;
-        default:
-            return false;
+        default: return false;
     }
 }
 
@@ -120,9 +119,7 @@ bool HandleContainerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             FillBackground(window, reinterpret_cast<HDC>(wParam), *self);
             result = 1;
             return true;
-        case WM_PRINTCLIENT:
-            FillBackground(window, reinterpret_cast<HDC>(wParam), *self);
-            return true;
+        case WM_PRINTCLIENT: FillBackground(window, reinterpret_cast<HDC>(wParam), *self); return true;
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLOREDIT:
         case WM_CTLCOLORBTN: {
@@ -153,8 +150,7 @@ bool HandleContainerMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
             if (peer) peer->OnDeferred();
             return true;
         }
-        case WM_SETCURSOR:
-            return HandleHandCursor(window, wParam, lParam, result);
+        case WM_SETCURSOR: return HandleHandCursor(window, wParam, lParam, result);
         default:
             if (self->GetKind() == Kind::Form) {
                 return HandleFormMessage(static_cast<Form&>(*self), window, message, wParam, result);
@@ -204,7 +200,9 @@ protected:
         if (GetActiveWindow() == window_) FocusActiveControl(form_, window_);
     }
 
-    void ApplyColor() override { RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN); }
+    void ApplyColor() override {
+        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
 
     void UpdateOwn(Prop prop) override {
         if (prop != Prop::SystemMenu) return;
@@ -229,7 +227,9 @@ public:
     }
 
 protected:
-    void ApplyColor() override { RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN); }
+    void ApplyColor() override {
+        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
 };
 
 }  // namespace

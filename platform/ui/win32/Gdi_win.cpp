@@ -15,7 +15,8 @@ struct FontKey {
     bool bold;
     bool underline;
     bool operator<(const FontKey& other) const {
-        return std::tie(name, height, bold, underline) < std::tie(other.name, other.height, other.bold, other.underline);
+        return std::tie(name, height, bold, underline) <
+               std::tie(other.name, other.height, other.bold, other.underline);
     }
 };
 
@@ -46,13 +47,12 @@ HINSTANCE ProgramInstance() { return GetModuleHandleA(nullptr); }
 
 HFONT FontFor(const Font& font) {
     static std::map<FontKey, OwnedFont> cache;
-    const int height =
-        font.pixelHeight > 0 ? -font.pixelHeight : -MulDiv(font.pointSize, ScreenPixelsPerInchY(), 72);
+    const int height = font.pixelHeight > 0 ? -font.pixelHeight : -MulDiv(font.pointSize, ScreenPixelsPerInchY(), 72);
     FontKey key{font.name, height, font.bold, font.underline};
     auto found = cache.find(key);
     if (found != cache.end()) return found->second.Get();
-    HFONT created = CreateFontA(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, font.underline ? TRUE : FALSE, FALSE,
-                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+    HFONT created = CreateFontA(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, font.underline ? TRUE : FALSE,
+                                FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                 DEFAULT_PITCH | FF_DONTCARE, font.name.c_str());
     if (!created) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     return cache.emplace(std::move(key), OwnedFont(created)).first->second.Get();

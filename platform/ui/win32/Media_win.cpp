@@ -31,7 +31,8 @@ private:
             return;
         }
         HINSTANCE module = animate_.ClipModule() ? static_cast<HINSTANCE>(animate_.ClipModule()) : ProgramInstance();
-        LPCSTR resource = animate_.ClipName().empty() ? MAKEINTRESOURCEA(animate_.ClipId()) : animate_.ClipName().c_str();
+        LPCSTR resource =
+            animate_.ClipName().empty() ? MAKEINTRESOURCEA(animate_.ClipId()) : animate_.ClipName().c_str();
         const bool open = SendMessageA(window_, ACM_OPENA, reinterpret_cast<WPARAM>(module),
                                        reinterpret_cast<LPARAM>(resource)) != FALSE;
         animate_.SetClipOpenFromBackend(open);
@@ -76,8 +77,8 @@ private:
         if (!name.empty()) {
             bitmap.Reset(static_cast<HBITMAP>(LoadImageA(ProgramInstance(), name.c_str(), IMAGE_BITMAP, 0, 0, 0)));
             if (!bitmap) {
-                icon.Reset(static_cast<HICON>(LoadImageA(ProgramInstance(), name.c_str(), IMAGE_ICON, image_.Width(),
-                                                         image_.Height(), 0)));
+                icon.Reset(static_cast<HICON>(
+                    LoadImageA(ProgramInstance(), name.c_str(), IMAGE_ICON, image_.Width(), image_.Height(), 0)));
             }
         }
         const LONG_PTR style = GetWindowLongPtrA(window_, GWL_STYLE) & ~static_cast<LONG_PTR>(SS_TYPEMASK);

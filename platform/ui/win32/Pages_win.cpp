@@ -21,8 +21,8 @@ public:
         if (!pages_.ShowTabs()) return;
         tabs_ = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0,
                                 pages_.Width(), pages_.Height(), window_,
-                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID(window_))),
-                                ProgramInstance(), nullptr);
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID(window_))), ProgramInstance(),
+                                nullptr);
         if (tabs_) AttachControl(tabs_, &control_);
     }
 
@@ -74,7 +74,9 @@ protected:
         LayOutPages();  // the tab row's height follows the font
     }
 
-    void ApplyColor() override { RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN); }
+    void ApplyColor() override {
+        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
 
     void UpdateOwn(Prop prop) override {
         if (prop == Prop::ActivePage) SelectActiveTab();
@@ -148,7 +150,9 @@ protected:
         if (PageControlPeer* pages = Pages()) pages->RebuildTabs(nullptr);
     }
 
-    void ApplyColor() override { RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN); }
+    void ApplyColor() override {
+        RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
 
 private:
     PageControlPeer* Pages() const {

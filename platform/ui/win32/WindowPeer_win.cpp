@@ -29,8 +29,7 @@ std::map<HWND, Form*>& FormWindows() {
 
 // Keeps the form's active control in step with the focus the user moves, and the control's text
 // with texts set from outside.
-LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                                     DWORD_PTR) {
+LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR) {
     if (message == WM_SETTEXT) {
         const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
         Guard("text", [&] {
@@ -52,9 +51,9 @@ LRESULT CALLBACK ControlSubclassProc(HWND window, UINT message, WPARAM wParam, L
 }
 
 constexpr Prop kSyncOrder[] = {
-    Prop::Bounds, Prop::Font, Prop::Color, Prop::Caption, Prop::Enabled, Prop::Alignment, Prop::ReadOnly,
-    Prop::PasswordChar, Prop::Range, Prop::Position, Prop::Checked, Prop::Columns, Prop::Items, Prop::ItemIndex,
-    Prop::ActivePage, Prop::Clip, Prop::Playing, Prop::Picture, Prop::Cursor, Prop::SystemMenu, Prop::Visible,
+    Prop::Bounds,       Prop::Font,  Prop::Color,    Prop::Caption, Prop::Enabled, Prop::Alignment,  Prop::ReadOnly,
+    Prop::PasswordChar, Prop::Range, Prop::Position, Prop::Checked, Prop::Columns, Prop::Items,      Prop::ItemIndex,
+    Prop::ActivePage,   Prop::Clip,  Prop::Playing,  Prop::Picture, Prop::Cursor,  Prop::SystemMenu, Prop::Visible,
 };
 
 }  // namespace
@@ -155,7 +154,9 @@ void WindowPeer::ApplyBounds() {
     MoveWindow(window_, bounds.left, bounds.top, bounds.width, bounds.height, TRUE);
 }
 
-void WindowPeer::ApplyFont() { SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.GetFont())), TRUE); }
+void WindowPeer::ApplyFont() {
+    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.GetFont())), TRUE);
+}
 
 void WindowPeer::ApplyColor() { InvalidateRect(window_, nullptr, TRUE); }
 

@@ -51,7 +51,9 @@ class Transformer {
 public:
     Transformer(const std::string& way, bool decrypting, const std::uint8_t (&key)[32])
         : way(way), decrypting(decrypting) {
-        path = way == "table" ? &crypto::TableAesPath() : way == "aesni" ? crypto::AesNiAesPath() : &crypto::ActiveAesPath();
+        path = way == "table"   ? &crypto::TableAesPath()
+               : way == "aesni" ? crypto::AesNiAesPath()
+                                : &crypto::ActiveAesPath();
         ok = path != nullptr && crypto::ExpandEncryptionKey(schedule, key, sizeof key) &&
              cipher.Setup(crypto::CRijndael::kCbc, decrypting ? 1 : 0, key, crypto::CRijndael::kKey256, nullptr) == 0;
         if (ok && decrypting) {
@@ -107,9 +109,8 @@ private:
         }
         const std::int32_t restBits = 8 * static_cast<std::int32_t>(bytes - whole * kChunkBytes);
         std::uint8_t* rest = data + whole * kChunkBytes;
-        return restBits == 0 ||
-               (decrypting ? cipher.DecryptBlocks(rest, restBits, rest) : cipher.EncryptBlocks(rest, restBits, rest)) ==
-                   restBits;
+        return restBits == 0 || (decrypting ? cipher.DecryptBlocks(rest, restBits, rest)
+                                            : cipher.EncryptBlocks(rest, restBits, rest)) == restBits;
     }
 
     std::string way;

@@ -30,9 +30,7 @@ Bytes RandomBytes(std::size_t size) {
     return bytes;
 }
 
-const AesPath* PathNamed(const char* name) {
-    return name[0] == 't' ? &crypto::TableAesPath() : crypto::AesNiAesPath();
-}
+const AesPath* PathNamed(const char* name) { return name[0] == 't' ? &crypto::TableAesPath() : crypto::AesNiAesPath(); }
 
 void Expand(AesSchedule& schedule, bool forDecryption) {
     const Bytes key = RandomBytes(32);
@@ -111,8 +109,8 @@ void CbcEncryptBuffers(benchmark::State& state, const char* pathName) {
 void CRijndaelBlocks(benchmark::State& state, bool decrypting) {
     const Bytes key = RandomBytes(32);
     crypto::CRijndael cipher;
-    if (cipher.Setup(crypto::CRijndael::kCbc, decrypting ? 1 : 0, key.data(), crypto::CRijndael::kKey256,
-                     nullptr) != 0) {
+    if (cipher.Setup(crypto::CRijndael::kCbc, decrypting ? 1 : 0, key.data(), crypto::CRijndael::kKey256, nullptr) !=
+        0) {
         std::abort();
     }
     const Bytes input = RandomBytes(kChunkBytes);
@@ -128,9 +126,7 @@ void CRijndaelBlocks(benchmark::State& state, bool decrypting) {
 
 // With --benchmark_repetitions, the "max" row holds each counter's best repetition; for
 // bytes_per_second that is the run least disturbed by other work on the machine.
-double Best(const std::vector<double>& values) {
-    return *std::max_element(values.begin(), values.end());
-}
+double Best(const std::vector<double>& values) { return *std::max_element(values.begin(), values.end()); }
 
 const bool kRegistered = [] {
     benchmark::RegisterBenchmark("CbcEncrypt/table", CbcEncrypt, "table")->ComputeStatistics("max", Best);

@@ -48,8 +48,9 @@ int main(int argc, char** argv) {
         const std::string source = argv[2];
         const std::optional<std::int64_t> size = FileSizeOf(*system, source);
         SplitFileJob job(*system, cancel, view);
-        ok = size && job.Run({source, WithTrailingBackslash(argv[3]), std::stoll(argv[4]), *size, false, "", ""})
-                             .status == JobStatus::Completed;
+        ok = size &&
+             job.Run({source, WithTrailingBackslash(argv[3]), std::stoll(argv[4]), *size, false, "", ""}).status ==
+                 JobStatus::Completed;
     } else {
         JoinFileJob job(*system, cancel, view);
         const JoinOutcome outcome = job.Run({argv[3], WithTrailingBackslash(argv[2]), WithTrailingBackslash(argv[4])});

@@ -87,8 +87,8 @@ int main(int argc, char** argv) {
         std::printf("round %d (%s first): ratio %.3f\n", round + 1, round % 2 == 0 ? "alone" : "wizard", a / p);
     }
     std::sort(ratios.begin(), ratios.end());
-    const double median = ratios.size() % 2 ? ratios[ratios.size() / 2]
-                                            : (ratios[ratios.size() / 2 - 1] + ratios[ratios.size() / 2]) / 2;
+    const double median =
+        ratios.size() % 2 ? ratios[ratios.size() / 2] : (ratios[ratios.size() / 2 - 1] + ratios[ratios.size() / 2]) / 2;
     const double bytes = rounds * static_cast<double>(mib << 20);
     std::printf("engine alone:      %8.1f MB/s\n", bytes / alone / 1e6);
     std::printf("with wizard loop:  %8.1f MB/s\n", bytes / polled / 1e6);

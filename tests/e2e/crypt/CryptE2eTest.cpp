@@ -89,8 +89,8 @@ TEST_F(CryptE2eTest, EncryptsTwoFilesAndAFolderAndShredsTheSources) {
     EXPECT_EQ(overallPosition, 4);
     EXPECT_EQ(zelvar.WaitForExit(kJobTimeoutMs), 0u);
 
-    for (const auto& [path, size] : std::vector<std::pair<std::string, std::size_t>>{
-             {a, 30000}, {b, 12000}, {c, 5}, {d, 250000}}) {
+    for (const auto& [path, size] :
+         std::vector<std::pair<std::string, std::size_t>>{{a, 30000}, {b, 12000}, {c, 5}, {d, 250000}}) {
         EXPECT_FALSE(FileExists(path)) << path << " was not shredded";
         ASSERT_TRUE(FileExists(path + ".orv")) << path;
         EXPECT_EQ(ReadFile(path + ".orv").size(), size) << path;
@@ -139,7 +139,8 @@ std::string ReadAt(const std::string& path, std::int64_t offset, std::size_t siz
     LARGE_INTEGER at{};
     at.QuadPart = offset;
     DWORD read = 0;
-    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) || !::ReadFile(file, bytes.data(), static_cast<DWORD>(size), &read, nullptr)) {
+    if (!SetFilePointerEx(file, at, nullptr, FILE_BEGIN) ||
+        !::ReadFile(file, bytes.data(), static_cast<DWORD>(size), &read, nullptr)) {
         read = 0;
     }
     CloseHandle(file);

@@ -39,8 +39,8 @@ std::string ComboItemText(HWND combo, int index) {
     LRESULT length = SendOr(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0, CB_ERR);
     if (length == CB_ERR) return {};
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    LRESULT copied = SendOr(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()),
-                            CB_ERR);
+    LRESULT copied =
+        SendOr(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()), CB_ERR);
     if (copied == CB_ERR) return {};
     text.resize(static_cast<std::size_t>(copied));
     return AnsiFromWide(text);

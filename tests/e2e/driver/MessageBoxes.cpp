@@ -9,8 +9,8 @@
 namespace e2e {
 namespace {
 
-constexpr int kButtonIds[] = {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO, IDCLOSE, IDHELP,
-                              IDTRYAGAIN, IDCONTINUE};
+constexpr int kButtonIds[] = {IDOK, IDCANCEL, IDABORT, IDRETRY,    IDIGNORE,  IDYES,
+                              IDNO, IDCLOSE,  IDHELP,  IDTRYAGAIN, IDCONTINUE};
 
 std::optional<MessageBoxInfo> ReadMessageBox(HWND dialog) {
     HWND textControl = GetDlgItem(dialog, kMessageBoxTextId);
@@ -29,9 +29,7 @@ std::optional<MessageBoxInfo> ReadMessageBox(HWND dialog) {
 
 }  // namespace
 
-bool MessageBoxInfo::HasButton(int id) const {
-    return std::find(buttons.begin(), buttons.end(), id) != buttons.end();
-}
+bool MessageBoxInfo::HasButton(int id) const { return std::find(buttons.begin(), buttons.end(), id) != buttons.end(); }
 
 std::string MessageBoxInfo::ButtonText(int id) const {
     HWND button = GetDlgItem(hwnd, id);

@@ -12,9 +12,9 @@ namespace e2e {
 namespace {
 
 bool SameNameIgnoringCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(),
-                                                  static_cast<int>(a.size()), b.data(),
-                                                  static_cast<int>(b.size())) == CSTR_EQUAL;
+    return a.size() == b.size() &&
+           CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
+                          static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
 std::vector<EnvironmentVariable> CurrentEnvironment() {
@@ -72,7 +72,8 @@ Process::~Process() {
 }
 
 Process::Process(Process&& other) noexcept
-    : process_(std::exchange(other.process_, nullptr)), pid_(std::exchange(other.pid_, 0)),
+    : process_(std::exchange(other.process_, nullptr)),
+      pid_(std::exchange(other.pid_, 0)),
       error_(std::move(other.error_)) {}
 
 Process& Process::operator=(Process&& other) noexcept {
@@ -103,8 +104,7 @@ bool Process::Start(const std::string& exePath, const std::string& arguments, co
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
     if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
-                        environment.empty() ? nullptr : environment.data(),
-                        folder.c_str(), &startup, &info)) {
+                        environment.empty() ? nullptr : environment.data(), folder.c_str(), &startup, &info)) {
         error_ = "CreateProcessA(" + commandLine + ") failed with error " + std::to_string(GetLastError());
         return false;
     }
@@ -132,9 +132,7 @@ void Process::Kill() {
     WaitForSingleObject(process_, kDefaultTimeoutMs);
 }
 
-bool Process::IsRunning() const {
-    return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
-}
+bool Process::IsRunning() const { return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT; }
 
 void Process::Close() {
     if (process_ != nullptr) CloseHandle(process_);

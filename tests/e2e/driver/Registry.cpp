@@ -39,8 +39,8 @@ std::optional<std::string> GetString(const std::string& keyPath, const std::stri
         return std::nullopt;
     }
     std::string value(sizeBytes, '\0');
-    if (RegQueryValueExA(key.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value.data()),
-                         &sizeBytes) != ERROR_SUCCESS) {
+    if (RegQueryValueExA(key.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(value.data()), &sizeBytes) !=
+        ERROR_SUCCESS) {
         return std::nullopt;
     }
     // The stored size counts the terminating zero, when the writer stored one.

@@ -23,8 +23,8 @@ std::string RemoteItemText(HWND control, UINT message, WPARAM wParam, Prepare pr
     const wchar_t nothing = L'\0';
     if (!buffer.Write(0, &item, sizeof(item)) || !buffer.Write(kTextOffset, &nothing, sizeof(nothing))) return {};
     DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutW(control, message, wParam, reinterpret_cast<LPARAM>(buffer.Address()),
-                             SMTO_ABORTIFHUNG, kSendTimeoutMs, &answer)) {
+    if (!SendMessageTimeoutW(control, message, wParam, reinterpret_cast<LPARAM>(buffer.Address()), SMTO_ABORTIFHUNG,
+                             kSendTimeoutMs, &answer)) {
         return {};
     }
     std::wstring text(kMaxItemChars, L'\0');

@@ -92,8 +92,8 @@ ScreenshotResult Screenshot(HWND window, const std::string& path) {
     info.biSizeImage = static_cast<DWORD>(RowBytes(width) * height);
     void* pixels = nullptr;
     Bitmap bitmap;
-    bitmap.bitmap = CreateDIBSection(screen.dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &pixels,
-                                     nullptr, 0);
+    bitmap.bitmap =
+        CreateDIBSection(screen.dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &pixels, nullptr, 0);
     if (screen.dc == nullptr || memory.dc == nullptr || bitmap.bitmap == nullptr) return ScreenshotResult::Failed;
     HGDIOBJ previous = SelectObject(memory.dc, bitmap.bitmap);
     BOOL copied = BitBlt(memory.dc, 0, 0, width, height, screen.dc, rect.left, rect.top, SRCCOPY | CAPTUREBLT);

@@ -68,8 +68,8 @@ std::optional<std::string> MakeWorkFolder(const std::string& prefix) {
     static std::atomic<unsigned> counter{0};
     std::string root = WorkRoot();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string folder = root + '\\' + prefix + '-' + std::to_string(GetCurrentProcessId()) + '-' +
-                             std::to_string(counter++);
+        std::string folder =
+            root + '\\' + prefix + '-' + std::to_string(GetCurrentProcessId()) + '-' + std::to_string(counter++);
         if (CreateDirectoryA(folder.c_str(), nullptr)) return folder;
         if (GetLastError() != ERROR_ALREADY_EXISTS) return std::nullopt;
     }

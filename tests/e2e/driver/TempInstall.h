@@ -20,9 +20,9 @@ std::string WorkRoot();
 // Creates a new empty folder below WorkRoot() whose name starts with prefix; nullopt on failure.
 std::optional<std::string> MakeWorkFolder(const std::string& prefix);
 
-// Makes the folder, copies engineDll (when given; a Windows or a host path) into it as zelvar.dll and writes InstallLocation (no trailing
-// backslash). On destruction the previous InstallLocation is restored (or the value deleted when there was
-// none) and the folder removed.
+// Makes the folder, copies engineDll (when given; a Windows or a host path) into it as zelvar.dll and writes
+// InstallLocation (no trailing backslash). On destruction the previous InstallLocation is restored (or the value
+// deleted when there was none) and the folder removed.
 class TempInstall {
 public:
     explicit TempInstall(const std::string& engineDll = {});

@@ -14,9 +14,7 @@ BOOL CALLBACK VisitWindow(HWND window, LPARAM context) {
     return (*reinterpret_cast<WindowVisitor*>(context))(window) ? TRUE : FALSE;
 }
 
-void ForEachTopLevel(const WindowVisitor& visit) {
-    EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&visit));
-}
+void ForEachTopLevel(const WindowVisitor& visit) { EnumWindows(VisitWindow, reinterpret_cast<LPARAM>(&visit)); }
 
 // EnumChildWindows walks the whole tree below parent, grandchildren included.
 void ForEachDescendant(HWND parent, const WindowVisitor& visit) {

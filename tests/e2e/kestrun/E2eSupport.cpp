@@ -177,12 +177,10 @@ std::optional<ChildProcess> ChildProcess::Start(const std::string& commandLine, 
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
     std::string mutableLine = commandLine;
-    const BOOL started =
-        token != nullptr
-            ? CreateProcessAsUserA(token, nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   nullptr, &startup, &info)
-            : CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                             &info);
+    const BOOL started = token != nullptr ? CreateProcessAsUserA(token, nullptr, mutableLine.data(), nullptr, nullptr,
+                                                                 FALSE, 0, nullptr, nullptr, &startup, &info)
+                                          : CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0,
+                                                           nullptr, nullptr, &startup, &info);
     if (!started) {
         return std::nullopt;
     }
@@ -238,9 +236,7 @@ std::wstring WindowTextOf(HWND window) {
 
 std::wstring FromWindows1252(std::string_view text) { return Widen(text, 1252); }
 
-void PressButton(HWND dialog, int buttonId) {
-    PostMessageW(GetDlgItem(dialog, buttonId), BM_CLICK, 0, 0);
-}
+void PressButton(HWND dialog, int buttonId) { PostMessageW(GetDlgItem(dialog, buttonId), BM_CLICK, 0, 0); }
 
 OwnedHandle TokenWithoutShutdownPrivilege() {
     const std::optional<LUID> luid = ShutdownPrivilege();
@@ -265,8 +261,7 @@ bool TokenHoldsShutdownPrivilege(HANDLE token) {
 bool EnablingShutdownPrivilegeIsRefused(HANDLE token) {
     const std::optional<LUID> luid = ShutdownPrivilege();
     HANDLE duplicate = nullptr;
-    if (!luid || !DuplicateTokenEx(token, TOKEN_ALL_ACCESS, nullptr, SecurityImpersonation, TokenPrimary,
-                                   &duplicate)) {
+    if (!luid || !DuplicateTokenEx(token, TOKEN_ALL_ACCESS, nullptr, SecurityImpersonation, TokenPrimary, &duplicate)) {
         return false;
     }
     const OwnedHandle owned(duplicate);
@@ -283,8 +278,8 @@ std::vector<PendingRename> PendingRenamesUnder(const std::string& folder) {
     std::vector<PendingRename> renames;
     for (const RecordedPair& recorded : RecordedRenames()) {
         if (IsBelow(recorded.first, folder)) {
-            renames.push_back({Comparable(recorded.first), Comparable(recorded.second),
-                               recorded.second.compare(0, 1, L"!") == 0});
+            renames.push_back(
+                {Comparable(recorded.first), Comparable(recorded.second), recorded.second.compare(0, 1, L"!") == 0});
         }
     }
     return renames;

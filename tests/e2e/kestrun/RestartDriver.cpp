@@ -37,8 +37,8 @@ int main(int argc, char** argv) {
     if (!lock.Valid()) {
         return Fail("cannot hold OrvantaCore.dll open");
     }
-    const std::string commandLine = "\"" + WindowsPathOf(KESTRUN_EXE) + "\" " + caseFolder + R"(\Neu\upd\;)" +
-                                    install + ";OrvantaCore.dll;Liesmich.txt;";
+    const std::string commandLine = "\"" + WindowsPathOf(KESTRUN_EXE) + "\" " + caseFolder + R"(\Neu\upd\;)" + install +
+                                    ";OrvantaCore.dll;Liesmich.txt;";
     std::optional<ChildProcess> kestrun = ChildProcess::Start(commandLine);
     if (!kestrun) {
         return Fail("cannot start Kestrun");

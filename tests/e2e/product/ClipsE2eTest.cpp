@@ -52,8 +52,7 @@ TEST(ClipsE2eTest, BothClipsOfZelvarPlayFromItsResources) {
         HWND animate = CreateWindowExA(0, ANIMATE_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 10, kWidth, kHeight, window,
                                        nullptr, GetModuleHandleA(nullptr), nullptr);
         ASSERT_NE(animate, nullptr);
-        ASSERT_TRUE(SendMessageA(animate, ACM_OPENA, reinterpret_cast<WPARAM>(zelvar),
-                                 reinterpret_cast<LPARAM>(clip)));
+        ASSERT_TRUE(SendMessageA(animate, ACM_OPENA, reinterpret_cast<WPARAM>(zelvar), reinterpret_cast<LPARAM>(clip)));
         // Frame 10 of either clip shows the page or the blocks; play it alone and let it paint.
         ASSERT_TRUE(SendMessageA(animate, ACM_PLAY, 1, MAKELPARAM(10, 10)));
         e2e::PumpAndSleep(300);

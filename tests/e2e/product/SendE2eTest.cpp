@@ -113,10 +113,9 @@ std::wstring Lines(const std::vector<std::wstring>& paths) {
 }
 
 TEST_F(SendE2eTest, HandsEveryTaskItsSwitchAndThePathsOnePerLine) {
-    const std::vector<std::wstring> paths = {folder + L"\\Ein Ordner mit Leerzeichen\\Bericht 2024.docx",
-                                             folder + L"\\Ämter für Bürger\\Straße.txt",
-                                             folder + L"\\\u62A5\u544A \u0416\u0443\u0440\u043D\u0430\u043B.txt",
-                                             folder + L"\\Ordner ohne Punkt"};
+    const std::vector<std::wstring> paths = {
+        folder + L"\\Ein Ordner mit Leerzeichen\\Bericht 2024.docx", folder + L"\\Ämter für Bürger\\Straße.txt",
+        folder + L"\\\u62A5\u544A \u0416\u0443\u0440\u043D\u0430\u043B.txt", folder + L"\\Ordner ohne Punkt"};
     for (const wchar_t* switchText : {L"/TweakShredder/", L"/decrypt/", L"/encrypt/", L"/split/"}) {
         std::vector<std::wstring> arguments = {switchText};
         arguments.insert(arguments.end(), paths.begin(), paths.end());
@@ -132,7 +131,8 @@ TEST_F(SendE2eTest, HandsEveryTaskItsSwitchAndThePathsOnePerLine) {
 
 TEST_F(SendE2eTest, HandsOverHundredsOfFilesAndLongAndRelativePaths) {
     std::vector<std::wstring> paths;
-    for (int i = 0; i < 300; ++i) paths.push_back(folder + L"\\Urlaub\\Bild mit Leerzeichen " + std::to_wstring(i) + L".jpg");
+    for (int i = 0; i < 300; ++i)
+        paths.push_back(folder + L"\\Urlaub\\Bild mit Leerzeichen " + std::to_wstring(i) + L".jpg");
     std::wstring longPath = folder;
     while (longPath.size() < 400) longPath += L"\\Ein ziemlich langer Ordnername";
     longPath += L"\\Datei.txt";
@@ -146,8 +146,8 @@ TEST_F(SendE2eTest, HandsOverHundredsOfFilesAndLongAndRelativePaths) {
     ASSERT_TRUE(received.has_value());
     // A relative name is made full against the caller's folder, where Explorer would have meant it.
     paths.push_back(folder + L"\\Aufrufer\\relativ.txt");
-    EXPECT_TRUE(received->clipboard == Lines(paths)) << "the clipboard differs; it has "
-                                                     << received->clipboard.size() << " characters";
+    EXPECT_TRUE(received->clipboard == Lines(paths))
+        << "the clipboard differs; it has " << received->clipboard.size() << " characters";
 }
 
 TEST_F(SendE2eTest, RefusesBadCallsWithoutTouchingTheClipboardOrStartingZelvar) {

@@ -79,7 +79,8 @@ protected:
     // Runs the batch file in its own folder as a user's double click would.
     void RunBatch(const std::string& folder, const std::string& batchName) {
         e2e::Process cmd;
-        ASSERT_TRUE(cmd.Start("C:\\windows\\system32\\cmd.exe", "/s /c \"\"" + batchName + "\"\"", folder)) << cmd.Error();
+        ASSERT_TRUE(cmd.Start("C:\\windows\\system32\\cmd.exe", "/s /c \"\"" + batchName + "\"\"", folder))
+            << cmd.Error();
         EXPECT_EQ(cmd.WaitForExit(kRunTimeoutMs), 0u);
     }
 };

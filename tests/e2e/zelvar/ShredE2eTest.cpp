@@ -81,8 +81,8 @@ TEST_F(ShredE2eTest, ShredsFilesAndFoldersAndReportsIt) {
     EXPECT_EQ(report.rfind("Löschprotokoll vom ", 0), 0u) << report;
     EXPECT_NE(report.find("\r\nLöschmethode US DoD 5220.22-M (8-306. / E) - 3 Durchgänge\r\n\r\n"
                           "Auflistung der gelöschten Dateien:\r\n" +
-                          a + "\r\n" + empty + "\r\n" + b + "\r\n" + c + "\r\n" + folder + "\\Ein Ordner\r\n" +
-                          folder + "\\Ein Ordner\\Tief\r\n\r\n\r\nLöschvorgang beendet "),
+                          a + "\r\n" + empty + "\r\n" + b + "\r\n" + c + "\r\n" + folder + "\\Ein Ordner\r\n" + folder +
+                          "\\Ein Ordner\\Tief\r\n\r\n\r\nLöschvorgang beendet "),
               std::string::npos)
         << report;
     EXPECT_EQ(report.find("Fehler"), std::string::npos);
@@ -112,7 +112,8 @@ TEST_F(ShredE2eTest, LockedFileEndsWithTheFailureReport) {
     EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::IsVisible(Control(window, kButton1)); }, 5000));
     EXPECT_EQ(e2e::WindowText(Control(window, kMemo2)), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
     const std::string report = e2e::WindowText(Control(window, kMemo8));
-    EXPECT_NE(report.find("Bei folgende Dateien traten Fehler auf:\r\n" + locked + "\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Bei folgende Dateien traten Fehler auf:\r\n" + locked + "\r\n"), std::string::npos)
+        << report;
     EXPECT_FALSE(FileExists(free));
     EXPECT_TRUE(FileExists(locked));
     EXPECT_EQ(ReadFile(locked), Marker("gesperrt", 3000));

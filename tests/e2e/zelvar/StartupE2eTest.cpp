@@ -85,9 +85,12 @@ TEST_P(StartupNoticeE2eTest, ShowsTheNoticeThenEnds) {
 INSTANTIATE_TEST_SUITE_P(
     Tasks, StartupNoticeE2eTest,
     testing::Values(
-        NoticeCase{"/TweakShredder/", false, "Löschvorgang kann nicht initialisert werden! Programm wird beendet.", "Shred"},
-        NoticeCase{"/decrypt/", false, "Verschlüsselungsvorgang kann nicht initialisert werden! Programm wird beendet.", "Encrypt"},
-        NoticeCase{"/encrypt/", false, "Entschlüsselungsvorgang kann nicht initialisert werden! Programm wird beendet.", "Decrypt"},
+        NoticeCase{"/TweakShredder/", false, "Löschvorgang kann nicht initialisert werden! Programm wird beendet.",
+                   "Shred"},
+        NoticeCase{"/decrypt/", false, "Verschlüsselungsvorgang kann nicht initialisert werden! Programm wird beendet.",
+                   "Encrypt"},
+        NoticeCase{"/encrypt/", false, "Entschlüsselungsvorgang kann nicht initialisert werden! Programm wird beendet.",
+                   "Decrypt"},
         NoticeCase{"/split/", false, "Splittvorgang kann nicht initialisert werden! Programm wird beendet.", "Split"},
         NoticeCase{"/split/", true, "Keine Dateien zum Splitten / Zusammensetzen ausgewählt ! Programm wird beendet.",
                    "SplitWithoutFiles"}),

@@ -40,7 +40,8 @@ std::string ZelvarTest::DataFolder() {
 std::string ZelvarTest::WriteFile(const std::string& path, const std::string& content) {
     const std::size_t slash = path.find_last_of('\\');
     if (slash != std::string::npos) {
-        for (std::size_t at = path.find('\\', 3); at != std::string::npos && at <= slash; at = path.find('\\', at + 1)) {
+        for (std::size_t at = path.find('\\', 3); at != std::string::npos && at <= slash;
+             at = path.find('\\', at + 1)) {
             CreateDirectoryA(path.substr(0, at).c_str(), nullptr);
         }
     }
@@ -74,9 +75,7 @@ void ZelvarTest::StartZelvar(const std::string& switches) {
     ASSERT_TRUE(zelvar.Start(ZELVAR_EXE, switches)) << zelvar.Error();
 }
 
-HWND ZelvarTest::MainWindow(DWORD timeoutMs) {
-    return e2e::FindTopLevelWindow(zelvar.Pid(), "TForm1", "", timeoutMs);
-}
+HWND ZelvarTest::MainWindow(DWORD timeoutMs) { return e2e::FindTopLevelWindow(zelvar.Pid(), "TForm1", "", timeoutMs); }
 
 HWND ZelvarTest::Control(HWND window, int id) { return e2e::WaitForControl(window, id); }
 

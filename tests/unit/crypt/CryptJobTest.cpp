@@ -104,8 +104,8 @@ TEST_F(CryptJobTest, SkipsWhatCannotBeDoneAndNeverReplacesAnExistingFile) {
     system.LockFile("C:\\locked.txt.orv");
     system.AddFile("C:\\exists.txt.orv", Pattern(50));
     system.AddFile("C:\\exists.txt", "the user's newer file");
-    const CryptOutcome outcome = Run(
-        Direction::Decrypt, {"C:\\noext", "C:\\missing.orv", "C:\\locked.txt.orv", "C:\\exists.txt.orv", "C:\\ok.txt.orv"});
+    const CryptOutcome outcome = Run(Direction::Decrypt, {"C:\\noext", "C:\\missing.orv", "C:\\locked.txt.orv",
+                                                          "C:\\exists.txt.orv", "C:\\ok.txt.orv"});
     EXPECT_THAT(outcome.completed, ElementsAre("C:\\ok.txt.orv"));
     ASSERT_EQ(outcome.skipped.size(), 4u);
     EXPECT_EQ(outcome.skipped[0].problem, Problem::NoTargetName);
@@ -120,7 +120,8 @@ TEST_F(CryptJobTest, SkipsWhatCannotBeDoneAndNeverReplacesAnExistingFile) {
 }
 
 TEST_F(CryptJobTest, CancelInTheSecondOfThreeFilesKeepsTheFirstAndWritesNoOther) {
-    for (const char* name : {"C:\\d\\1.bin", "C:\\d\\2.bin", "C:\\d\\3.bin"}) system.AddFile(name, Pattern(5 * 12000 + 9));
+    for (const char* name : {"C:\\d\\1.bin", "C:\\d\\2.bin", "C:\\d\\3.bin"})
+        system.AddFile(name, Pattern(5 * 12000 + 9));
     system.SetTickStep(20);  // every check finds the interval passed: queued messages after every group
     view.onPump = [this](RecordingView& v) {
         if (v.items.size() == 2 && v.lastPercent > 0) cancel = true;

@@ -70,12 +70,13 @@ TEST_F(CryptTaskTest, EncryptsFilesAndAFolderThenShredsOnlyTheCompletedSources) 
     }
     EXPECT_EQ(system.FileContent("C:\\w\\schon.txt.orv"), "an earlier encryption");
     EXPECT_THAT(ShreddedItems(), testing::ElementsAre(HasSubstr("C:\\w\\eins.txt "), HasSubstr("C:\\w\\zwei.txt "),
-                                                       HasSubstr("C:\\w\\ordner\\drei.txt ")));
+                                                      HasSubstr("C:\\w\\ordner\\drei.txt ")));
     EXPECT_FALSE(system.FileExists("C:\\w\\eins.txt"));
     EXPECT_TRUE(system.FileExists("C:\\w\\schon.txt"));
     ASSERT_GE(system.MessageBoxes().size(), 1u);
     const std::string& summary = system.MessageBoxes()[0].text;
-    EXPECT_THAT(summary, StartsWith("Verschlüsselung beendet.\n\nVerschlüsselt: 3\nÜbersprungen: 1\nFehlgeschlagen: 0"));
+    EXPECT_THAT(summary,
+                StartsWith("Verschlüsselung beendet.\n\nVerschlüsselt: 3\nÜbersprungen: 1\nFehlgeschlagen: 0"));
     EXPECT_THAT(summary, HasSubstr("C:\\w\\schon.txt: Zieldatei existiert bereits"));
     EXPECT_EQ(system.MessageBoxes()[0].caption, "Orvanta");
     EXPECT_EQ(form->Edit1->Text(), "");
@@ -89,7 +90,8 @@ TEST_F(CryptTaskTest, SourcesTheEngineLeavesAreNamedToTheUser) {
     form->CheckBox5->SetChecked(true);
     form->Button1->Click();
     ASSERT_EQ(system.MessageBoxes().size(), 2u);
-    EXPECT_EQ(system.MessageBoxes()[1].text, "Folgende Originaldateien konnten nicht vernichtet werden:\nC:\\w\\eins.txt");
+    EXPECT_EQ(system.MessageBoxes()[1].text,
+              "Folgende Originaldateien konnten nicht vernichtet werden:\nC:\\w\\eins.txt");
 }
 
 TEST_F(CryptTaskTest, CancelDuringTheJobShredsNothing) {

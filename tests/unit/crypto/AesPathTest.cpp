@@ -45,9 +45,9 @@ Bytes RandomBytes(std::mt19937& random, std::size_t size) {
 }
 
 std::string ModeOf(const VectorRecord& record) {
-    return record.name.find("CBC") != std::string::npos ? "CBC"
+    return record.name.find("CBC") != std::string::npos   ? "CBC"
            : record.name.find("ECB") != std::string::npos ? "ECB"
-                                                           : "other";
+                                                          : "other";
 }
 
 TEST(AesScheduleTest, ExpansionEndsInThePublishedLastRoundKey) {
@@ -163,8 +163,8 @@ TEST_P(AesPathTest, SeveralBuffersGiveWhatOneCallPerBufferGives) {
         ToBlock(RandomBytes(random, kBlock), iv);
         for (std::size_t bufferCount : {1u, 3u, 4u, 5u, 7u, 8u, 9u, 17u}) {
             for (std::size_t blockCount : {1u, 2u, 9u, 750u}) {
-                SCOPED_TRACE(testing::Message() << keyBytes << "-byte key, " << bufferCount << " buffers of "
-                                                << blockCount << " blocks");
+                SCOPED_TRACE(testing::Message()
+                             << keyBytes << "-byte key, " << bufferCount << " buffers of " << blockCount << " blocks");
                 std::vector<Bytes> plain;
                 std::vector<Bytes> expected;
                 std::vector<Bytes> work;

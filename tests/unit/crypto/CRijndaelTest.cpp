@@ -30,13 +30,9 @@ Bytes RandomBytes(std::mt19937& random, std::size_t size) {
     return bytes;
 }
 
-std::int32_t KeyCode(const Bytes& key) {
-    return static_cast<std::int32_t>(key.size() / 8) - 2;
-}
+std::int32_t KeyCode(const Bytes& key) { return static_cast<std::int32_t>(key.size() / 8) - 2; }
 
-std::int32_t Bits(const Bytes& bytes) {
-    return static_cast<std::int32_t>(8 * bytes.size());
-}
+std::int32_t Bits(const Bytes& bytes) { return static_cast<std::int32_t>(8 * bytes.size()); }
 
 struct ReturnCase {
     const char* name;
@@ -88,7 +84,8 @@ TEST_P(CRijndaelReturnTest, ReturnsTheDocumentedValueAndTouchesOnlyWhatItProcess
     Bytes output(kChunkBytes + 16, 0xEE);
     const std::uint8_t* in = c.withInput ? input.data() : nullptr;
     std::uint8_t* out = c.withOutput ? output.data() : nullptr;
-    const std::int32_t result = c.decryptCall ? cipher.DecryptBlocks(in, c.bits, out) : cipher.EncryptBlocks(in, c.bits, out);
+    const std::int32_t result =
+        c.decryptCall ? cipher.DecryptBlocks(in, c.bits, out) : cipher.EncryptBlocks(in, c.bits, out);
     EXPECT_EQ(result, c.expectedResult);
 
     const std::size_t written = result > 0 ? static_cast<std::size_t>(result / 8) : 0;
@@ -102,7 +99,9 @@ TEST_P(CRijndaelReturnTest, ReturnsTheDocumentedValueAndTouchesOnlyWhatItProcess
 INSTANTIATE_TEST_SUITE_P(Table, CRijndaelReturnTest, testing::ValuesIn(kReturnCases),
                          [](const testing::TestParamInfo<ReturnCase>& info) {
                              std::string name = info.param.name;
-                             std::replace_if(name.begin(), name.end(), [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
+                             std::replace_if(
+                                 name.begin(), name.end(),
+                                 [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); }, '_');
                              return name;
                          });
 

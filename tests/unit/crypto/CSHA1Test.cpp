@@ -21,8 +21,7 @@ using Bytes = std::vector<std::uint8_t>;
 class StandardStartSha1 : public CSHA1 {
 public:
     void RestartAtStandardValues() {
-        static constexpr std::uint32_t kStandardStart[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476,
-                                                             0xC3D2E1F0};
+        static constexpr std::uint32_t kStandardStart[5] = {0x67452301, 0xEFCDAB89, 0x98BADCFE, 0x10325476, 0xC3D2E1F0};
         Restart();
         SetChainingValue(kStandardStart);
     }
@@ -136,7 +135,8 @@ TEST(CSHA1Test, AnySplitIntoAddCallsGivesTheSameDigest) {
     for (int trial = 0; trial < 50; ++trial) {
         CSHA1 pieces;
         for (std::size_t offset = 0; offset < message.size();) {
-            const std::uint32_t size = std::min<std::uint32_t>(random() % 150, static_cast<std::uint32_t>(message.size() - offset));
+            const std::uint32_t size =
+                std::min<std::uint32_t>(random() % 150, static_cast<std::uint32_t>(message.size() - offset));
             pieces.Add(message.data() + offset, size);
             offset += size;
         }

@@ -32,9 +32,7 @@ int HexDigit(char c) {
 
 }  // namespace
 
-bool VectorRecord::Has(const std::string& key) const {
-    return fields.count(key) != 0;
-}
+bool VectorRecord::Has(const std::string& key) const { return fields.count(key) != 0; }
 
 const std::string& VectorRecord::Text(const std::string& key) const {
     static const std::string kMissing;
@@ -46,13 +44,9 @@ const std::string& VectorRecord::Text(const std::string& key) const {
     return found->second;
 }
 
-std::vector<std::uint8_t> VectorRecord::Bytes(const std::string& key) const {
-    return HexBytes(Text(key));
-}
+std::vector<std::uint8_t> VectorRecord::Bytes(const std::string& key) const { return HexBytes(Text(key)); }
 
-std::uint64_t VectorRecord::Number(const std::string& key) const {
-    return std::stoull(Text(key));
-}
+std::uint64_t VectorRecord::Number(const std::string& key) const { return std::stoull(Text(key)); }
 
 std::vector<VectorRecord> ReadVectorFile(const std::string& fileName) {
     const std::string path = std::string(ZELVAR_CRYPTO_VECTOR_DIR) + "/" + fileName;

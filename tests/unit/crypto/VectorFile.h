@@ -17,7 +17,7 @@ struct VectorRecord {
     // The value of key; an empty string (and a test failure) when the record lacks it.
     const std::string& Text(const std::string& key) const;
     std::vector<std::uint8_t> Bytes(const std::string& key) const;  // the value read as hex
-    std::uint64_t Number(const std::string& key) const;              // the value read as decimal
+    std::uint64_t Number(const std::string& key) const;             // the value read as decimal
 };
 
 // All records of vectors/<fileName>, in file order. Lines starting with "#" are comments. A file

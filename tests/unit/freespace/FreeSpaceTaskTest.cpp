@@ -53,8 +53,8 @@ struct FreeSpaceRun {
     TForm1& Main() { return *static_cast<TForm1*>(f.application->MainForm()); }
     TForm5& Dialog() { return static_cast<TForm5&>(*Main().Form5); }
     Shown Snapshot() {
-        return {Dialog().Label1->Caption(), Dialog().Memo2->Text(), Dialog().Label8->Caption(),
-                f.application->Title(), Dialog().ProgressBar1->Position()};
+        return {Dialog().Label1->Caption(), Dialog().Memo2->Text(), Dialog().Label8->Caption(), f.application->Title(),
+                Dialog().ProgressBar1->Position()};
     }
     bool Called(const std::string& prefix) {
         return std::any_of(Engine().calls.begin(), Engine().calls.end(),
@@ -88,14 +88,15 @@ TEST_F(FreeSpaceTaskTest, RestoreWarningAnswersAndTheSetting) {
         bool wipes;
     };
     const Case cases[] = {
-        {std::nullopt, os::kIdYes, true, "", true},  {"1", os::kIdNo, true, "0", true},
-        {"", os::kIdCancel, true, "", false},        {"0", os::kIdCancel, false, "0", true},
+        {std::nullopt, os::kIdYes, true, "", true}, {"1", os::kIdNo, true, "0", true},
+        {"", os::kIdCancel, true, "", false},       {"0", os::kIdCancel, false, "0", true},
         {"00", os::kIdYes, true, "00", true},
     };
     for (const Case& c : cases) {
         FreeSpaceRun run;
         StartupFixture& fixture = run.f;
-        if (c.stored) fixture.system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, kShowRestoreWarning, *c.stored);
+        if (c.stored)
+            fixture.system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, kShowRestoreWarning, *c.stored);
         fixture.system.QueueAnswer(c.answer);
         run.Start("D:\\");
         ASSERT_TRUE(fixture.form);
@@ -208,9 +209,9 @@ TEST_F(FreeSpaceTaskTest, ProgressFollowsTheDriveLetterInUpperCase) {
 }
 
 TEST_F(FreeSpaceTaskTest, CancelByButtonEnterOrEscapeStopsWithoutAfterWorkAction) {
-    const std::function<void(TForm5&)> cancels[] = {
-        [](TForm5& d) { d.Button1->Click(); }, [](TForm5& d) { d.DialogKey(ui::kKeyEnter); },
-        [](TForm5& d) { d.DialogKey(ui::kKeyEscape); }};
+    const std::function<void(TForm5&)> cancels[] = {[](TForm5& d) { d.Button1->Click(); },
+                                                    [](TForm5& d) { d.DialogKey(ui::kKeyEnter); },
+                                                    [](TForm5& d) { d.DialogKey(ui::kKeyEscape); }};
     for (const auto& cancel : cancels) {
         FreeSpaceRun test;
         test.Polls(6);

@@ -14,14 +14,14 @@ TEST(FreeSpacePercentTest, ShareOfTheStartingFreeSpaceUsedUp) {
         int percent;
     };
     const Case cases[] = {
-        {10 * kGb, 9 * kGb, 10},             // the usual case
-        {10 * kGb, 10 * kGb - 1, 0},         // cut toward zero
-        {10 * kGb, 0, 100},                  // all filled
-        {10 * kGb, 11 * kGb, 0},             // free space grew: negative share shown as 0
-        {-1, 5 * kGb, 100},                  // the drive names nothing
-        {0, 0, 100},                         // a full drive at the start
-        {10 * kGb, -1, 100},                 // the query failed during the job
-        {INT64_MAX, INT64_MAX / 2, 50},      // no overflow on huge drives
+        {10 * kGb, 9 * kGb, 10},         // the usual case
+        {10 * kGb, 10 * kGb - 1, 0},     // cut toward zero
+        {10 * kGb, 0, 100},              // all filled
+        {10 * kGb, 11 * kGb, 0},         // free space grew: negative share shown as 0
+        {-1, 5 * kGb, 100},              // the drive names nothing
+        {0, 0, 100},                     // a full drive at the start
+        {10 * kGb, -1, 100},             // the query failed during the job
+        {INT64_MAX, INT64_MAX / 2, 50},  // no overflow on huge drives
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FreeSpacePercent(c.initial, c.current), c.percent) << c.initial << " " << c.current;

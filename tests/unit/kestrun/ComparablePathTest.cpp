@@ -18,7 +18,10 @@ TEST(ComparablePath, SpellingsOfOneFolderMeet) {
         {R"(K:\..\..\prog)", R"(K:\PROG)"},
         {"K:", "K:"},
         {R"(K:\)", "K:"},
-        {"K:\\Gr\xFC\xDF" "e\\\xE9t\xE9", "K:\\GR\xDC\xDF" "E\\\xC9T\xC9"},
+        {"K:\\Gr\xFC\xDF"
+         "e\\\xE9t\xE9",
+         "K:\\GR\xDC\xDF"
+         "E\\\xC9T\xC9"},
         {R"(\\?\K:\prog)", R"(K:\PROG)"},
         {R"(\\.\k:\prog)", R"(K:\PROG)"},
         {R"(\\server\share\x)", R"(\\SERVER\SHARE\X)"},

@@ -42,7 +42,10 @@ struct ParseCase {
 
 TEST(ParseUpdateCommand, FieldsAndTheirEndRules) {
     const ParseCase cases[] = {
-        {R"(C:\Temp\upd;C:\Programme\App;a.exe;b.dll;)", true, R"(C:\Temp\upd)", R"(C:\Programme\App)",
+        {R"(C:\Temp\upd;C:\Programme\App;a.exe;b.dll;)",
+         true,
+         R"(C:\Temp\upd)",
+         R"(C:\Programme\App)",
          {"a.exe", "b.dll"}},
         // The last name has no closing ";": every name but that one.
         {R"(C:\u;C:\p;a.exe;b.dll)", true, R"(C:\u)", R"(C:\p)", {"a.exe"}},
@@ -57,7 +60,10 @@ TEST(ParseUpdateCommand, FieldsAndTheirEndRules) {
         {";;", true, "", "", {}},
         {R"(C:\u;C:\p;;b.dll;)", true, R"(C:\u)", R"(C:\p)", {"", "b.dll"}},
         // No quoting, no escaping: blanks and double quotes belong to the field.
-        {R"("C:\Temp\n eu\";  C:\P A ; a b.exe ;"q.dll";)", true, R"("C:\Temp\n eu\")", R"(  C:\P A )",
+        {R"("C:\Temp\n eu\";  C:\P A ; a b.exe ;"q.dll";)",
+         true,
+         R"("C:\Temp\n eu\")",
+         R"(  C:\P A )",
          {" a b.exe ", "\"q.dll\""}},
         // A trailing backslash on the source folder is kept as it stands.
         {R"(C:\Temp\upd\;C:\p;a.exe;)", true, R"(C:\Temp\upd\)", R"(C:\p)", {"a.exe"}},

@@ -18,17 +18,10 @@ TEST(HasSkipWord, AnyCaseAnywhereInThePath) {
         const char* path;
         bool skipped;
     } cases[] = {
-        {R"(C:\u\setup.exe)", true},
-        {R"(C:\u\Hinweis.txt)", true},
-        {R"(C:\u\readme-info.txt)", true},
-        {R"(C:\u\MySeTuP2.dll)", true},
-        {R"(C:\Setup\a.exe)", true},  // the folder counts as well
-        {R"(C:\Informatik\neu\a.exe)", true},
-        {R"(C:\u\HINWEISE\a.exe)", true},
-        {R"(C:\u\a.exe)", false},
-        {R"(C:\u\set-up.exe)", false},
-        {R"(C:\u\inf.o)", false},
-        {R"(C:\u\Hinweiß.txt)", false},
+        {R"(C:\u\setup.exe)", true},          {R"(C:\u\Hinweis.txt)", true},    {R"(C:\u\readme-info.txt)", true},
+        {R"(C:\u\MySeTuP2.dll)", true},       {R"(C:\Setup\a.exe)", true},  // the folder counts as well
+        {R"(C:\Informatik\neu\a.exe)", true}, {R"(C:\u\HINWEISE\a.exe)", true}, {R"(C:\u\a.exe)", false},
+        {R"(C:\u\set-up.exe)", false},        {R"(C:\u\inf.o)", false},         {R"(C:\u\Hinweiß.txt)", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(HasSkipWord(c.path), c.skipped) << c.path;

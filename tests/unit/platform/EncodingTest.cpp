@@ -14,10 +14,9 @@ struct NameCase {
 
 // Everyday European names, scripts the code page cannot spell, and look-alike separators.
 const NameCase kNames[] = {
-    {u8"Bericht.txt", true},   {u8"Müll äöüß.doc", true}, {u8"€ und Œuvre", true},
-    {u8"Łódź.docx", false},    {u8"Dvořák", false},       {u8"İstanbul", false},
-    {u8"Привет.txt", false},   {u8"报告.txt", false},     {u8"😀 Foto.jpg", false},
-    {u8"..＼keep", false},     {u8"a／b", false},
+    {u8"Bericht.txt", true}, {u8"Müll äöüß.doc", true}, {u8"€ und Œuvre", true}, {u8"Łódź.docx", false},
+    {u8"Dvořák", false},     {u8"İstanbul", false},     {u8"Привет.txt", false}, {u8"报告.txt", false},
+    {u8"😀 Foto.jpg", false}, {u8"..＼keep", false},     {u8"a／b", false},
 };
 
 TEST(EncodingTest, Utf16RoundTripKeepsEveryName) {
@@ -65,9 +64,8 @@ TEST(EncodingTest, UpperCaseFoldsTheNamesWindowsFolds) {
         const char8_t* lower;
         const char8_t* upper;
     } cases[] = {
-        {u8"bericht.txt", u8"BERICHT.TXT"}, {u8"müll", u8"MÜLL"},     {u8"łódź", u8"ŁÓDŹ"},
-        {u8"dvořák", u8"DVOŘÁK"},           {u8"привет", u8"ПРИВЕТ"}, {u8"报告", u8"报告"},
-        {u8"ÿ", u8"Ÿ"},
+        {u8"bericht.txt", u8"BERICHT.TXT"}, {u8"müll", u8"MÜLL"}, {u8"łódź", u8"ŁÓDŹ"}, {u8"dvořák", u8"DVOŘÁK"},
+        {u8"привет", u8"ПРИВЕТ"},           {u8"报告", u8"报告"}, {u8"ÿ", u8"Ÿ"},
     };
     for (const auto& c : cases) EXPECT_EQ(text::UpperUtf8(U8(c.lower)), U8(c.upper)) << U8(c.lower);
 }

@@ -36,8 +36,8 @@ protected:
 
 TEST_F(FakeOsFilesTest, PathsIgnoreCaseSlashesAndTrailingBackslash) {
     fake.AddFile("C:\\Daten\\Brief.txt", "x");
-    for (const char* path : {"C:\\Daten\\Brief.txt", "c:\\DATEN\\brief.TXT", "C:/Daten/Brief.txt",
-                             "C:\\Daten\\.\\Sub\\..\\Brief.txt"}) {
+    for (const char* path :
+         {"C:\\Daten\\Brief.txt", "c:\\DATEN\\brief.TXT", "C:/Daten/Brief.txt", "C:\\Daten\\.\\Sub\\..\\Brief.txt"}) {
         EXPECT_EQ(system.GetAttributes(path), kAttrArchive) << path;
     }
     for (const char* path : {"C:\\Daten", "C:\\Daten\\", "c:\\daten\\\\"}) {
@@ -134,7 +134,8 @@ TEST_F(FakeOsFilesTest, RefusesWhatWindowsRefuses) {
         {"rmdir not empty", [](Os& s) { return s.RemoveDirectory("C:\\Full"); }, WinError::kDirNotEmpty},
         {"rmdir a file", [](Os& s) { return s.RemoveDirectory("C:\\a.txt"); }, WinError::kDirectory},
         {"rmdir a root", [](Os& s) { return s.RemoveDirectory("C:\\"); }, WinError::kAccessDenied},
-        {"copy onto existing", [](Os& s) { return s.CopyFile("C:\\a.txt", "C:\\ro.txt", true); }, WinError::kFileExists},
+        {"copy onto existing", [](Os& s) { return s.CopyFile("C:\\a.txt", "C:\\ro.txt", true); },
+         WinError::kFileExists},
         {"copy onto read-only", [](Os& s) { return s.CopyFile("C:\\a.txt", "C:\\ro.txt", false); },
          WinError::kAccessDenied},
         {"move onto existing", [](Os& s) { return s.MoveFile("C:\\a.txt", "C:\\ro.txt"); }, WinError::kAlreadyExists},

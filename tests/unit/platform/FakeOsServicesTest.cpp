@@ -9,9 +9,7 @@ namespace {
 constexpr auto kHkcu = RegRoot::CurrentUser;
 constexpr auto kHklm = RegRoot::LocalMachine;
 
-int Twice(int x) {
-    return 2 * x;
-}
+int Twice(int x) { return 2 * x; }
 
 TEST(FakeOsRegistryTest, KeysAndValuesIgnoreCaseAndKeepTheirType) {
     FakeOs fake;
@@ -43,7 +41,8 @@ TEST(FakeOsRegistryTest, SubkeysComeSortedAndAFailedKeyCannotBeOpened) {
     FakeOs fake;
     Os& system = fake;
     const std::string profiles = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList";
-    for (const char* sid : {"S-1-5-21-9", "S-1-5-18", "s-1-5-20", "S-1-5-19"}) fake.AddRegKey(kHklm, profiles + "\\" + sid);
+    for (const char* sid : {"S-1-5-21-9", "S-1-5-18", "s-1-5-20", "S-1-5-19"})
+        fake.AddRegKey(kHklm, profiles + "\\" + sid);
     EXPECT_EQ(system.RegSubkeys(kHklm, profiles),
               (std::vector<std::string>{"S-1-5-18", "S-1-5-19", "s-1-5-20", "S-1-5-21-9"}));
     EXPECT_FALSE(system.RegSubkeys(kHklm, profiles + "\\Missing"));
@@ -72,8 +71,7 @@ TEST(FakeOsMessageBoxTest, AnswersComeFromTheQueueThenTheStyleDefault) {
     FakeOs fake;
     Os& system = fake;
     fake.QueueAnswer(kIdNo);
-    EXPECT_EQ(system.MessageBoxEx(7, "Wirklich?", "Orvanta", kMbYesNo | kMbIconWarning | kMbSystemModal, 0x407),
-              kIdNo);
+    EXPECT_EQ(system.MessageBoxEx(7, "Wirklich?", "Orvanta", kMbYesNo | kMbIconWarning | kMbSystemModal, 0x407), kIdNo);
     EXPECT_EQ(system.MessageBoxEx(7, "Noch einmal?", "Orvanta", kMbYesNoCancel, 0x407), kIdYes);
     EXPECT_EQ(system.MessageBox(0, "Fertig", "Hinweis  ", kMbOk), kIdOk);
     fake.SetDefaultAnswer(kIdCancel);

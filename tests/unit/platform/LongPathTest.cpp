@@ -13,11 +13,20 @@ TEST(LongPathTest, ClassifiesEveryFormWindowsKnows) {
         const char* path;
         PathKind kind;
     } cases[] = {
-        {"", PathKind::Relative},           {"a\\b", PathKind::Relative},      {".", PathKind::Relative},
-        {"..\\x", PathKind::Relative},      {"C:", PathKind::DriveRelative},   {"c:a\\b", PathKind::DriveRelative},
-        {"\\a", PathKind::Rooted},          {"/a", PathKind::Rooted},          {"C:\\", PathKind::DriveAbsolute},
-        {"C:/a", PathKind::DriveAbsolute},  {"\\\\srv\\share", PathKind::Unc}, {"//srv/share/a", PathKind::Unc},
-        {"\\\\?\\C:\\a", PathKind::Extended}, {"\\\\.\\PhysicalDrive0", PathKind::Extended},
+        {"", PathKind::Relative},
+        {"a\\b", PathKind::Relative},
+        {".", PathKind::Relative},
+        {"..\\x", PathKind::Relative},
+        {"C:", PathKind::DriveRelative},
+        {"c:a\\b", PathKind::DriveRelative},
+        {"\\a", PathKind::Rooted},
+        {"/a", PathKind::Rooted},
+        {"C:\\", PathKind::DriveAbsolute},
+        {"C:/a", PathKind::DriveAbsolute},
+        {"\\\\srv\\share", PathKind::Unc},
+        {"//srv/share/a", PathKind::Unc},
+        {"\\\\?\\C:\\a", PathKind::Extended},
+        {"\\\\.\\PhysicalDrive0", PathKind::Extended},
         {"\\??\\C:\\a", PathKind::Extended},
     };
     for (const auto& c : cases) EXPECT_EQ(ClassifyPath(c.path), c.kind) << c.path;
@@ -35,9 +44,9 @@ TEST(LongPathTest, NormalisesFullyQualifiedPathsAndKeepsNamesExact) {
         {"C:\\a\\..\\..\\..\\b", "C:\\b"},  // never above the root
         {"C:\\a\\.", "C:\\a"},
         {"C:\\a\\..", "C:\\"},
-        {"C:\\name.", "C:\\name."},          // trailing dots and blanks are part of the name
+        {"C:\\name.", "C:\\name."},  // trailing dots and blanks are part of the name
         {"C:\\name. \\x ", "C:\\name. \\x "},
-        {"C:\\...\\x", "C:\\...\\x"},        // three dots are a name
+        {"C:\\...\\x", "C:\\...\\x"},  // three dots are a name
         {"\\\\srv\\share", "\\\\srv\\share"},
         {"\\\\srv\\\\share\\a\\..\\..\\b", "\\\\srv\\share\\b"},  // never above the share
         {"//srv/share/", "\\\\srv\\share\\"},
@@ -57,7 +66,7 @@ TEST(LongPathTest, ExtendedFormIsPrefixedOnlyForFullyQualifiedPaths) {
         {"d:/x/", "\\\\?\\D:\\x\\"},
         {"\\\\srv\\share\\a", "\\\\?\\UNC\\srv\\share\\a"},
         {"\\\\?\\C:\\a\\..\\b", "\\\\?\\C:\\a\\..\\b"},  // already extended: as given
-        {"a\\..\\b", "a\\..\\b"},                          // relative: left to the system
+        {"a\\..\\b", "a\\..\\b"},                        // relative: left to the system
         {"C:a", "C:a"},
         {"\\a", "\\a"},
         {"HHCTRL.OCX", "HHCTRL.OCX"},

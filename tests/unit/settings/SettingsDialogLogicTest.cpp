@@ -11,8 +11,8 @@ TEST(SettingsDialogLogicTest, StoredMaskGivesTheBoxes) {
         const char* stored;
         std::array<bool, 3> boxes;
     } cases[] = {
-        {"", {true, true, true}},   {"111", {true, true, true}}, {"1", {true, false, false}},
-        {"11", {true, true, false}}, {"010", {false, true, false}}, {"abc", {false, false, false}},
+        {"", {true, true, true}},       {"111", {true, true, true}},   {"1", {true, false, false}},
+        {"11", {true, true, false}},    {"010", {false, true, false}}, {"abc", {false, false, false}},
         {"0011", {false, false, true}},
     };
     for (const auto& c : cases) EXPECT_EQ(MaskBoxes(c.stored), c.boxes) << '"' << c.stored << '"';

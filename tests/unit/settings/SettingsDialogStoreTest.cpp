@@ -1,4 +1,5 @@
-// What the settings dialog stores: "Übernehmen", OK with its order and its effect on the main form, and closing without OK.
+// What the settings dialog stores: "Übernehmen", OK with its order and its effect on the main form, and closing without
+// OK.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

@@ -257,9 +257,8 @@ TEST_F(SettingsDialogTest, DeleteLogShredsTheStoredFileOnlyWhenItExists) {
         });
         const std::string context = std::to_string(form->LogShredContext);
         if (exists) {
-            EXPECT_THAT(testing_support::Engine().calls,
-                        testing::Contains("AddDelItemW_ " + context + " " + logFile + " " +
-                                          std::to_string(logFile.size() + 1)));
+            EXPECT_THAT(testing_support::Engine().calls, testing::Contains("AddDelItemW_ " + context + " " + logFile +
+                                                                           " " + std::to_string(logFile.size() + 1)));
             EXPECT_FALSE(system.FileExists(logFile));
         } else {
             EXPECT_THAT(testing_support::Engine().calls, IsEmpty());
@@ -317,8 +316,8 @@ TEST_F(SettingsDialogTest, HelpShowsTheTopicOfThePageInFront) {
             d.Label9->Click();
         }
     });
-    EXPECT_THAT(helpTopics, ElementsAre("wipefreespace.htm", "wipefreespace.htm", "fast.htm", "fast.htm", "fast.htm",
-                                        "fast.htm"));
+    EXPECT_THAT(helpTopics,
+                ElementsAre("wipefreespace.htm", "wipefreespace.htm", "fast.htm", "fast.htm", "fast.htm", "fast.htm"));
     ASSERT_FALSE(helpFiles.empty());
     EXPECT_THAT(helpFiles.front(), HasSubstr("OrvantaHilfedatei.chm"));
 }

@@ -62,8 +62,8 @@ TEST_F(RecycleBinJobTest, CancelLeavesTheBinsToTheUser) {
 
 struct LayoutCase {
     const char* name;
-    std::vector<std::string> present;   // files put on the drives
-    std::vector<std::string> files;     // what the job must collect, in order
+    std::vector<std::string> present;  // files put on the drives
+    std::vector<std::string> files;    // what the job must collect, in order
     std::vector<std::string> folders;
 };
 
@@ -87,18 +87,16 @@ TEST_P(RecycleBinLayoutTest, CollectsEveryItemAndRecordOfTheUsersBins) {
 INSTANTIATE_TEST_SUITE_P(
     Layouts, RecycleBinLayoutTest,
     testing::Values(
-        LayoutCase{"only the current layout",
-                   {"C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RAB12.docx", "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$IAB12.docx",
-                    "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\desktop.ini",
-                    "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34\\Info.txt",
-                    "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34\\Unter\\b.txt",
-                    "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$ICD34",
-                    "C:\\$Recycle.Bin\\S-1-5-21-7-9999\\$RFremd.doc"},
-                   {"C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$IAB12.docx", "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$ICD34",
-                    "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RAB12.docx",
-                    "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34\\Info.txt",
-                    "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34\\Unter\\b.txt"},
-                   {"C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34", "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34\\Unter"}},
+        LayoutCase{
+            "only the current layout",
+            {"C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RAB12.docx", "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$IAB12.docx",
+             "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\desktop.ini", "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34\\Info.txt",
+             "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34\\Unter\\b.txt", "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$ICD34",
+             "C:\\$Recycle.Bin\\S-1-5-21-7-9999\\$RFremd.doc"},
+            {"C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$IAB12.docx", "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$ICD34",
+             "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RAB12.docx", "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34\\Info.txt",
+             "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34\\Unter\\b.txt"},
+            {"C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34", "C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RCD34\\Unter"}},
         LayoutCase{"only the older NTFS layout",
                    {"C:\\RECYCLER\\S-1-5-21-7-1000\\Dc1.doc", "C:\\RECYCLER\\S-1-5-21-7-1000\\INFO2"},
                    {"C:\\RECYCLER\\S-1-5-21-7-1000\\Dc1.doc"},

@@ -108,14 +108,15 @@ TEST_F(ShredJobTest, WhatSurvivesWhatTheEngineListsAndWhatCannotBeResolvedAreFai
 
     EXPECT_THAT(outcome.deletedFiles, ElementsAre("C:\\gone.txt"));
     EXPECT_THAT(outcome.deletedFolders, ElementsAre("C:\\Leer"));
-    EXPECT_THAT(outcome.failures, ElementsAre("C:\\Ordner\\unlesbar.txt", "C:\\Ordner\\weg.txt", "C:\\bleibt.txt",
-                                              "C:\\Ordner\\Sub2"));
+    EXPECT_THAT(outcome.failures,
+                ElementsAre("C:\\Ordner\\unlesbar.txt", "C:\\Ordner\\weg.txt", "C:\\bleibt.txt", "C:\\Ordner\\Sub2"));
 }
 
 TEST_F(ShredJobTest, LogFileThatCannotBeWrittenCompletelyIsAFailure) {
     StringList lines = {"Zeile"};
     EXPECT_EQ(WriteLogFile(system, "C:\\log.txt", false, lines), 0);
-    EXPECT_EQ(*system.FileContent("C:\\log.txt"), "Zeile\r\n<---------------------------------------------------->\r\n\r\n");
+    EXPECT_EQ(*system.FileContent("C:\\log.txt"),
+              "Zeile\r\n<---------------------------------------------------->\r\n\r\n");
     EXPECT_EQ(WriteLogFile(system, "Q:\\fehlt\\log.txt", false, lines), -1);
 }
 

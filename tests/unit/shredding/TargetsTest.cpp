@@ -190,9 +190,16 @@ TEST(TargetsPathTest, WorkingPathsAndContainment) {
         const char* named;
         const char* working;  // "" = refused
     } cases[] = {
-        {"C:\\a\\.\\b", "C:\\a\\b"},  {"c:/a/b/", "C:\\a\\b\\"},  {"C:\\a\\..\\..", ""},
-        {"\\\\srv\\share\\x", "\\\\srv\\share\\x"}, {"\\\\srv\\\\share", "\\\\srv\\share"},
-        {"\\\\srv", ""}, {"\\\\srv\\share\\..", ""}, {"\\\\?\\C:\\x", "C:\\x"}, {"M:", ""}, {"\\x", ""},
+        {"C:\\a\\.\\b", "C:\\a\\b"},
+        {"c:/a/b/", "C:\\a\\b\\"},
+        {"C:\\a\\..\\..", ""},
+        {"\\\\srv\\share\\x", "\\\\srv\\share\\x"},
+        {"\\\\srv\\\\share", "\\\\srv\\share"},
+        {"\\\\srv", ""},
+        {"\\\\srv\\share\\..", ""},
+        {"\\\\?\\C:\\x", "C:\\x"},
+        {"M:", ""},
+        {"\\x", ""},
     };
     for (const auto& c : cases) {
         const std::optional<std::string> working = WorkingPath(c.named);
@@ -226,20 +233,25 @@ TEST_P(SentenceTest, NamesWhatWillBeDestroyed) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SentenceTest,
     testing::Values(
-        SentenceCase{{"C:\\RECYCLED"}, 0,
+        SentenceCase{{"C:\\RECYCLED"},
+                     0,
                      "Wollen Sie den Inhalt der Papierkorbs auf Laufwerk  \"C:\" mit der Methode \"M\" wirklich "
                      "endgültig leeren?"},
-        SentenceCase{{"C:\\a.txt"}, 1,
+        SentenceCase{{"C:\\a.txt"},
+                     1,
                      "Sind Sie sicher, dass Sie die Datei  \"C:\\a.txt\" mit der Methode \"M\" endgültig löschen "
                      "wollen?"},
-        SentenceCase{{"C:\\Ordner\\"}, 1,
+        SentenceCase{{"C:\\Ordner\\"},
+                     1,
                      "Sind Sie sicher, dass Sie den Ordner  \"C:\\Ordner\\\" mit der Methode \"M\" endgültig "
                      "löschen wollen?"},
-        SentenceCase{{"C:\\"}, 9,
+        SentenceCase{{"C:\\"},
+                     9,
                      "Sind Sie sicher, dass Sie das Laufwerk  \"C:\\\" mit der Methode \"M\" endgültig leeren "
                      "wollen?"},
         SentenceCase{{"C:\\fehlt"}, 0, "Objekte können nicht gelöscht werden"},
-        SentenceCase{{"C:\\a.txt", "C:\\Ordner"}, 22,
+        SentenceCase{{"C:\\a.txt", "C:\\Ordner"},
+                     22,
                      "Sind Sie sicher, dass Sie die ausgewählten 22 Objekte mit der Methode \"M\" endgültig "
                      "löschen wollen?"},
         // Nothing collected: nothing can be deleted, whatever was named.
@@ -252,10 +264,12 @@ INSTANTIATE_TEST_SUITE_P(
         SentenceCase{{"C:Ordner"}, 0, "Objekte können nicht gelöscht werden"},
         SentenceCase{{"Ordner"}, 0, "Objekte können nicht gelöscht werden"},
         // "C:\." is the drive root, not a folder; ".." is resolved before anything is tested.
-        SentenceCase{{"C:\\."}, 9,
+        SentenceCase{{"C:\\."},
+                     9,
                      "Sind Sie sicher, dass Sie das Laufwerk  \"C:\\\" mit der Methode \"M\" endgültig leeren "
                      "wollen?"},
-        SentenceCase{{"C:\\Ordner\\..\\a.txt"}, 1,
+        SentenceCase{{"C:\\Ordner\\..\\a.txt"},
+                     1,
                      "Sind Sie sicher, dass Sie die Datei  \"C:\\a.txt\" mit der Methode \"M\" endgültig löschen "
                      "wollen?"},
         SentenceCase{{"C:\\RecycledFotos"}, 0, "Objekte können nicht gelöscht werden"}));

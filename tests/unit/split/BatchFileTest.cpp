@@ -30,7 +30,8 @@ TEST(BatchFileTest, HasSeventeenLinesByteForByte) {
         std::string file;
         std::string copyLine;
     } cases[] = {
-        {{"video.001", "video.002", "video.003"}, "video.avi",
+        {{"video.001", "video.002", "video.003"},
+         "video.avi",
          "copy /b \"video.001\"+\"video.002\"+\"video.003\"  \"video.avi\"\r\n"},
         {{"eins.001"}, "eins.bin", "copy /b \"eins.001\"  \"eins.bin\"\r\n"},
         {{"a+b.001", "a+b.002"}, "a+b.txt", "copy /b \"a+b.001\"+\"a+b.002\"  \"a+b.txt\"\r\n"},

@@ -71,12 +71,15 @@ TEST_F(JoinFileJobTest, BrokenSetsFailWithoutWritingAnything) {
         {"count lower than the pieces",
          [](os::FakeOs& s) { s.AddFile("C:\\p\\video.split", FormatDescription("video.avi", 25, 2)); }, "Größe"},
         {"count higher than the pieces",
-         [](os::FakeOs& s) { s.AddFile("C:\\p\\video.split", FormatDescription("video.avi", 25, 4)); }, "video.004 fehlt"},
+         [](os::FakeOs& s) { s.AddFile("C:\\p\\video.split", FormatDescription("video.avi", 25, 4)); },
+         "video.004 fehlt"},
         {"a piece shortened", [](os::FakeOs& s) { s.AddFile("C:\\p\\video.002", "123456789"); }, "Größe"},
         {"a piece missing", [](os::FakeOs& s) { (void)s.DeleteFile("C:\\p\\video.002"); }, "video.002 fehlt"},
         {"size not a number",
          [](os::FakeOs& s) {
-             s.AddFile("C:\\p\\video.split", "x\r\n\r\nDateiname: video.avi\r\nGr\xF6\xDF" "e (bytes): 2x5\r\nAnzahl Dateien: 3");
+             s.AddFile("C:\\p\\video.split",
+                       "x\r\n\r\nDateiname: video.avi\r\nGr\xF6\xDF"
+                       "e (bytes): 2x5\r\nAnzahl Dateien: 3");
          },
          "keine Zahl"},
         {"a stream name",
@@ -85,10 +88,7 @@ TEST_F(JoinFileJobTest, BrokenSetsFailWithoutWritingAnything) {
         {"a drive-relative name",
          [](os::FakeOs& s) { s.AddFile("C:\\p\\video.split", FormatDescription("C:video.avi", 25, 3)); }, "ungültig"},
         {"the output is a piece",
-         [](os::FakeOs& s) {
-             s.AddFile("C:\\p\\video.split", FormatDescription("video.002", 25, 3));
-         },
-         "Teildatei"},
+         [](os::FakeOs& s) { s.AddFile("C:\\p\\video.split", FormatDescription("video.002", 25, 3)); }, "Teildatei"},
         {"the output is the description",
          [](os::FakeOs& s) { s.AddFile("C:\\p\\video.split", FormatDescription("video.split", 25, 3)); },
          "Split-Datei selbst"},

@@ -11,7 +11,8 @@ TEST(SplitDescriptionTest, IsWrittenByteForByte) {
         "von Orvanta generierte Split-Datei zum zusammensetzen der einzelnen Dateien\r\n"
         "\r\n"
         "Dateiname: video.avi\r\n"
-        "Gr\xF6\xDF" "e (bytes): 5000000000\r\n"
+        "Gr\xF6\xDF"
+        "e (bytes): 5000000000\r\n"
         "Anzahl Dateien: 7\r\n"
         "\r\n"
         "; WARNUNG: Datei nicht l\xF6schen oder \xE4ndern!";
@@ -41,15 +42,25 @@ TEST(SplitDescriptionTest, DamagedFilesAreRefusedWithAReason) {
         std::string bytes;
     } cases[] = {
         {"empty", ""},
-        {"no count line", head + "Gr\xF6\xDF" "e (bytes): 10"},
-        {"size not a number", head + "Gr\xF6\xDF" "e (bytes): zehn\r\nAnzahl Dateien: 1"},
-        {"size with a blank", head + "Gr\xF6\xDF" "e (bytes): 10 \r\nAnzahl Dateien: 1"},
-        {"size negative", head + "Gr\xF6\xDF" "e (bytes): -10\r\nAnzahl Dateien: 1"},
-        {"size beyond 64 bits", head + "Gr\xF6\xDF" "e (bytes): 99999999999999999999\r\nAnzahl Dateien: 1"},
-        {"count without digits", head + "Gr\xF6\xDF" "e (bytes): 10\r\nAnzahl Dateien: drei"},
-        {"count zero", head + "Gr\xF6\xDF" "e (bytes): 10\r\nAnzahl Dateien: 0"},
-        {"short count line", head + "Gr\xF6\xDF" "e (bytes): 10\r\nAnzahl"},
-        {"name too long", "x\r\n\r\nDateiname: " + std::string(260, 'n') + "\r\nGr\xF6\xDF" "e (bytes): 1\r\nAnzahl Dateien: 1"},
+        {"no count line", head + "Gr\xF6\xDF"
+                                 "e (bytes): 10"},
+        {"size not a number", head + "Gr\xF6\xDF"
+                                     "e (bytes): zehn\r\nAnzahl Dateien: 1"},
+        {"size with a blank", head + "Gr\xF6\xDF"
+                                     "e (bytes): 10 \r\nAnzahl Dateien: 1"},
+        {"size negative", head + "Gr\xF6\xDF"
+                                 "e (bytes): -10\r\nAnzahl Dateien: 1"},
+        {"size beyond 64 bits", head + "Gr\xF6\xDF"
+                                       "e (bytes): 99999999999999999999\r\nAnzahl Dateien: 1"},
+        {"count without digits", head + "Gr\xF6\xDF"
+                                        "e (bytes): 10\r\nAnzahl Dateien: drei"},
+        {"count zero", head + "Gr\xF6\xDF"
+                              "e (bytes): 10\r\nAnzahl Dateien: 0"},
+        {"short count line", head + "Gr\xF6\xDF"
+                                    "e (bytes): 10\r\nAnzahl"},
+        {"name too long", "x\r\n\r\nDateiname: " + std::string(260, 'n') +
+                              "\r\nGr\xF6\xDF"
+                              "e (bytes): 1\r\nAnzahl Dateien: 1"},
     };
     for (const auto& c : cases) {
         Description read;

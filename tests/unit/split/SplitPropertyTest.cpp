@@ -19,8 +19,8 @@ std::string RoundTrip(const std::string& content, std::int64_t pieceSize, bool& 
     split_test::RecordingView view;
     const bool cancel = false;
     SplitFileJob splitter(system, cancel, view);
-    const SplitOutcome split = splitter.Run({"C:\\in\\datei.bin", "C:\\in\\", pieceSize,
-                                             static_cast<std::int64_t>(content.size()), false, "", ""});
+    const SplitOutcome split = splitter.Run(
+        {"C:\\in\\datei.bin", "C:\\in\\", pieceSize, static_cast<std::int64_t>(content.size()), false, "", ""});
     JoinFileJob joiner(system, cancel, view);
     const JoinOutcome join = joiner.Run({"datei.split", "C:\\in\\", "C:\\out\\"});
     completed = split.status == JobStatus::Completed && join.status == JobStatus::Completed &&
@@ -40,7 +40,8 @@ TEST(SplitPropertyTest, JoinOfSplitIsTheIdentityAroundThePieceSize) {
         }
         for (const std::int64_t size : sizes) {
             if (size < 1 || size < piece || size > 3 * 1048577) continue;  // smaller files are not split
-            const std::string content = split_test::Pattern(static_cast<std::size_t>(size), static_cast<unsigned>(size));
+            const std::string content =
+                split_test::Pattern(static_cast<std::size_t>(size), static_cast<unsigned>(size));
             bool completed = false;
             EXPECT_EQ(RoundTrip(content, piece, completed), content) << "size " << size << " piece " << piece;
             EXPECT_TRUE(completed) << "size " << size << " piece " << piece;

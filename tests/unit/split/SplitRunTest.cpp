@@ -74,7 +74,15 @@ TEST_F(SplitRunTest, PiecesEndAtMultiplesOfThePieceSize) {
         {"empty by size", 0, Bytes("1"), {}, kTooSmall},
         {"empty by number", 0, Count(2), {}, kTooSmall},
         {"number 10/3", 10, Count(3), {4, 4, 2}, nullptr},
-        {"decimal comma in KB", 3000, [] { auto c = Bytes("1,5"); c.sizeEntry = 7; return c; }(), {1536, 1464}, nullptr},
+        {"decimal comma in KB",
+         3000,
+         [] {
+             auto c = Bytes("1,5");
+             c.sizeEntry = 7;
+             return c;
+         }(),
+         {1536, 1464},
+         nullptr},
         {"truncated to 0", 10, Bytes("0,4"), {}, kBadData},
         {"not a number", 10, Bytes("zehn"), {}, kBadData},
         {"negative", 10, Bytes("-3"), {}, kBadData},
@@ -153,7 +161,8 @@ TEST_F(SplitRunTest, BatchModeWritesTheBatchFileInsteadOfTheDescription) {
     const SplitRunResult result = RunOn({"C:\\d\\a b+c&d.txt"}, choices);
     EXPECT_FALSE(system.FileExists("C:\\ziel\\tief\\a b+c&d.split"));
     const std::string batch = system.FileContent("C:\\ziel\\tief\\a b+c&d.bat").value_or("");
-    EXPECT_TRUE(batch.ends_with("pause  \r\ncopy /b \"a b+c&d.001\"+\"a b+c&d.002\"+\"a b+c&d.003\"  \"a b+c&d.txt\"\r\n"));
+    EXPECT_TRUE(
+        batch.ends_with("pause  \r\ncopy /b \"a b+c&d.001\"+\"a b+c&d.002\"+\"a b+c&d.003\"  \"a b+c&d.txt\"\r\n"));
     EXPECT_EQ(Pieces("C:\\ziel\\tief\\", "a b+c&d").size(), 3u);
     EXPECT_EQ(result.toDestroy.size(), 1u);
 }
@@ -181,8 +190,8 @@ TEST_F(SplitRunTest, OnlyCompletedSplitsAreLeftToDestroy) {
     system.AddFile("C:\\d\\a.txt", Pattern(25));
     system.AddFile("C:\\d\\klein.txt", Pattern(5));
     system.AddFile("C:\\d\\c.txt", Pattern(30));
-    const SplitRunResult result = RunOn({"C:\\d\\a.txt", "C:\\d\\klein.txt", "C:\\d\\weg.txt", "C:\\d\\c.txt"},
-                                        Bytes("10"));
+    const SplitRunResult result =
+        RunOn({"C:\\d\\a.txt", "C:\\d\\klein.txt", "C:\\d\\weg.txt", "C:\\d\\c.txt"}, Bytes("10"));
     EXPECT_THAT(result.toDestroy, ElementsAre("C:\\d\\a.txt", "C:\\d\\c.txt"));
     EXPECT_THAT(Texts(), ElementsAre(kTooSmall, "Datei wurde nicht gefunden!"));
     EXPECT_THAT(SummaryText(result), testing::HasSubstr("Nicht gefunden: C:\\d\\weg.txt"));

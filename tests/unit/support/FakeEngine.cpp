@@ -37,8 +37,14 @@ void Finish(ZvContext context) {
     }
 }
 
-int32_t ZV_ENGINE_CALL Init() { Record("Init_"); return Result("Init_"); }
-int32_t ZV_ENGINE_CALL Close() { Record("Close_"); return 0; }
+int32_t ZV_ENGINE_CALL Init() {
+    Record("Init_");
+    return Result("Init_");
+}
+int32_t ZV_ENGINE_CALL Close() {
+    Record("Close_");
+    return 0;
+}
 
 int32_t ZV_ENGINE_CALL BuildEx(ZvContext* out, int32_t method, int32_t passes, int32_t flags) {
     Record("build_Ex " + std::to_string(method) + " " + std::to_string(passes) + " " + std::to_string(flags));
@@ -47,7 +53,10 @@ int32_t ZV_ENGINE_CALL BuildEx(ZvContext* out, int32_t method, int32_t passes, i
     return result;
 }
 
-int32_t ZV_ENGINE_CALL DestroyBuild(ZvContext c) { Record("destroybuild_ " + std::to_string(c)); return 0; }
+int32_t ZV_ENGINE_CALL DestroyBuild(ZvContext c) {
+    Record("destroybuild_ " + std::to_string(c));
+    return 0;
+}
 
 int32_t ZV_ENGINE_CALL SetDataAction(ZvContext c, int32_t action) {
     Record("setdataaction_ " + std::to_string(c) + " " + std::to_string(action));
@@ -55,7 +64,10 @@ int32_t ZV_ENGINE_CALL SetDataAction(ZvContext c, int32_t action) {
 }
 
 int32_t ZV_ENGINE_CALL Options(ZvContext, int32_t) { return 0; }
-int32_t ZV_ENGINE_CALL ShowFlags(ZvContext, int32_t* out) { if (out) *out = 0; return 0; }
+int32_t ZV_ENGINE_CALL ShowFlags(ZvContext, int32_t* out) {
+    if (out) *out = 0;
+    return 0;
+}
 
 int32_t ZV_ENGINE_CALL ClearItems(ZvContext c) {
     Record("ClearDelItemList_ " + std::to_string(c));
@@ -111,12 +123,30 @@ int32_t ZV_ENGINE_CALL CurrentItem(ZvContext, char* buffer, int32_t* capacity) {
     return 0;
 }
 
-int32_t ZV_ENGINE_CALL Percent(ZvContext, uint8_t* out) { if (out) *out = Shown().percent; return 0; }
-int32_t ZV_ENGINE_CALL Pass(ZvContext, uint32_t* out) { if (out) *out = Shown().pass; return 0; }
-int32_t ZV_ENGINE_CALL Passes(ZvContext, uint32_t* out) { if (out) *out = Shown().passes; return 0; }
-int32_t ZV_ENGINE_CALL SecondsLeft(ZvContext, uint32_t* out) { if (out) *out = Shown().secondsLeft; return 0; }
-int32_t ZV_ENGINE_CALL ByteZero(ZvContext, uint8_t* out) { if (out) *out = 0; return 0; }
-int32_t ZV_ENGINE_CALL U64Zero(ZvContext, uint64_t* out) { if (out) *out = 0; return 0; }
+int32_t ZV_ENGINE_CALL Percent(ZvContext, uint8_t* out) {
+    if (out) *out = Shown().percent;
+    return 0;
+}
+int32_t ZV_ENGINE_CALL Pass(ZvContext, uint32_t* out) {
+    if (out) *out = Shown().pass;
+    return 0;
+}
+int32_t ZV_ENGINE_CALL Passes(ZvContext, uint32_t* out) {
+    if (out) *out = Shown().passes;
+    return 0;
+}
+int32_t ZV_ENGINE_CALL SecondsLeft(ZvContext, uint32_t* out) {
+    if (out) *out = Shown().secondsLeft;
+    return 0;
+}
+int32_t ZV_ENGINE_CALL ByteZero(ZvContext, uint8_t* out) {
+    if (out) *out = 0;
+    return 0;
+}
+int32_t ZV_ENGINE_CALL U64Zero(ZvContext, uint64_t* out) {
+    if (out) *out = 0;
+    return 0;
+}
 std::string Utf8Of(const uint16_t* path, int32_t lengthPlus1) {
     std::u16string wide;
     for (int32_t i = 0; path && i + 1 < lengthPlus1 && path[i] != 0; ++i) wide += static_cast<char16_t>(path[i]);

@@ -24,7 +24,7 @@ struct EnginePoll {
 };
 
 struct FakeEngineState {
-    std::vector<std::string> calls;              // "build_Ex 3 3 7", "AddDelItem_ 2 C:\a.txt 9", ...
+    std::vector<std::string> calls;               // "build_Ex 3 3 7", "AddDelItem_ 2 C:\a.txt 9", ...
     std::map<std::string, std::int32_t> results;  // forced results by entry point name
     std::vector<EnginePoll> script;               // one entry per poll; the job ends after the last
     std::size_t nextPoll = 0;
@@ -32,8 +32,8 @@ struct FakeEngineState {
     ZvContext nextContext = 1;
     bool running = false;
     bool stopped = false;
-    os::FakeOs* files = nullptr;       // when set, finished jobs delete their items here
-    std::set<std::string> survivors;   // items the engine fails to destroy (upper-cased paths)
+    os::FakeOs* files = nullptr;           // when set, finished jobs delete their items here
+    std::set<std::string> survivors;       // items the engine fails to destroy (upper-cased paths)
     std::vector<std::string> failedItems;  // what nichterfolgreich_* lists (UTF-8; the narrow one in Windows-1252)
     EnginePoll current;
 };

@@ -30,23 +30,22 @@ TEST_P(DecideTaskTest, DecidesTaskAndArgument) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecideTaskTest,
-    testing::Values(
-        TaskCase{"Zelvar.exe", false, 0, TaskKind::ShredTask, false, ""},
-        TaskCase{"Zelvar.exe /tweakshredder/", false, 0, TaskKind::ShredTask, false, ""},
-        TaskCase{"Zelvar.exe /TweakShredder/", true, 0, TaskKind::ShredTask, true, ""},
-        TaskCase{"Zelvar.exe /TweakShredder/C:\\tmp\\list.txt", true, 0, TaskKind::ShredTask, true,
-                 "C:\\tmp\\list.txt"},
-        TaskCase{"Zelvar.exe /TweakShredder", true, 0, TaskKind::ShredTask, false, ""},
-        TaskCase{"Zelvar.exe /recyclebin", true, 0, TaskKind::RecycleBinTask, false, ""},
-        TaskCase{"Zelvar.exe /wipethedrive/C:\\", true, 0, TaskKind::FreeSpaceTask, false, "C:\\"},
-        TaskCase{"Zelvar.exe /wipethedrive", true, 0, TaskKind::FreeSpaceTask, false, "wipethedrive"},
-        TaskCase{"Zelvar.exe /recyclebin /wipethedrive/D:\\", true, 0, TaskKind::RecycleBinTask, false, ""},
-        TaskCase{"Zelvar.exe /decrypt/", true, 1, TaskKind::EncryptTask, true, ""},
-        TaskCase{"Zelvar.exe /encrypt/x", true, 2, TaskKind::DecryptTask, true, "x"},
-        TaskCase{"Zelvar.exe /decrypt/ /recyclebin", true, 1, TaskKind::EncryptTask, true, " /recyclebin"},
-        TaskCase{"Zelvar.exe /encrypt/ /decrypt", true, 1, TaskKind::EncryptTask, false, ""},
-        TaskCase{"Zelvar.exe /TweakShredder/ /split/", true, 3, TaskKind::SplitTask, true, ""},
-        TaskCase{"Zelvar.exe /split", true, 3, TaskKind::SplitTask, false, ""}));
+    testing::Values(TaskCase{"Zelvar.exe", false, 0, TaskKind::ShredTask, false, ""},
+                    TaskCase{"Zelvar.exe /tweakshredder/", false, 0, TaskKind::ShredTask, false, ""},
+                    TaskCase{"Zelvar.exe /TweakShredder/", true, 0, TaskKind::ShredTask, true, ""},
+                    TaskCase{"Zelvar.exe /TweakShredder/C:\\tmp\\list.txt", true, 0, TaskKind::ShredTask, true,
+                             "C:\\tmp\\list.txt"},
+                    TaskCase{"Zelvar.exe /TweakShredder", true, 0, TaskKind::ShredTask, false, ""},
+                    TaskCase{"Zelvar.exe /recyclebin", true, 0, TaskKind::RecycleBinTask, false, ""},
+                    TaskCase{"Zelvar.exe /wipethedrive/C:\\", true, 0, TaskKind::FreeSpaceTask, false, "C:\\"},
+                    TaskCase{"Zelvar.exe /wipethedrive", true, 0, TaskKind::FreeSpaceTask, false, "wipethedrive"},
+                    TaskCase{"Zelvar.exe /recyclebin /wipethedrive/D:\\", true, 0, TaskKind::RecycleBinTask, false, ""},
+                    TaskCase{"Zelvar.exe /decrypt/", true, 1, TaskKind::EncryptTask, true, ""},
+                    TaskCase{"Zelvar.exe /encrypt/x", true, 2, TaskKind::DecryptTask, true, "x"},
+                    TaskCase{"Zelvar.exe /decrypt/ /recyclebin", true, 1, TaskKind::EncryptTask, true, " /recyclebin"},
+                    TaskCase{"Zelvar.exe /encrypt/ /decrypt", true, 1, TaskKind::EncryptTask, false, ""},
+                    TaskCase{"Zelvar.exe /TweakShredder/ /split/", true, 3, TaskKind::SplitTask, true, ""},
+                    TaskCase{"Zelvar.exe /split", true, 3, TaskKind::SplitTask, false, ""}));
 
 TEST(TextBehindSwitchTest, RemovesUpToTheSlashAfterTheSwitchWord) {
     EXPECT_EQ(TextBehindSwitch("a /wipethedrive/D:\\", "/wipethedrive"), "D:\\");

@@ -22,8 +22,8 @@ TEST(EngineBindingTest, MissingEntryPointsAreReportedAndStartUpGoesOn) {
     fixture.system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
     fixture.Start("/TweakShredder/");
     ASSERT_TRUE(fixture.form);
-    EXPECT_THAT(Texts(fixture.system), ElementsAre("!myInit_", "!beginne_", "!myistaktiv_", "!nichterfolgreich_Count",
-                                                   "!myInit_"));
+    EXPECT_THAT(Texts(fixture.system),
+                ElementsAre("!myInit_", "!beginne_", "!myistaktiv_", "!nichterfolgreich_Count", "!myInit_"));
     const os::MessageBoxCall& box = fixture.system.MessageBoxes().front();
     EXPECT_EQ(box.kind, os::MessageBoxKind::MessageBox);
     EXPECT_EQ(box.style, os::kMbOk);

@@ -25,14 +25,14 @@ TEST_P(ResolveMethodTest, GivesTheTableRow) {
     EXPECT_EQ(result.MethodLabel, c.label);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ResolveMethodTest,
-    testing::Values(MethodCase{0, 5, 4, 1, "Schnelles Löschen mit einem Durchgang"},
-                    MethodCase{1, 5, 4, 5, "Benutzerdefiniertes Löschen, 5 Durchgänge"},
-                    MethodCase{1, 12, 4, 12, "Benutzerdefiniertes Löschen, 12 Durchgänge"},
-                    MethodCase{2, 5, 3, 3, "US DoD 5220.22-M (8-306. / E) - 3 Durchgänge"},
-                    MethodCase{3, 5, 2, 7, "US DoD 5220.22-M (8-306. / E, C and E) - 7 Durchgänge"},
-                    MethodCase{4, 5, 1, 35, "Peter Gutmann Methode - 35 Durchgänge"}));
+INSTANTIATE_TEST_SUITE_P(Table, ResolveMethodTest,
+                         testing::Values(MethodCase{0, 5, 4, 1, "Schnelles Löschen mit einem Durchgang"},
+                                         MethodCase{1, 5, 4, 5, "Benutzerdefiniertes Löschen, 5 Durchgänge"},
+                                         MethodCase{1, 12, 4, 12, "Benutzerdefiniertes Löschen, 12 Durchgänge"},
+                                         MethodCase{2, 5, 3, 3, "US DoD 5220.22-M (8-306. / E) - 3 Durchgänge"},
+                                         MethodCase{3, 5, 2, 7,
+                                                    "US DoD 5220.22-M (8-306. / E, C and E) - 7 Durchgänge"},
+                                         MethodCase{4, 5, 1, 35, "Peter Gutmann Methode - 35 Durchgänge"}));
 
 TEST(ResolveMethodTest, IndexOutsideTheTableChangesNothing) {
     MethodResolution result;

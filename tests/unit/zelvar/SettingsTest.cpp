@@ -120,10 +120,18 @@ TEST_F(SettingsTest, IntegerWritesOnlyNumbersThatFitADword) {
         const char* text;
         const char* stored;  // as ReadReg gives it back; "old" when nothing was written
     } cases[] = {
-        {"4294967295", "4294967295"}, {"4294967295.9", "4294967295"}, {"-2147483648", "2147483648"},
-        {"-1", "4294967295"},         {"-0.9", "0"},                  {"7e3", "7000"},
-        {"2e62", "old"},              {"4294967296", "old"},          {"-2147483649", "old"},
-        {"1e10", "old"},              {"-1e300", "old"},              {"inf", "old"},
+        {"4294967295", "4294967295"},
+        {"4294967295.9", "4294967295"},
+        {"-2147483648", "2147483648"},
+        {"-1", "4294967295"},
+        {"-0.9", "0"},
+        {"7e3", "7000"},
+        {"2e62", "old"},
+        {"4294967296", "old"},
+        {"-2147483649", "old"},
+        {"1e10", "old"},
+        {"-1e300", "old"},
+        {"inf", "old"},
         {"nan", "old"},
     };
     for (const auto& c : cases) {
@@ -147,7 +155,7 @@ TEST_F(SettingsTest, NamedFormsAndRootsAreTheStoredLettersAndIndexes) {
     EXPECT_EQ(RegFormFromLetter("S"), std::nullopt);
     EXPECT_EQ(RegFormFromLetter("ss"), std::nullopt);
     EXPECT_EQ(RegFormFromLetter(""), std::nullopt);
-    const RegRoot roots[] = {RegRoot::ClassesRoot, RegRoot::CurrentUser, RegRoot::LocalMachine,
+    const RegRoot roots[] = {RegRoot::ClassesRoot, RegRoot::CurrentUser,   RegRoot::LocalMachine,
                              RegRoot::Users,       RegRoot::CurrentConfig, RegRoot::DynData};
     for (int index = 0; index < 6; ++index) {
         EXPECT_EQ(RootFromIndex(index), roots[index]);

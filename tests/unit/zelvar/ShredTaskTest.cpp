@@ -177,8 +177,8 @@ TEST_F(ShredJobTest, LoescheDateiUsesTheLogContextAndReturnsAtOnce) {
     form->LoescheDatei("C:\\fehlt.txt");
     EXPECT_TRUE(Engine().calls.empty());
     form->LoescheDatei("C:\\Akte.doc");
-    EXPECT_THAT(Engine().calls, ElementsAre("ClearDelItemList_ 1", "setdataaction_ 1 1", "AddDelItemW_ 1 C:\\Akte.doc 12",
-                                            "beginne_ 1"));
+    EXPECT_THAT(Engine().calls, ElementsAre("ClearDelItemList_ 1", "setdataaction_ 1 1",
+                                            "AddDelItemW_ 1 C:\\Akte.doc 12", "beginne_ 1"));
 }
 
 TEST_F(ShredJobTest, EscapeDuringTheJobCancelsItAsTheCancelButtonDoes) {
@@ -333,7 +333,8 @@ INSTANTIATE_TEST_SUITE_P(Table, AfterWorkTest,
                                          ActionCase{"2", 2, {0x14}, false, false},
                                          ActionCase{"3", 2, {0x1C}, false, false},
                                          ActionCase{"3", 1, {0x15}, false, false},
-                                         ActionCase{"4", 2, {0x16}, false, false}, ActionCase{"9", 2, {}, false, false}));
+                                         ActionCase{"4", 2, {0x16}, false, false},
+                                         ActionCase{"9", 2, {}, false, false}));
 
 TEST(FreeSpaceAfterWorkTest, UsesTheDialogsOwnNumbering) {
     const std::vector<std::pair<int, std::vector<std::uint32_t>>> cases = {

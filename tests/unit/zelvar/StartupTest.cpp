@@ -149,16 +149,17 @@ TEST_P(StartupNoticeTest, ShowsItsNoticeAndEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StartupNoticeTest,
-    testing::Values(
-        NoticeCase{"/TweakShredder/", std::nullopt, "Löschvorgang kann nicht initialisert werden! Programm wird beendet."},
-        NoticeCase{"/decrypt/", std::nullopt,
-                   "Verschlüsselungsvorgang kann nicht initialisert werden! Programm wird beendet."},
-        NoticeCase{"/encrypt/", std::nullopt,
-                   "Entschlüsselungsvorgang kann nicht initialisert werden! Programm wird beendet."},
-        NoticeCase{"/split/", std::nullopt, "Splittvorgang kann nicht initialisert werden! Programm wird beendet."},
-        NoticeCase{"/split/", std::string("C:\\Nur\\Ordner\r\nC:\\fehlt.txt"),
-                   "Keine Dateien zum Splitten / Zusammensetzen ausgewählt ! Programm wird beendet."},
-        NoticeCase{"/recyclebin", std::nullopt, "Papierkorb ist leer"}));
+    testing::Values(NoticeCase{"/TweakShredder/", std::nullopt,
+                               "Löschvorgang kann nicht initialisert werden! Programm wird beendet."},
+                    NoticeCase{"/decrypt/", std::nullopt,
+                               "Verschlüsselungsvorgang kann nicht initialisert werden! Programm wird beendet."},
+                    NoticeCase{"/encrypt/", std::nullopt,
+                               "Entschlüsselungsvorgang kann nicht initialisert werden! Programm wird beendet."},
+                    NoticeCase{"/split/", std::nullopt,
+                               "Splittvorgang kann nicht initialisert werden! Programm wird beendet."},
+                    NoticeCase{"/split/", std::string("C:\\Nur\\Ordner\r\nC:\\fehlt.txt"),
+                               "Keine Dateien zum Splitten / Zusammensetzen ausgewählt ! Programm wird beendet."},
+                    NoticeCase{"/recyclebin", std::nullopt, "Papierkorb ist leer"}));
 
 TEST_F(StartupTest, RecycleBinTaskCountsTheFixedDrivesOnly) {
     system.AddDrive('D');

@@ -66,7 +66,8 @@ TEST_P(EncryptionPasswordTest, AppliesTheRule) {
 INSTANTIATE_TEST_SUITE_P(Table, EncryptionPasswordTest,
                          testing::Values(PasswordCase{"abc", "abc", kTooShort}, PasswordCase{"abcd", "abce", kMismatch},
                                          PasswordCase{"abc", "abcd", kTooShort}, PasswordCase{"", "", kTooShort},
-                                         PasswordCase{"Abcd", "abcd", kMismatch}, PasswordCase{"abcd ", "abcd", kMismatch},
+                                         PasswordCase{"Abcd", "abcd", kMismatch},
+                                         PasswordCase{"abcd ", "abcd", kMismatch},
                                          PasswordCase{"abcd", "abcd", nullptr},
                                          PasswordCase{"äöü ß", "äöü ß", nullptr}));
 

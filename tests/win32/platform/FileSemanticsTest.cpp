@@ -29,9 +29,7 @@ const Subject kSubjects[] = {
      }},
 };
 
-void PrintTo(const Subject& subject, std::ostream* out) {
-    *out << subject.name;
-}
+void PrintTo(const Subject& subject, std::ostream* out) { *out << subject.name; }
 
 std::vector<FindData> List(Os& system, const std::string& pattern) {
     std::vector<FindData> entries;

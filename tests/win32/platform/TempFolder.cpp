@@ -19,9 +19,7 @@ TempFolder::TempFolder() {
     }
 }
 
-TempFolder::~TempFolder() {
-    RemoveTree(path_);
-}
+TempFolder::~TempFolder() { RemoveTree(path_); }
 
 void RemoveTree(const std::string& path) {
     const std::wstring wide = os::win::WidePath(path);

@@ -68,8 +68,7 @@ TEST(UniqueHandle, NullAndInvalidHandleValueAreEmpty) {
     EXPECT_FALSE(FileHandle().Valid());
     EXPECT_EQ(FileHandle().Get(), INVALID_HANDLE_VALUE);
     EXPECT_EQ(KernelHandle().Get(), nullptr);
-    const FileHandle missing(CreateFileA("no*such?name", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                         0, nullptr));
+    const FileHandle missing(CreateFileA("no*such?name", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     EXPECT_FALSE(missing.Valid());
 }
 

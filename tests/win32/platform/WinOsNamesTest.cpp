@@ -25,7 +25,7 @@ struct Name {
 };
 
 const Name kNames[] = {
-    {u8"Привет.txt", u"Привет.txt"}, {u8"报告.txt", u"报告.txt"},       {u8"Łódź.docx", u"Łódź.docx"},
+    {u8"Привет.txt", u"Привет.txt"}, {u8"报告.txt", u"报告.txt"},     {u8"Łódź.docx", u"Łódź.docx"},
     {u8"Dvořák", u"Dvořák"},         {u8"😀 Foto.jpg", u"😀 Foto.jpg"}, {u8"..＼keep", u"..＼keep"},
     {u8"Müll äöüß", u"Müll äöüß"},
 };
@@ -203,8 +203,8 @@ TEST_F(WinOsNamesTest, ClipboardCarriesCyrillicTextBothWays) {
             const win::GlobalView view(memory.Get());
             std::memcpy(view.Data(), "M\xFCll\x80", 6);
         }
-        const win::WindowHandle owner(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                                      GetModuleHandleA(nullptr), nullptr));
+        const win::WindowHandle owner(
+            CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleA(nullptr), nullptr));
         const win::ClipboardSession clipboard(owner.Get());
         ASSERT_TRUE(clipboard.IsOpen());
         ASSERT_TRUE(EmptyClipboard());

@@ -20,8 +20,8 @@ protected:
 
 TEST_F(WinOsRegistryTest, ValuesRoundTripWithTheirType) {
     EXPECT_FALSE(system->RegKeyExists(RegRoot::CurrentUser, key));
-    ASSERT_TRUE(system->RegWrite(RegRoot::CurrentUser, key + "\\Shredder\\Options", "maskfile",
-                                 RegValue::String("Lösch 101")));
+    ASSERT_TRUE(
+        system->RegWrite(RegRoot::CurrentUser, key + "\\Shredder\\Options", "maskfile", RegValue::String("Lösch 101")));
     ASSERT_TRUE(system->RegWrite(RegRoot::CurrentUser, key + "\\Shredder\\Options", "FileShredMethod",
                                  RegValue::Dword(0x01020304)));
     EXPECT_TRUE(system->RegKeyExists(RegRoot::CurrentUser, key + "\\SHREDDER"));
@@ -66,8 +66,8 @@ TEST_F(WinOsRegistryTest, SubkeysComeSortedAndOnlyLeavesAreDeleted) {
 }
 
 TEST_F(WinOsRegistryTest, ProfileListOfTheMachineIsReadable) {
-    const auto profiles = system->RegSubkeys(RegRoot::LocalMachine,
-                                             "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList");
+    const auto profiles =
+        system->RegSubkeys(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList");
     ASSERT_TRUE(profiles);
     EXPECT_FALSE(profiles->empty());
 }

@@ -151,7 +151,8 @@ TEST_F(WinOsSystemTest, ProcessUserSidIsTheTokensUser) {
     ASSERT_TRUE(sid);
     EXPECT_EQ(sid->rfind("S-1-5-", 0), 0u) << *sid;
     // Under Wine the only profile is the token's user.
-    const auto profiles = system->RegSubkeys(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList");
+    const auto profiles =
+        system->RegSubkeys(RegRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList");
     ASSERT_TRUE(profiles);
     EXPECT_NE(std::find(profiles->begin(), profiles->end(), *sid), profiles->end());
 }

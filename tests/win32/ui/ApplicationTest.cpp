@@ -34,7 +34,10 @@ TEST_F(ApplicationTest, FormsGetTheirClientSizePlaceAndFrame) {
         bool minimizeBox;
     } cases[] = {
         {"wizard: dialog frame with help", WizardStyle(), true, false},
-        {"free-space dialog: single frame, minimize and help", {ui::BorderStyle::Single, true, true, true}, false, true},
+        {"free-space dialog: single frame, minimize and help",
+         {ui::BorderStyle::Single, true, true, true},
+         false,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,7 +210,7 @@ TEST_F(ApplicationTest, PaintedFormShowsWhiteBackgroundSilverHeadingAndProgress)
         }
         return false;
     };
-    EXPECT_EQ(at(470, 5), 0xFFFFFFu);  // the form's own background
+    EXPECT_EQ(at(470, 5), 0xFFFFFFu);    // the form's own background
     EXPECT_EQ(at(150, 200), 0xFFFFFFu);  // the page's background, inherited
     // Bold silver text: some pixels are (close to) silver, none is darker than anti-aliasing allows.
     EXPECT_TRUE(anyIn(form.title, [](std::uint32_t p) { return p == 0xC0C0C0u; }));

@@ -10,10 +10,10 @@ namespace {
 using MirrorTest = UiTest;
 
 std::vector<const ui::Control*> AllControls(const SampleForm& form) {
-    return {&form.pages,   &form.sheet1,   &form.sheet2,    &form.picture, &form.title,    &form.question,
-            &form.fileLabel, &form.file,   &form.progress,  &form.password, &form.mask,    &form.split,
-            &form.join,    &form.algorithm, &form.sizes,    &form.pieces,  &form.methods,  &form.clip,
-            &form.strip,   &form.summary,  &form.helpLink,  &form.report,  &form.button1,  &form.button2};
+    return {&form.pages,     &form.sheet1,    &form.sheet2,   &form.picture,  &form.title,   &form.question,
+            &form.fileLabel, &form.file,      &form.progress, &form.password, &form.mask,    &form.split,
+            &form.join,      &form.algorithm, &form.sizes,    &form.pieces,   &form.methods, &form.clip,
+            &form.strip,     &form.summary,   &form.helpLink, &form.report,   &form.button1, &form.button2};
 }
 
 TEST_F(MirrorTest, EveryControlHasItsWindowUnderItsParentWithTheIdOfItsName) {
@@ -142,7 +142,8 @@ TEST_F(MirrorTest, ValuesFollowTheWidgets) {
     form.password.SelectAll();
     DWORD selStart = 1;
     DWORD selEnd = 0;
-    SendMessageA(Hwnd(form.password), EM_GETSEL, reinterpret_cast<WPARAM>(&selStart), reinterpret_cast<LPARAM>(&selEnd));
+    SendMessageA(Hwnd(form.password), EM_GETSEL, reinterpret_cast<WPARAM>(&selStart),
+                 reinterpret_cast<LPARAM>(&selEnd));
     EXPECT_EQ(selStart, 0u);
     EXPECT_EQ(selEnd, 6u);
 
@@ -221,8 +222,8 @@ struct ColorAnswer {
 ColorAnswer AskColor(const ui::Control& control, UINT message) {
     HDC dc = CreateCompatibleDC(nullptr);
     SetTextColor(dc, RGB(1, 2, 3));
-    const auto brush = reinterpret_cast<HBRUSH>(
-        SendMessageA(GetParent(Hwnd(control)), message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Hwnd(control))));
+    const auto brush = reinterpret_cast<HBRUSH>(SendMessageA(
+        GetParent(Hwnd(control)), message, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Hwnd(control))));
     LOGBRUSH logBrush{};
     GetObjectA(brush, sizeof logBrush, &logBrush);
     ColorAnswer answer{logBrush.lbColor, GetTextColor(dc), GetBkMode(dc)};

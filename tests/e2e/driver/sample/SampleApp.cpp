@@ -42,8 +42,8 @@ LRESULT CALLBACK EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 void Build(HWND window) {
     CreateControls(window);
     HWND edit = Control(window, kEdit);
-    originalEditProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+    originalEditProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
 }
 
 void OnNext(HWND window) {
@@ -117,8 +117,8 @@ void OnCommand(HWND window, int id, int code) {
         case kPasteButton: return OnPaste(window);
         case kExitButton: DestroyWindow(window); return;
         case kCheckBox:
-            SetStatus(window, IsDlgButtonChecked(GetDlgItem(window, kOuterPanel), kCheckBox) ? "Haken: an"
-                                                                                              : "Haken: aus");
+            SetStatus(window,
+                      IsDlgButtonChecked(GetDlgItem(window, kOuterPanel), kCheckBox) ? "Haken: an" : "Haken: aus");
             return;
         default: return;
     }
@@ -152,8 +152,8 @@ int ExitCodeArgument() {
 }  // namespace sample
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-    INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS |
-                                                        ICC_LISTVIEW_CLASSES | ICC_USEREX_CLASSES};
+    INITCOMMONCONTROLSEX controls{
+        sizeof(controls), ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES | ICC_USEREX_CLASSES};
     InitCommonControlsEx(&controls);
     sample::exitCode = sample::ExitCodeArgument();
     sample::RegisterPanelClass(instance);

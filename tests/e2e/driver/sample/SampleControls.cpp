@@ -18,9 +18,9 @@ LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM wParam, LPARAM lPara
 
 HWND Make(HWND parent, const char* className, const char* text, DWORD style, int id, int x, int y, int width,
           int height, DWORD exStyle = 0) {
-    HWND control = CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height,
-                                   parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                                   GetModuleHandleA(nullptr), nullptr);
+    HWND control =
+        CreateWindowExA(exStyle, className, text, WS_CHILD | WS_VISIBLE | style, x, y, width, height, parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
     SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     return control;
 }
@@ -110,8 +110,8 @@ void CreatePanels(HWND window) {
     FillComboEx(Make(outer, WC_COMBOBOXEXA, "", WS_TABSTOP | CBS_DROPDOWNLIST, kComboEx, 295, 5, 155, 200));
     Make(outer, "BUTTON", "Protokoll schreiben", WS_TABSTOP | BS_AUTOCHECKBOX, kCheckBox, 5, 34, 200, 20);
     HWND inner = Make(outer, kPanelClass, "", 0, kInnerPanel, 5, 58, 448, 105);
-    FillListView(Make(inner, WC_LISTVIEWA, "", LVS_REPORT | LVS_SINGLESEL, kListView, 0, 0, 448, 105,
-                      WS_EX_CLIENTEDGE));
+    FillListView(
+        Make(inner, WC_LISTVIEWA, "", LVS_REPORT | LVS_SINGLESEL, kListView, 0, 0, 448, 105, WS_EX_CLIENTEDGE));
 }
 
 }  // namespace

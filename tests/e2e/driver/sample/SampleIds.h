@@ -24,20 +24,20 @@ enum ControlId : int {
     kWorkingDir = 103,
     kEnvironmentValue = 104,
     kInnerPanel = 105,
-    kNextButton = 110,       // progress +10
-    kQuestionButton = 111,   // yes/no message box
-    kNoticeButton = 112,     // one-button message box, as the program's start-up notices
-    kCopyButton = 113,       // puts the edit's text on the clipboard
-    kPasteButton = 114,      // takes the clipboard's text into the edit and empties the clipboard
+    kNextButton = 110,      // progress +10
+    kQuestionButton = 111,  // yes/no message box
+    kNoticeButton = 112,    // one-button message box, as the program's start-up notices
+    kCopyButton = 113,      // puts the edit's text on the clipboard
+    kPasteButton = 114,     // takes the clipboard's text into the edit and empties the clipboard
     kDisabledButton = 115,
     kHiddenButton = 116,
     kExitButton = 117,
     kEdit = 120,
-    kCombo = 121,            // in the outer panel
-    kComboEx = 122,          // in the outer panel
-    kCheckBox = 123,         // in the outer panel
+    kCombo = 121,     // in the outer panel
+    kComboEx = 122,   // in the outer panel
+    kCheckBox = 123,  // in the outer panel
     kProgress = 124,
-    kListView = 125,         // in the inner panel, itself in the outer one
+    kListView = 125,  // in the inner panel, itself in the outer one
 };
 
 }  // namespace sample

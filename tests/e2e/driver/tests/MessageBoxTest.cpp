@@ -64,9 +64,7 @@ TEST_F(MessageBoxTest, AnswerRefusesAButtonTheBoxDoesNotHave) {
     EXPECT_TRUE(WaitForStatus("Hinweis bestätigt")) << Status();
 }
 
-TEST_F(MessageBoxTest, NoBoxMeansNullopt) {
-    EXPECT_EQ(WaitForMessageBox(app_.Pid(), 200), std::nullopt);
-}
+TEST_F(MessageBoxTest, NoBoxMeansNullopt) { EXPECT_EQ(WaitForMessageBox(app_.Pid(), 200), std::nullopt); }
 
 }  // namespace
 }  // namespace e2e::testing

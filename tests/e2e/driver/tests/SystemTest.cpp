@@ -191,7 +191,9 @@ TEST(Text, Windows1252RoundTripsAndForeignCharactersBecomeQuestionMarks) {
     EXPECT_EQ(WideFromAnsi("Löschen"), L"L\u00f6schen");
     EXPECT_EQ(WideFromAnsi("\x80"), L"\u20ac");
     EXPECT_EQ(AnsiFromWide(L"a\u0416b"), "a?b");
-    const std::string utf8 = "/tmp/Gr\xC3\xB6\xC3\x9F" "e";  // sources become Windows-1252: spell UTF-8 out
+    const std::string utf8 =
+        "/tmp/Gr\xC3\xB6\xC3\x9F"
+        "e";  // sources become Windows-1252: spell UTF-8 out
     EXPECT_EQ(WideFromUtf8(utf8), L"/tmp/Gr\u00f6\u00dfe");
     EXPECT_EQ(Utf8FromWide(WideFromUtf8(utf8)), utf8);
 }

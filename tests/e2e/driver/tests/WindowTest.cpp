@@ -120,10 +120,9 @@ TEST_F(WindowTest, ReadsReportListView) {
     EXPECT_EQ(ListViewItemCount(listView), 3);
     EXPECT_EQ(ListViewItemText(listView, 1, 2), "übersprungen");
     EXPECT_EQ(ListViewItemText(listView, 7, 0), "") << "no such item";
-    EXPECT_EQ(ListViewRows(listView), (std::vector<std::vector<std::string>>{
-                                          {"Bericht.doc", "12 KB", "gelöscht"},
-                                          {"Änderungen.txt", "3 KB", "übersprungen"},
-                                          {"Foto.jpg", "2048 KB", "Fehler"}}));
+    EXPECT_EQ(ListViewRows(listView), (std::vector<std::vector<std::string>>{{"Bericht.doc", "12 KB", "gelöscht"},
+                                                                             {"Änderungen.txt", "3 KB", "übersprungen"},
+                                                                             {"Foto.jpg", "2048 KB", "Fehler"}}));
 }
 
 TEST_F(WindowTest, ClickPressesButtonsAndToggles) {
