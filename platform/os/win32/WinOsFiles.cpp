@@ -3,6 +3,8 @@
 #include "platform/os/win32/WinOs.h"
 #include "platform/os/win32/WinText.h"
 
+#include <vector>
+
 namespace os::win {
 namespace {
 
@@ -11,6 +13,51 @@ bool Refused(std::string_view path) {
     if (!HasNul(path)) return false;
     SetLastError(ERROR_INVALID_NAME);
     return true;
+}
+
+// The last component and the folder before it, of a wide path.
+std::wstring LastComponent(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring Folder(const std::wstring& path) {
+    const std::size_t slash = path.find_last_of(L'\\');
+    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+bool SameFolder(const std::wstring& a, const std::wstring& b) {
+    BY_HANDLE_FILE_INFORMATION x{}, y{};
+    const auto identity = [](const std::wstring& folder, BY_HANDLE_FILE_INFORMATION& info) {
+        const FileHandle handle(CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        return handle.Valid() && GetFileInformationByHandle(handle.Get(), &info);
+    };
+    return identity(a, x) && identity(b, y) && x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+           x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+}
+
+// True when opening the path reaches another file than the one it names. Wine resolves a file link on open and
+// shows it with its target's attributes, so the name alone cannot tell; the handle's own path can.
+bool ReachesElsewhere(const std::wstring& path) {
+    const FileHandle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle.Valid()) return false;
+    std::vector<wchar_t> reached(32768), named(32768);
+    const DWORD n = GetFinalPathNameByHandleW(handle.Get(), reached.data(), static_cast<DWORD>(reached.size()),
+                                              FILE_NAME_NORMALIZED);
+    if (n == 0 || n >= reached.size()) return false;
+    const DWORD m = GetLongPathNameW(path.c_str(), named.data(), static_cast<DWORD>(named.size()));
+    const std::wstring reachedPath(reached.data(), n);
+    const std::wstring namedPath = m == 0 || m >= named.size() ? path : std::wstring(named.data(), m);
+    const std::wstring a = LastComponent(reachedPath), b = LastComponent(namedPath);
+    if (CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) !=
+        CSTR_EQUAL) {
+        return true;
+    }
+    return !SameFolder(Folder(reachedPath), Folder(namedPath));
 }
 
 }  // namespace
@@ -33,7 +80,14 @@ std::uint32_t WinOs::GetAttributes(const std::string& path) {
 }
 
 bool WinOs::SetAttributes(const std::string& path, std::uint32_t attributes) {
-    return !Refused(path) && SetFileAttributesW(WidePath(path).c_str(), attributes) != FALSE;
+    if (Refused(path)) return false;
+    const std::wstring wide = WidePath(path);
+    // Attributes set through a link would change what it points to, which the caller never named.
+    if (ReachesElsewhere(wide)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+    return SetFileAttributesW(wide.c_str(), attributes) != FALSE;
 }
 
 bool WinOs::CreateDirectory(const std::string& path) {

@@ -70,6 +70,25 @@ bool SetClipboardText(std::string_view cp1252Text) {
     return true;
 }
 
+bool SetClipboardUnicodeText(std::wstring_view text) {
+    OwnerWindow owner;
+    if (owner.Get() == nullptr) return false;
+    OpenedClipboard clipboard(owner.Get());
+    if (!clipboard.Ok() || !EmptyClipboard()) return false;
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (memory == nullptr) return false;
+    wchar_t* target = static_cast<wchar_t*>(GlobalLock(memory));
+    std::memcpy(target, text.data(), text.size() * sizeof(wchar_t));
+    target[text.size()] = L'\0';
+    GlobalUnlock(memory);
+    if (SetClipboardData(CF_UNICODETEXT, memory) == nullptr) {
+        GlobalFree(memory);
+        return false;
+    }
+    return true;
+}
+
 std::optional<std::string> GetClipboardText() {
     OpenedClipboard clipboard(nullptr);
     if (!clipboard.Ok() || !IsClipboardFormatAvailable(CF_TEXT)) return std::nullopt;

@@ -10,5 +10,6 @@
 #include "tests/e2e/driver/TempInstall.h"
 #include "tests/e2e/driver/Text.h"
 #include "tests/e2e/driver/Wait.h"
+#include "tests/e2e/driver/WideFiles.h"
 #include "tests/e2e/driver/WindowLookup.h"
 #include "tests/e2e/driver/WineHost.h"

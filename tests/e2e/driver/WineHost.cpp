@@ -3,7 +3,10 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "tests/e2e/driver/Text.h"
+#include "tests/e2e/driver/Wait.h"
 
 namespace e2e {
 namespace {
@@ -48,6 +51,57 @@ std::string AsWindowsPath(const std::string& windowsOrHostPath) {
 
 bool CreateHardLinkTo(const std::string& existingPath, const std::string& newLinkPath) {
     return CreateHardLinkA(newLinkPath.c_str(), existingPath.c_str(), nullptr) != FALSE;
+}
+
+}  // namespace e2e
+
+namespace e2e {
+namespace {
+
+std::wstring HostPathForWindows(const std::string& hostPath) {
+    std::wstring wide = L"\\\\?\\unix" + WideFromUtf8(hostPath);
+    for (wchar_t& c : wide) {
+        if (c == L'/') c = L'\\';
+    }
+    return wide;
+}
+
+// Starts a host program with absolute host paths as arguments; false when a path is not one or it cannot start.
+// Wine's process handle for a host program does not wait for it: callers watch for its effect.
+bool StartHostProgram(const wchar_t* program, const std::wstring& options, const std::vector<std::string>& paths) {
+    if (!IsWine()) return false;
+    std::wstring commandLine = options;
+    for (const std::string& path : paths) {
+        if (path.empty() || path[0] != '/' || path.find('"') != std::string::npos) return false;
+        commandLine += L" \"" + WideFromUtf8(path) + L"\"";
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
+}
+
+bool LinkVisible(const std::string& linkHostPath) {
+    // A link to a missing target has no attributes: the target must exist.
+    return GetFileAttributesW(HostPathForWindows(linkHostPath).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace
+
+bool CreateHostSymlink(const std::string& targetHostPath, const std::string& linkHostPath) {
+    return StartHostProgram(L"\\\\?\\unix\\bin\\ln", L"ln -s --", {targetHostPath, linkHostPath}) &&
+           WaitUntil([&] { return LinkVisible(linkHostPath); }, 5000);
+}
+
+bool RemoveHostSymlink(const std::string& linkHostPath) {
+    return StartHostProgram(L"\\\\?\\unix\\bin\\rm", L"rm -f --", {linkHostPath}) &&
+           WaitUntil([&] { return !LinkVisible(linkHostPath); }, 5000);
 }
 
 }  // namespace e2e

@@ -22,4 +22,12 @@ std::string AsWindowsPath(const std::string& windowsOrHostPath);
 // reachable after the program under test has deleted the original name.
 [[nodiscard]] bool CreateHardLinkTo(const std::string& existingPath, const std::string& newLinkPath);
 
+// A host symbolic link at linkHostPath pointing to targetHostPath (both host paths, UTF-8), made by the host's ln:
+// Wine's CreateSymbolicLinkW reports success and makes nothing. Waits until the link is there (Wine does not
+// wait for a host program it starts); false when it does not appear, or outside Wine.
+[[nodiscard]] bool CreateHostSymlink(const std::string& targetHostPath, const std::string& linkHostPath);
+// Removes a host symbolic link (never its target) with the host's rm: under Wine, DeleteFileW and
+// RemoveDirectoryW on a link remove what it points to. The target must exist, so the link's going can be seen.
+[[nodiscard]] bool RemoveHostSymlink(const std::string& linkHostPath);
+
 }  // namespace e2e

@@ -1,0 +1,249 @@
+// Names of every script, long paths, look-alike separators and links, shredded through the wizard with real files.
+#include <algorithm>
+
+#include "tests/e2e/zelvar/ZelvarFixture.h"
+
+namespace zelvar_e2e {
+namespace {
+
+constexpr DWORD kExitTimeoutMs = 30000;
+constexpr DWORD kJobTimeoutMs = 60000;
+constexpr char kSeparator[] = "<---------------------------------------------------->";
+
+std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+std::string Marker(const std::string& name, std::size_t size) {
+    std::string content;
+    while (content.size() < size) content += "GEHEIM-" + name + "-";
+    content.resize(size);
+    return content;
+}
+
+// The lines of the report between a heading and the next empty line.
+std::vector<std::string> Block(const std::string& report, const std::string& heading) {
+    std::vector<std::string> lines;
+    std::size_t at = report.find(heading + "\r\n");
+    if (at == std::string::npos) return lines;
+    at += heading.size() + 2;
+    for (std::size_t end = report.find("\r\n", at); end != std::string::npos && end > at;
+         at = end + 2, end = report.find("\r\n", at)) {
+        lines.push_back(report.substr(at, end - at));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> lines) {
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::vector<std::string> DeletedBlock(const std::string& report) {
+    return Block(report, "Auflistung der gelöschten Dateien:");
+}
+
+std::vector<std::string> FailureBlock(const std::string& report) {
+    return Block(report, "Bei folgende Dateien traten Fehler auf:");
+}
+
+class NamesE2eTest : public ZelvarTest {
+protected:
+    void SetUp() override {
+        ZelvarTest::SetUp();
+        SetOption("ActionAfterWork", "1");  // "Bericht anzeigen": the summary page follows the job
+    }
+    void TearDown() override {
+        // The fixture's own clean-up reads names in Windows-1252, which turns look-alikes into separators.
+        if (!data.empty()) {
+            EXPECT_TRUE(e2e::wide::RemoveTree(data)) << "left in " << data;
+        }
+        ZelvarTest::TearDown();
+    }
+
+    // Puts full UTF-8 paths on the clipboard as Unicode text; any path off the work drive fails the test instead.
+    void PutPathsOnClipboard(const std::vector<std::string>& paths) {
+        std::wstring text;
+        for (const std::string& path : paths) {
+            ASSERT_EQ(path.rfind(WorkDrive(), 0), 0u) << path << " lies outside the work drive";
+            ASSERT_EQ(path.find_first_of("\r\n"), std::string::npos);
+            text += e2e::WideFromUtf8(path) + L"\r\n";
+        }
+        ASSERT_TRUE(e2e::SetClipboardUnicodeText(text));
+    }
+
+    std::string Write(const std::string& path, const std::string& content) {
+        EXPECT_TRUE(e2e::wide::WriteFile(path, content)) << e2e::AnsiFromWide(e2e::WideFromUtf8(path));
+        return path;
+    }
+
+    // Confirms with "&Ja", waits for the summary page and returns the report; the program is left on that page.
+    std::string ShredThroughTheWizard() {
+        StartZelvar("/TweakShredder/");
+        window = MainWindow();
+        if (window == nullptr) return {};
+        EXPECT_TRUE(e2e::Click(Control(window, kButton1)));
+        EXPECT_TRUE(e2e::WaitForText(window, "Löschvorgang beendet", kJobTimeoutMs));
+        EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::IsVisible(Control(window, kButton1)); }, 5000));
+        return e2e::WindowText(Control(window, kMemo8));
+    }
+
+    void Close() {
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(e2e::Click(Control(window, kButton2)));
+        EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
+    }
+
+    HWND window = nullptr;
+};
+
+struct Name {
+    std::string utf8;
+    std::string ansi;  // how the report and the log spell it
+};
+
+// Names a user makes every day, most of which Windows-1252 cannot spell. The deepest file lies at a path of
+// more than 300 characters, so it is reached only through the long-path form.
+TEST_F(NamesE2eTest, EveryNameIsOverwrittenRemovedAndReportedAsTheCodePageAllows) {
+    const std::string folder = DataFolder();
+    const std::string target = folder + "\\Ordner";
+    std::vector<Name> files = {
+        {U8(u8"Привет.txt"), "??????.txt"},
+        {U8(u8"报告.txt"), "??.txt"},
+        {U8(u8"Łódź.docx"), "?ód?.docx"},
+        {U8(u8"Foto 😀.jpg"), "Foto ?.jpg"},
+        {U8(u8"Müll.txt"), "Müll.txt"},
+    };
+    std::vector<std::string> expectedFolders = {target};
+    std::string deep;
+    while (target.size() + deep.size() < 300) {
+        deep += "\\ein recht langer Ordnername " + std::to_string(expectedFolders.size());
+        expectedFolders.push_back(target + deep);
+    }
+    files.push_back({deep.substr(1) + U8(u8"\\tief Dvořák.txt"), deep.substr(1) + "\\tief Dvo?ák.txt"});
+    ASSERT_GT(target.size() + files.back().utf8.size(), 300u);
+
+    const std::string storage = folder + "\\speicher";
+    std::vector<std::string> expectedDeleted;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string path = Write(target + "\\" + files[i].utf8, Marker(std::to_string(i), 6000 + 1000 * i));
+        ASSERT_TRUE(e2e::wide::CreateFolders(storage));
+        ASSERT_TRUE(e2e::wide::HardLink(path, storage + "\\" + std::to_string(i))) << files[i].ansi;
+        expectedDeleted.push_back(target + "\\" + files[i].ansi);
+    }
+    for (const std::string& path : expectedFolders) expectedDeleted.push_back(path);
+    const std::string logFile = folder + "\\protokoll.log";
+    SetOption("logshredder", "1");
+    SetOption("logfile", logFile);
+    PutPathsOnClipboard({target});
+
+    const std::string report = ShredThroughTheWizard();
+    KeepScreenshot(window, "namen");
+    EXPECT_EQ(DeletedBlock(report), Sorted(expectedDeleted)) << report;
+    EXPECT_EQ(report.find("Fehler"), std::string::npos) << report;
+    EXPECT_EQ(e2e::WindowText(Control(window, kMemo2)), "Es wurden alle Aufgaben erfolgreich beendet!");
+    Close();
+
+    // Nothing of the target is left beside the storage names and the log: no file, no renamed remnant.
+    EXPECT_FALSE(e2e::wide::Exists(target));
+    EXPECT_EQ(Sorted(e2e::wide::List(folder)), Sorted({"protokoll.log", "speicher"}));
+    // Writing in place under Wine rewrites the same host inode, so the storage names see what the engine left:
+    // its length cut to nothing after the passes, and no byte of the marker.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::optional<std::string> left = e2e::wide::ReadFile(storage + "\\" + std::to_string(i));
+        ASSERT_TRUE(left.has_value()) << files[i].ansi;
+        EXPECT_EQ(left->find("GEHEIM"), std::string::npos) << files[i].ansi;
+    }
+    // The log is the report in Windows-1252, names spelt as far as the code page goes.
+    const std::string log = ReadFile(logFile);
+    EXPECT_EQ(log, report + "\r\n" + kSeparator + "\r\n\r\n");
+    EXPECT_NE(log.find("\r\n" + target + "\\?ód?.docx\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\n" + target + "\\Müll.txt\r\n"), std::string::npos) << log;
+}
+
+// A file the engine cannot open is a failure whatever its name, and its content is untouched.
+TEST_F(NamesE2eTest, AFileHeldByAnotherProgramIsReportedAsAFailureNeverAsDeleted) {
+    const std::string target = DataFolder() + "\\Ordner";
+    const std::string free = Write(target + U8(u8"\\Привет.txt"), Marker("frei", 4000));
+    const std::string held = Write(target + U8(u8"\\报告 Łódź.txt"), Marker("gesperrt", 4000));
+    HANDLE handle = CreateFileW(e2e::wide::ApiPath(held).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+    PutPathsOnClipboard({target});
+
+    const std::string report = ShredThroughTheWizard();
+    CloseHandle(handle);
+    EXPECT_EQ(e2e::WindowText(Control(window, kMemo2)), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+    EXPECT_EQ(DeletedBlock(report), Sorted({target + "\\??????.txt"})) << report;
+    EXPECT_EQ(FailureBlock(report), Sorted({target, target + "\\?? ?ód?.txt"})) << report;
+    Close();
+
+    EXPECT_FALSE(e2e::wide::Exists(free));
+    EXPECT_EQ(e2e::wide::ReadFile(held), Marker("gesperrt", 4000));
+}
+
+// Names with fullwidth separators are plain names: their entries are destroyed, and nothing beside the target
+// that they resemble is touched.
+TEST_F(NamesE2eTest, LookAlikeSeparatorsDestroyTheirOwnEntriesAndNothingBeside) {
+    const std::string folder = DataFolder();
+    const std::string target = folder + "\\ziel";
+    const std::string lookAlikeFolder = target + U8(u8"\\..＼keep");
+    Write(lookAlikeFolder + "\\innen.txt", Marker("innen", 3000));
+    Write(target + U8(u8"\\x／y"), Marker("xy", 3000));
+    Write(target + U8(u8"\\..／keep"), Marker("datei", 3000));
+    const std::string kept = Write(folder + "\\keep\\wichtig.txt", Marker("wichtig", 3000));
+    PutPathsOnClipboard({target});
+
+    const std::string report = ShredThroughTheWizard();
+    // The folder "..＼keep" and the file "..／keep" have the same spelling in the report.
+    EXPECT_EQ(DeletedBlock(report), Sorted({target + "\\..?keep\\innen.txt", target + "\\x?y", target + "\\..?keep",
+                                            target + "\\..?keep", target}))
+        << report;
+    EXPECT_EQ(report.find("Fehler"), std::string::npos) << report;
+    EXPECT_EQ(report.find("wichtig"), std::string::npos) << report;
+    Close();
+
+    EXPECT_FALSE(e2e::wide::Exists(target));
+    EXPECT_EQ(e2e::wide::ReadFile(kept), Marker("wichtig", 3000));
+}
+
+// Links inside the target lead out of it: what they point to keeps its content and its read-only attribute.
+TEST_F(NamesE2eTest, LinksInsideTheTargetLeaveWhatTheyPointToAsItWas) {
+    if (!e2e::IsWine()) GTEST_SKIP() << "host links are made with the host's ln";
+    const std::string folder = DataFolder();
+    const std::string target = folder + "\\ziel";
+    const std::string inner = Write(target + "\\normal.txt", Marker("normal", 3000));
+    const std::string outsideFile = Write(folder + U8(u8"\\draußen 报告.txt"), Marker("draussen", 3000));
+    const std::string outsideFolderFile = Write(folder + "\\aussen\\datei.txt", Marker("aussen", 3000));
+    const std::string emptyOutsideFolder = folder + "\\leer";
+    ASSERT_TRUE(e2e::wide::CreateFolders(emptyOutsideFolder));
+    ASSERT_TRUE(SetFileAttributesW(e2e::wide::ApiPath(outsideFile).c_str(), FILE_ATTRIBUTE_READONLY));
+    const std::optional<std::string> hostFolder = e2e::HostPath(folder);
+    ASSERT_TRUE(hostFolder.has_value());
+    const std::vector<std::pair<std::string, std::string>> links = {
+        {*hostFolder + U8(u8"/draußen 报告.txt"), *hostFolder + "/ziel/verweis.txt"},
+        {*hostFolder + "/aussen", *hostFolder + "/ziel/ordnerverweis"},
+        {*hostFolder + "/leer", *hostFolder + "/ziel/leerverweis"},
+    };
+    for (const auto& [to, link] : links) ASSERT_TRUE(e2e::CreateHostSymlink(to, link)) << link;
+    PutPathsOnClipboard({target});
+
+    const std::string report = ShredThroughTheWizard();
+    Close();
+
+    EXPECT_FALSE(e2e::wide::Exists(inner)) << report;
+    EXPECT_EQ(e2e::wide::ReadFile(outsideFile), Marker("draussen", 3000)) << report;
+    EXPECT_NE(e2e::wide::Attributes(outsideFile) & FILE_ATTRIBUTE_READONLY, 0u) << report;
+    EXPECT_EQ(e2e::wide::ReadFile(outsideFolderFile), Marker("aussen", 3000)) << report;
+    EXPECT_TRUE(e2e::wide::Exists(emptyOutsideFolder)) << report;
+    // A link the job leaves is a failure, never "deleted".
+    const std::size_t failures = report.find("Bei folgende Dateien");
+    for (const std::string& link : {target + "\\verweis.txt", target + "\\ordnerverweis", target + "\\leerverweis"}) {
+        const bool listedDeleted = report.find("\r\n" + link + "\r\n") < failures;
+        EXPECT_FALSE(e2e::wide::Exists(link) && listedDeleted) << link << "\n" << report;
+    }
+    // Deleting a link by name under Wine deletes what it points to: the links go through the host.
+    for (const auto& entry : links) EXPECT_TRUE(e2e::RemoveHostSymlink(entry.second)) << entry.second;
+    ASSERT_TRUE(SetFileAttributesW(e2e::wide::ApiPath(outsideFile).c_str(), FILE_ATTRIBUTE_NORMAL));
+}
+
+}  // namespace
+}  // namespace zelvar_e2e
