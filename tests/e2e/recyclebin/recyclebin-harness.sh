@@ -14,8 +14,9 @@ kLockedTest='RecycleBinLayoutE2eTest.ItemHeldOpenIsReportedAsAFailure'
 
 # A letter mapped to a folder of our own: enough for this task, which never fills a drive.
 run_on_folder_drive() {
-  local folder letter="" l status
-  folder=$(mktemp -d /tmp/zvbin.XXXXXX)
+  local l
+  letter="" folder=$(mktemp -d /tmp/zvbin.XXXXXX)
+  trap '[ -n "$letter" ] && rm -f "$WINEPREFIX/dosdevices/$letter:"; rm -rf "$folder"' EXIT
   for l in q r s t u v x y p o n; do
     if [ ! -e "$WINEPREFIX/dosdevices/$l:" ] && [ ! -L "$WINEPREFIX/dosdevices/$l:" ]; then
       letter=$l
@@ -24,7 +25,6 @@ run_on_folder_drive() {
     fi
   done
   if [ -z "$letter" ]; then
-    rm -rf "$folder"
     echo "SKIP: no free drive letter in the Wine prefix $WINEPREFIX"
     ZELVAR_SCRATCH_SKIP="no free drive letter" "$WINE" "$EXE" </dev/null
     return $?
@@ -32,10 +32,7 @@ run_on_folder_drive() {
   echo "NOTE: drive ${letter^^}: is a folder ($folder); the raw-image check needs a loop mount and is left out"
   ZELVAR_SCRATCH_DRIVE="${letter^^}:\\" ZELVAR_SCRATCH_MOUNT="$folder" ZELVAR_SCRATCH_IMAGE="" \
     "$HERE/recyclebin-harness.sh" "$EXE"
-  status=$?
-  rm -f "$WINEPREFIX/dosdevices/$letter:"
-  rm -rf "$folder"
-  return $status
+  return $?
 }
 
 if [ -z "${ZELVAR_SCRATCH_DRIVE:-}" ]; then
