@@ -267,12 +267,12 @@ public:
         DWORD cleared = attributes & ~(FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
         if (cleared == attributes) return FsStatus::Ok;
         if (cleared == 0) cleared = FILE_ATTRIBUTE_NORMAL;
-    // Where the system resolves a file link on open (Wine shows it with its target's attributes), setting them
-    // by name would change the target, which lies outside what was named: left to the link handling.
-    UniqueHandle handle(CreateFileW(api.c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (handle.valid() && Win32File(std::move(handle), path, false).ReachesElsewhere()) return FsStatus::Failed;
+        // Where the system resolves a file link on open (Wine shows it with its target's attributes), setting them
+        // by name would change the target, which lies outside what was named: left to the link handling.
+        UniqueHandle handle(CreateFileW(api.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (handle.valid() && Win32File(std::move(handle), path, false).ReachesElsewhere()) return FsStatus::Failed;
         return SetFileAttributesW(api.c_str(), cleared) ? FsStatus::Ok : LastError();
     }
 

@@ -107,11 +107,8 @@ TEST_F(NamesE2eTest, EveryNameIsOverwrittenRemovedAndReportedAsTheCodePageAllows
     const std::string folder = DataFolder();
     const std::string target = folder + "\\Ordner";
     std::vector<Name> files = {
-        {U8(u8"Привет.txt"), "??????.txt"},
-        {U8(u8"报告.txt"), "??.txt"},
-        {U8(u8"Łódź.docx"), "?ód?.docx"},
-        {U8(u8"Foto 😀.jpg"), "Foto ?.jpg"},
-        {U8(u8"Müll.txt"), "Müll.txt"},
+        {U8(u8"Привет.txt"), "??????.txt"}, {U8(u8"报告.txt"), "??.txt"},   {U8(u8"Łódź.docx"), "?ód?.docx"},
+        {U8(u8"Foto 😀.jpg"), "Foto ?.jpg"}, {U8(u8"Müll.txt"), "Müll.txt"},
     };
     std::vector<std::string> expectedFolders = {target};
     std::string deep;
