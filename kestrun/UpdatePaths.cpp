@@ -118,6 +118,13 @@ std::string MainProgramPath(std::string_view destinationFolder) {
 }
 
 bool IsFullFolderPath(std::string_view path) {
+    // Control characters (NUL included) and the characters Windows refuses in names make the path
+    // mean something else to each call that reads it.
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(path[i]);
+        if (c < 0x20 || std::string_view("<>\"|?*").find(static_cast<char>(c)) != std::string_view::npos) return false;
+        if (c == ':' && i != 1) return false;
+    }
     if (path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == ':' && IsSeparator(path[2])) return true;
     if (path.size() < 5 || !IsSeparator(path[0]) || !IsSeparator(path[1]) || IsSeparator(path[2])) return false;
     // "\\server\share", also with the separators doubled: a server and a share name.

@@ -156,7 +156,9 @@ TEST(RemovalSafety, PendingReplacementRemovesNothingAndEndsNormally) {
 TEST(RemovalSafety, InstallationFolderThatIsNoFullPathDoesNothingAtAll) {
     for (const char* arguments :
          {R"(K:\tmp\upd;;a.exe;)", R"(K:\tmp\upd\;;)", R"(K:\tmp\upd;\;a.exe;)", R"(K:\tmp\upd;prog;a.exe;)",
-          R"(K:\tmp\upd;K:prog;a.exe;)", R"(K:\tmp\upd;\\srv;a.exe;)"}) {
+          R"(K:\tmp\upd;K:prog;a.exe;)", R"(K:\tmp\upd;\\srv;a.exe;)", R"(K:\tmp\upd;\\srv:\x;a.exe;)",
+          "K:\\tmp\\upd;\\\\srv\\a\x02"
+          "b;a.exe;"}) {
         SCOPED_TRACE(arguments);
         FakeKestrunSystem system;
         EXPECT_EQ(RunUpdate(system, arguments), UpdateOutcome::InstallationFolderRefused);
