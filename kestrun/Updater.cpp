@@ -93,6 +93,13 @@ UpdateOutcome Run(KestrunSystem& system, std::string_view arguments) {
         // "\Orvanta.exe" would start whatever lies there.
         return UpdateOutcome::InstallationFolderRefused;
     }
+    std::string source = command->sourceFolder;
+    while (!source.empty() && (source.back() == '\\' || source.back() == '/')) source.pop_back();
+    if (source.empty() || (source.size() == 2 && source[1] == ':')) {
+        // The new files would be taken from a drive's root ("" or "K:" before "\\a.dll") or from a
+        // server ("\\" before "\\a") and installed over the program.
+        return UpdateOutcome::SourceFolderRefused;
+    }
     bool deferred = false;
     for (const std::string& name : command->fileNames) {
         deferred = InstallFile(system, *command, name) || deferred;

@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
-# Runs the libFuzzer targets of the fuzz build, each for a few seconds from its seed corpus.
+# Runs the libFuzzer targets of the fuzz build from their seed corpora.
 #
-#   tests/fuzz/run-fuzz.sh [SECONDS] [TARGET...]      (default 6 s each, every target)
+#   tests/fuzz/run-fuzz.sh [SECONDS] [TARGET...]      (SECONDS each, every target by default)
+#
+# Without SECONDS (as scripts/test runs it) every target makes a fixed number of inputs from a fixed
+# seed, starting from the repository's seeds only: the same build finds the same things on every
+# machine, so a test run never fails by chance. With SECONDS it explores for that long, from a
+# random seed, and keeps what it learns in build/fuzz/runs/corpus/ for the next long run.
 #
 # A target that breaks an invariant or trips a sanitizer fails the run; libFuzzer writes the input
 # to build/fuzz/runs/findings/<target>/. New inputs that reach new code land in build/fuzz/runs/corpus/<target>/
@@ -11,8 +16,17 @@ set -uo pipefail
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../../scripts" && pwd)/common.sh"
 FUZZ="$ROOT/tests/fuzz"
 OUT="$BUILD/fuzz/runs"
-seconds=${1:-6}
+seconds=${1:-}
 shift || true
+# Inputs per target in the fixed run: about five seconds each on an idle machine.
+fixed_runs() {
+  case "$1" in
+    engine_free_space) echo 40 ;;
+    engine_shred) echo 600 ;;
+    target_collection) echo 4000 ;;
+    *) echo 20000 ;;
+  esac
+}
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(command_line clipboard_lines settings target_collection kestrun_run engine_shred engine_free_space)
@@ -25,10 +39,22 @@ for t in "${targets[@]}"; do
   exe="$BUILD/fuzz/targets/fuzz_$t"
   [ -x "$exe" ] || { log "fuzz $t: no $exe (build the fuzz preset)"; failed=$((failed + 1)); continue; }
   mkdir -p "$OUT/corpus/$t" "$OUT/findings/$t" "$OUT/logs"
-  # The run's own corpus first: libFuzzer adds what it finds there, and reads the seeds beside it.
-  if "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
-       -artifact_prefix="$OUT/findings/$t/" "$OUT/corpus/$t" "$FUZZ/corpus/$t" >"$OUT/logs/$t.log" 2>&1; then
-    log "fuzz $t: no finding in $seconds s ($(grep -c . <(ls "$OUT/corpus/$t")) inputs in its corpus)"
+  if [ -n "$seconds" ]; then
+    # The run's own corpus first: libFuzzer adds what it finds there, and reads the seeds beside it.
+    budget=(-max_total_time="$seconds")
+    corpus="$OUT/corpus/$t"
+    what="in $seconds s"
+  else
+    runs=$(fixed_runs "$t")
+    budget=(-seed=1 -runs="$runs")
+    corpus="$OUT/fixed/$t"
+    rm -rf "$corpus"
+    mkdir -p "$corpus"
+    what="in $runs inputs from seed 1"
+  fi
+  if "$exe" "${budget[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+       -artifact_prefix="$OUT/findings/$t/" "$corpus" "$FUZZ/corpus/$t" >"$OUT/logs/$t.log" 2>&1; then
+    log "fuzz $t: no finding $what ($(grep -c . <(ls "$corpus")) inputs in its corpus)"
     passed=$((passed + 1))
   elif open_fault "$t"; then
     log "fuzz $t: finding on an open fault:$(grep "^$t:" "$FUZZ/open-faults.txt" | cut -d: -f2-)"

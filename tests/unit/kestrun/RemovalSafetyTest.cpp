@@ -166,5 +166,15 @@ TEST(RemovalSafety, InstallationFolderThatIsNoFullPathDoesNothingAtAll) {
     }
 }
 
+TEST(RemovalSafety, EmptySourceFolderDoesNothingAtAll) {
+    for (const char* arguments : {R"(;K:\prog;a.exe;)", R"(;K:\prog;a.exe;b.dll;)", R"(K:;K:\prog;a.dll;)",
+                                  R"(\;K:\prog;a.dll;)", R"(K:\;K:\prog;a.dll;)"}) {
+        SCOPED_TRACE(arguments);
+        FakeKestrunSystem system;
+        EXPECT_EQ(RunUpdate(system, arguments), UpdateOutcome::SourceFolderRefused);
+        EXPECT_THAT(system.calls, ElementsAreArray({"Wait 200"}));
+    }
+}
+
 }  // namespace
 }  // namespace kestrun
