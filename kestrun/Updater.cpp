@@ -1,6 +1,8 @@
 // The steps of an update run, in the order the program that started Kestrun relies on.
 #include "kestrun/Updater.h"
 
+#include <algorithm>
+
 #include <exception>
 #include <optional>
 #include <string>
@@ -95,9 +97,12 @@ UpdateOutcome Run(KestrunSystem& system, std::string_view arguments) {
     }
     std::string source = command->sourceFolder;
     while (!source.empty() && (source.back() == '\\' || source.back() == '/')) source.pop_back();
-    if (source.empty() || (source.size() == 2 && source[1] == ':')) {
+    const bool control =
+        std::any_of(source.begin(), source.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+    if (source.empty() || (source.size() == 2 && source[1] == ':') || control) {
         // The new files would be taken from a drive's root ("" or "K:" before "\\a.dll") or from a
-        // server ("\\" before "\\a") and installed over the program.
+        // server ("\\" before "\\a") and installed over the program; a control character (NUL
+        // included) makes each call read another path.
         return UpdateOutcome::SourceFolderRefused;
     }
     bool deferred = false;

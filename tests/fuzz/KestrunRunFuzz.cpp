@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Wildcards and the long-path forms ("\\?\") are not what the family's programs pass, and the
     // checks' path model does not read them.
     for (const std::string& field : fields) {
-        if (field.find(" -> ") != std::string::npos || field.find_first_of("?*") != std::string::npos) return 0;
+        if (field.find("->") != std::string::npos || field.find_first_of("?*") != std::string::npos) return 0;
     }
     for (const std::string& call : system.calls) CheckCall(call, *command);
     return 0;

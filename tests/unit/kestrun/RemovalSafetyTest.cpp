@@ -166,9 +166,9 @@ TEST(RemovalSafety, InstallationFolderThatIsNoFullPathDoesNothingAtAll) {
     }
 }
 
-TEST(RemovalSafety, EmptySourceFolderDoesNothingAtAll) {
+TEST(RemovalSafety, SourceFolderThatIsEmptyARootOrHoldsControlCharactersDoesNothingAtAll) {
     for (const char* arguments : {R"(;K:\prog;a.exe;)", R"(;K:\prog;a.exe;b.dll;)", R"(K:;K:\prog;a.dll;)",
-                                  R"(\;K:\prog;a.dll;)", R"(K:\;K:\prog;a.dll;)"}) {
+                                  R"(\;K:\prog;a.dll;)", R"(K:\;K:\prog;a.dll;)", "K:\\u\x01pd;K:\\prog;a.dll;"}) {
         SCOPED_TRACE(arguments);
         FakeKestrunSystem system;
         EXPECT_EQ(RunUpdate(system, arguments), UpdateOutcome::SourceFolderRefused);
