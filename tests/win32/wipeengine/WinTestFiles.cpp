@@ -25,23 +25,49 @@ TempFolder::TempFolder(const std::string& under) {
         base = temp;
     }
     if (!base.empty() && base.back() == '\\') base.pop_back();
-    path_ = base + "\\zvtest" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(folderCounter++);
+    // Wine hands out the same small process ids run after run: the tick count keeps names apart.
+    path_ = base + "\\zvtest" + std::to_string(GetCurrentProcessId()) + "_" + std::to_string(GetTickCount64()) + "_" +
+            std::to_string(folderCounter++);
     RemoveTree(path_);
     CreateDirectoryA(path_.c_str(), nullptr);
 }
 
 TempFolder::~TempFolder() { RemoveTree(path_); }
 
-void RemoveTree(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+namespace {
+
+// A test folder can hold names the ANSI calls cannot spell (look-alike separators among them, which
+// they would turn into real ones): the tree is removed through the wide calls, with "\\?\".
+void RemoveTreeWide(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return;
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
-        if (!DeleteFileA(path.c_str())) RemoveDirectoryA(path.c_str());
+        if (!DeleteFileW(path.c_str())) RemoveDirectoryW(path.c_str());
         return;
     }
-    for (const std::string& name : ListNames(path)) RemoveTree(path + "\\" + name);
-    RemoveDirectoryA(path.c_str());
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW data{};
+    HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = data.cFileName;
+            if (name != L"." && name != L"..") names.push_back(name);
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    for (const std::wstring& name : names) RemoveTreeWide(path + L"\\" + name);
+    RemoveDirectoryW(path.c_str());
+}
+
+}  // namespace
+
+void RemoveTree(const std::string& path) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    if (length <= 1) return;
+    std::wstring wide(static_cast<std::size_t>(length - 1), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), length);
+    RemoveTreeWide(wide.rfind(L"\\\\", 0) == 0 ? wide : L"\\\\?\\" + wide);
 }
 
 void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
