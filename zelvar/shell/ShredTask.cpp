@@ -116,7 +116,8 @@ void TForm1::WipeEnde() {
     // After a cancel nothing is shut down or logged off: the user stopped the job and may still
     // have work open. The summary shows what survived.
     if (CancelRequested) {
-        Button1Click();
+        // The other tasks shred their sources through this job; their pages have no summary.
+        if (TaskNumber == TaskGroup::Shredding) Button1Click();
         return;
     }
     DoExitAction();
