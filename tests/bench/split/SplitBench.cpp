@@ -1,14 +1,19 @@
 // Splits or joins one file with the real jobs and the system's file API, and prints the seconds it took.
 //   split_bench split SOURCE FOLDER PIECE_BYTES   (pieces and description into FOLDER\)
 //   split_bench join FOLDER DESCRIPTION_NAME OUTPUT_FOLDER
+//   split_bench copy OUTPUT PIECE...              (the bare ReadFile/WriteFile loop a join cannot beat)
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/os/SystemOs.h"
 #include "zelvar/split/JoinFileJob.h"
 #include "zelvar/split/SplitFileJob.h"
 #include "zelvar/split/SplitNames.h"
+
+// After our headers: its macros (ExitWindows, ...) would rename their members.
+#include <windows.h>
 
 namespace {
 
@@ -30,11 +35,45 @@ public:
     long passes = 0;
 };
 
+// The floor of any join through the Win32 file API: the pieces read into one buffer of the join's size and written
+// out, nothing else. Whatever a join costs above this is the job's own.
+bool BareCopy(const std::string& output, char** pieces, int count) {
+    // The benchmark names only its own ASCII paths, so widening byte by byte is exact.
+    const std::wstring outputName(output.begin(), output.end());
+    const HANDLE out = CreateFileW(outputName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return false;
+    std::vector<char> buffer(zelvar::split::JoinFileJob::kBufferBytes);
+    bool ok = true;
+    for (int i = 0; ok && i < count; ++i) {
+        const std::string piece = pieces[i];
+        const std::wstring pieceName(piece.begin(), piece.end());
+        const HANDLE in = CreateFileW(pieceName.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        if (in == INVALID_HANDLE_VALUE) {
+            ok = false;
+            break;
+        }
+        DWORD got = 0;
+        while (ok && ReadFile(in, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) && got > 0) {
+            DWORD written = 0;
+            ok = WriteFile(out, buffer.data(), got, &written, nullptr) && written == got;
+        }
+        CloseHandle(in);
+    }
+    return CloseHandle(out) && ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace zelvar::split;
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "copy" && argc > 3) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool ok = BareCopy(argv[2], argv + 3, argc - 3);
+        std::printf("%.3f 0\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        return ok ? 0 : 1;
+    }
     if (argc != 5 || (mode != "split" && mode != "join")) {
         std::fprintf(stderr, "usage: split_bench split SOURCE FOLDER PIECE_BYTES | join FOLDER NAME OUTPUT_FOLDER\n");
         return 2;
