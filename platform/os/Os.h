@@ -56,6 +56,10 @@ public:
 
     // --- Registry (Windows-1252): every call opens the key, does one thing and closes it again ---
     virtual std::optional<RegValue> RegRead(RegRoot root, const std::string& key, const std::string& name) = 0;
+    // A string value (REG_SZ or REG_EXPAND_SZ, not expanded) read through the wide call, as UTF-8: for values
+    // that name a path, which another program may have written with characters Windows-1252 cannot spell.
+    // nullopt when the value is missing or of another type.
+    virtual std::optional<std::string> RegReadText(RegRoot root, const std::string& key, const std::string& name) = 0;
     // Opens the key for writing, creating it and every missing key on its path.
     [[nodiscard]] virtual bool RegWrite(RegRoot root, const std::string& key, const std::string& name,
                                         const RegValue& value) = 0;

@@ -76,7 +76,7 @@ void LoadSplitSettings(os::Os& system, ShredderOptions& options) {
 }
 
 std::string ReadInstallLocation(os::Os& system) {
-    return ReadReg(system, kCurrentUser, kFamilyOptionsKey, "InstallLocation", "s");
+    return system.RegReadText(os::RegRoot::CurrentUser, kFamilyOptionsKey, "InstallLocation").value_or("");
 }
 
 std::string ReadProfileSid(os::Os& system) {

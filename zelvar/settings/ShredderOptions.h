@@ -36,7 +36,7 @@ struct ShredderOptions {
     std::string LogFileName;
     bool LogAppend = false;
     std::int32_t ActionAfterWork = 0;
-    std::string InstallLocation;
+    std::string InstallLocation;  // UTF-8
     std::string BatchWebAddress = kDefaultBatchWebAddress;
     std::string BatchMailAddress = kDefaultBatchMailAddress;
 };
@@ -64,7 +64,9 @@ void LoadLogAndActionSettings(os::Os& system, ShredderOptions& options);
 // "batchmail"), each with its default when missing or empty.
 void LoadSplitSettings(os::Os& system, ShredderOptions& options);
 
-// The installation folder named by the family's shared key.
+// The installation folder named by the family's shared key, as UTF-8; empty when missing. The installer
+// writes it through the wide calls, and a per-user folder lies in the user's profile, whose name need not be
+// spelt in Windows-1252.
 std::string ReadInstallLocation(os::Os& system);
 
 // The longest subkey name of the profile list, the first of equal length winning; empty when the

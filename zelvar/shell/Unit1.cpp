@@ -29,12 +29,12 @@ TForm1::TForm1(ui::Application& application, os::Os& system)
 
     if (os::LibHandle help = System.LoadLibrary("HHCTRL.OCX")) {
         HtmlHelp = reinterpret_cast<HtmlHelpFn>(System.BindFunction(help, "HtmlHelpA"));
+        HtmlHelpWide = reinterpret_cast<HtmlHelpWideFn>(System.BindFunction(help, "HtmlHelpW"));
     }
 
     InstallLocation = ReadInstallLocation(System);
     Options.InstallLocation = InstallLocation;
-    // The registry holds Windows-1252 text; paths inside the program are UTF-8.
-    EnginePath = text::Windows1252ToUtf8(InstallLocation) + "\\zelvar.dll";
+    EnginePath = InstallLocation + "\\zelvar.dll";
     if (!TestFileExists(EnginePath)) {
         System.MessageBoxEx(App().Handle(),
                             "Installationsordner kann nicht gefunden werden. Neuinstallation könnte das Problem "

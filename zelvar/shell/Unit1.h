@@ -22,9 +22,11 @@
 
 namespace zelvar {
 
-// HtmlHelpA of the HTML Help library.
+// HtmlHelpA and HtmlHelpW of the HTML Help library.
 using HtmlHelpFn = os::WindowId(ZV_WINAPI*)(os::WindowId owner, const char* file, unsigned command,
                                             std::uintptr_t data);
+using HtmlHelpWideFn = os::WindowId(ZV_WINAPI*)(os::WindowId owner, const char16_t* file, unsigned command,
+                                                std::uintptr_t data);
 
 // Set by the encryption job while it runs; read by the cancel button.
 extern bool CryptJobRunning;
@@ -127,7 +129,7 @@ public:
     bool JobFinished = false;
     bool ShredJobRunning = false;
     bool SplitJobRunning = false;
-    std::string InstallLocation;
+    std::string InstallLocation;  // UTF-8
     std::string EnginePath;
     std::string ProfileSid;
     std::string FreeSpaceDrive;
@@ -139,6 +141,7 @@ public:
     os::LocalTime JobStartTime;
     Engine WipeEngine;
     HtmlHelpFn HtmlHelp = nullptr;
+    HtmlHelpWideFn HtmlHelpWide = nullptr;  // for a help file whose path Windows-1252 cannot spell
     // The free-space dialog TForm5, created anew by InitWipeFreeSpace.
     std::unique_ptr<ui::Form> Form5;
     // Opens the settings dialog; the program sets it, so the wizard does not depend on the dialog.

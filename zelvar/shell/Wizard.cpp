@@ -144,16 +144,24 @@ void TForm1::CheckBox2Click() { Edit3->SetPasswordChar(CheckBox2->Checked() ? '*
 
 void TForm1::DisplayHelp(const std::string& topic) {
     const std::string helpFile = InstallLocation + "\\OrvantaHilfedatei.chm";
-    if (!TestFileExists(text::Windows1252ToUtf8(helpFile))) {
-        System.MessageBoxEx(
-            App().Handle(),
-            "Die Hilfedatei\n" + helpFile + "\nkann nicht gefunden werden. Neuinstallation könnte das Problem lösen!",
-            "Orvanta ", kWarningStyle, 0);
+    bool spelt = true;
+    const std::string ansiHelpFile = text::Utf8ToWindows1252(helpFile, &spelt);
+    if (!TestFileExists(helpFile)) {
+        System.MessageBoxEx(App().Handle(),
+                            "Die Hilfedatei\n" + ansiHelpFile +
+                                "\nkann nicht gefunden werden. Neuinstallation könnte das Problem lösen!",
+                            "Orvanta ", kWarningStyle, 0);
         return;
     }
-    // Without the help library there is nothing to show the topic with.
-    if (HtmlHelp) {
-        (void)HtmlHelp(System.ForegroundWindow(), helpFile.c_str(), kHelpDisplayTopic,
+    // Without the help library there is nothing to show the topic with. The ANSI call cannot reach a file
+    // whose path Windows-1252 cannot spell; the wide one can, and takes the topic wide as well.
+    if (!spelt && HtmlHelpWide) {
+        const std::u16string wideHelpFile = text::Utf8ToUtf16(helpFile);
+        const std::u16string wideTopic = text::Utf8ToUtf16(text::Windows1252ToUtf8(topic));
+        (void)HtmlHelpWide(System.ForegroundWindow(), wideHelpFile.c_str(), kHelpDisplayTopic,
+                           reinterpret_cast<std::uintptr_t>(wideTopic.c_str()));
+    } else if (HtmlHelp) {
+        (void)HtmlHelp(System.ForegroundWindow(), ansiHelpFile.c_str(), kHelpDisplayTopic,
                        reinterpret_cast<std::uintptr_t>(topic.c_str()));
     }
 }

@@ -103,6 +103,10 @@ void FakeOs::SetRegString(RegRoot root, const std::string& key, const std::strin
     registry_->Write(root, key, name, RegValue::String(text));
 }
 
+void FakeOs::SetRegText(RegRoot root, const std::string& key, const std::string& name, const std::string& utf8) {
+    registry_->WriteText(root, key, name, utf8);
+}
+
 void FakeOs::SetRegDword(RegRoot root, const std::string& key, const std::string& name, std::uint32_t number) {
     registry_->Write(root, key, name, RegValue::Dword(number));
 }
@@ -150,6 +154,17 @@ std::optional<RegValue> FakeOs::RegRead(RegRoot root, const std::string& key, co
     auto value = registry_->Read(root, key, name);
     if (!value) Fail(WinError::kFileNotFound);
     return value;
+}
+
+std::optional<std::string> FakeOs::RegReadText(RegRoot root, const std::string& key, const std::string& name) {
+    Record("RegReadText " + RootName(root) + "\\" + key + " " + name);
+    if (const auto error = RegKeyError(root, key)) {
+        Fail(*error);
+        return std::nullopt;
+    }
+    auto text = registry_->ReadText(root, key, name);
+    if (!text) Fail(WinError::kFileNotFound);
+    return text;
 }
 
 bool FakeOs::RegWrite(RegRoot root, const std::string& key, const std::string& name, const RegValue& value) {

@@ -160,6 +160,8 @@ public:
     // --- Registry ---
     void SetRegValue(RegRoot root, const std::string& key, const std::string& name, const RegValue& value);
     void SetRegString(RegRoot root, const std::string& key, const std::string& name, const std::string& text);
+    // A string value as another program writes it through the wide calls (UTF-8 here).
+    void SetRegText(RegRoot root, const std::string& key, const std::string& name, const std::string& utf8);
     void SetRegDword(RegRoot root, const std::string& key, const std::string& name, std::uint32_t number);
     void AddRegKey(RegRoot root, const std::string& key);
     std::optional<RegValue> RegValueOf(RegRoot root, const std::string& key, const std::string& name) const;
@@ -255,6 +257,7 @@ public:
     std::uint32_t LastError() override;
 
     std::optional<RegValue> RegRead(RegRoot root, const std::string& key, const std::string& name) override;
+    std::optional<std::string> RegReadText(RegRoot root, const std::string& key, const std::string& name) override;
     [[nodiscard]] bool RegWrite(RegRoot root, const std::string& key, const std::string& name,
                                 const RegValue& value) override;
     [[nodiscard]] bool RegKeyExists(RegRoot root, const std::string& key) override;

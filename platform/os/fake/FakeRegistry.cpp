@@ -3,6 +3,7 @@
 
 #include "platform/os/fake/FakePath.h"
 #include "platform/os/fake/WinError.h"
+#include "platform/text/Encoding.h"
 
 namespace os::fake {
 
@@ -49,14 +50,39 @@ std::optional<RegValue> Registry::Read(RegRoot root, const std::string& path, co
     if (key == nullptr) return std::nullopt;
     const auto it = key->values.find(UpperCase(name));
     if (it == key->values.end()) return std::nullopt;
-    return it->second.second;
+    return it->second.value;
 }
+
+namespace {
+
+bool IsStringType(RegType type) { return type == RegType::Sz || type == RegType::ExpandSz; }
+
+}  // namespace
 
 void Registry::Write(RegRoot root, const std::string& path, const std::string& name, const RegValue& value) {
     Key& key = Create(root, path);
-    auto& slot = key.values[UpperCase(name)];
-    if (slot.first.empty()) slot.first = name;
-    slot.second = value;
+    Value& slot = key.values[UpperCase(name)];
+    if (slot.name.empty()) slot.name = name;
+    slot.value = value;
+    slot.text.clear();
+    if (IsStringType(value.type)) {
+        std::string ansi(value.data.begin(), value.data.end());
+        while (!ansi.empty() && ansi.back() == '\0') ansi.pop_back();
+        slot.text = text::Windows1252ToUtf8(ansi);
+    }
+}
+
+std::optional<std::string> Registry::ReadText(RegRoot root, const std::string& path, const std::string& name) {
+    const Key* key = Find(root, path);
+    if (key == nullptr) return std::nullopt;
+    const auto it = key->values.find(UpperCase(name));
+    if (it == key->values.end() || !IsStringType(it->second.value.type)) return std::nullopt;
+    return it->second.text;
+}
+
+void Registry::WriteText(RegRoot root, const std::string& path, const std::string& name, const std::string& utf8) {
+    Write(root, path, name, RegValue::String(text::Utf8ToWindows1252(utf8)));
+    Create(root, path).values[UpperCase(name)].text = utf8;
 }
 
 std::uint32_t Registry::DeleteValue(RegRoot root, const std::string& path, const std::string& name) {

@@ -1,6 +1,7 @@
 // WinOs: process, registry, clipboard, message boxes, desktop windows, power, time and libraries.
 #include "platform/os/win32/WinOs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -115,6 +116,35 @@ std::optional<RegValue> WinOs::RegRead(RegRoot root, const std::string& key, con
             value.type = static_cast<RegType>(type);
             return value;
         }
+    }
+    Registry(status);
+    return std::nullopt;
+}
+
+std::optional<std::string> WinOs::RegReadText(RegRoot root, const std::string& key, const std::string& name) {
+    const RegKey opened = OpenKey(root, key, KEY_READ);
+    if (!opened.Valid()) return std::nullopt;
+    const std::wstring wideName = WideFromAnsi(name);
+    std::vector<wchar_t> data;
+    DWORD type = 0;
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type, nullptr, &size);
+    while (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
+        if (type != REG_SZ && type != REG_EXPAND_SZ) {
+            SetLastError(ERROR_UNSUPPORTED_TYPE);
+            return std::nullopt;
+        }
+        data.resize(size / sizeof(wchar_t) + 1);
+        DWORD capacity = static_cast<DWORD>((data.size() - 1) * sizeof(wchar_t));
+        status = RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
+                                  &capacity);
+        if (status == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ)) {
+            // The stored text need not end with its NUL, and may hold one before its end.
+            data.resize(capacity / sizeof(wchar_t));
+            const auto end = std::find(data.begin(), data.end(), L'\0');
+            return Utf8(std::wstring(data.begin(), end));
+        }
+        size = capacity;
     }
     Registry(status);
     return std::nullopt;

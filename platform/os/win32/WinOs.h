@@ -19,6 +19,7 @@ public:
     std::uint32_t LastError() override;
 
     std::optional<RegValue> RegRead(RegRoot root, const std::string& key, const std::string& name) override;
+    std::optional<std::string> RegReadText(RegRoot root, const std::string& key, const std::string& name) override;
     [[nodiscard]] bool RegWrite(RegRoot root, const std::string& key, const std::string& name,
                                 const RegValue& value) override;
     [[nodiscard]] bool RegKeyExists(RegRoot root, const std::string& key) override;

@@ -157,6 +157,33 @@ TEST_F(NamesE2eTest, EveryNameIsOverwrittenRemovedAndReportedAsTheCodePageAllows
     EXPECT_NE(log.find("\r\n" + target + "\\Müll.txt\r\n"), std::string::npos) << log;
 }
 
+// A per-user installation lies in the user's profile, whose name Windows-1252 need not spell; the installer
+// names it in the registry through the wide calls. The engine is found there and does its work.
+TEST_F(NamesE2eTest, AnInstallationFolderWindows1252CannotSpellStillFindsTheEngine) {
+    const std::string base = DataFolder();
+    const std::string folder = base + U8(u8"\\Дмитрий\\Programs\\Orvanta Zelvar");
+    ASSERT_TRUE(e2e::wide::CreateFolders(folder));
+    ASSERT_TRUE(CopyFileW(e2e::WideFromUtf8(install->PathOf("zelvar.dll")).c_str(),
+                          e2e::wide::ApiPath(folder + "\\zelvar.dll").c_str(), TRUE));
+    HKEY key = nullptr;
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, e2e::kInstallOptionsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    const std::wstring location = e2e::WideFromUtf8(folder);
+    const LSTATUS written =
+        RegSetValueExW(key, L"InstallLocation", 0, REG_SZ, reinterpret_cast<const BYTE*>(location.c_str()),
+                       static_cast<DWORD>((location.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+    ASSERT_EQ(written, ERROR_SUCCESS);  // the fixture's installation puts its own value back afterwards
+    const std::string file = Write(base + "\\Akte.txt", Marker("akte", 3000));
+    PutPathsOnClipboard({file});
+
+    const std::string report = ShredThroughTheWizard();
+    EXPECT_EQ(DeletedBlock(report), Sorted({file})) << report;
+    Close();
+    EXPECT_FALSE(e2e::wide::Exists(file));
+}
+
 // A file the engine cannot open is a failure whatever its name, and its content is untouched.
 TEST_F(NamesE2eTest, AFileHeldByAnotherProgramIsReportedAsAFailureNeverAsDeleted) {
     const std::string target = DataFolder() + "\\Ordner";

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/unit/support/U8.h"
+
 namespace {
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testing_support::U8;
 
 struct NameCase {
     const char8_t* utf8;

@@ -5,11 +5,12 @@
 #include <algorithm>
 
 #include "platform/os/fake/FakeOs.h"
+#include "tests/unit/support/U8.h"
 
 namespace os {
 namespace {
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testing_support::U8;
 
 std::vector<std::string> Names(Os& system, const std::string& pattern) {
     std::vector<std::string> names;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/fake/FakeOs.h"
+#include "tests/unit/support/U8.h"
 
 namespace os {
 namespace {
@@ -35,6 +36,23 @@ TEST(FakeOsRegistryTest, KeysAndValuesIgnoreCaseAndKeepTheirType) {
     EXPECT_FALSE(system.RegDeleteSubkey(kHkcu, "Software\\Orvanta", "Shredder")) << "it still has a subkey";
     EXPECT_TRUE(system.RegDeleteSubkey(kHkcu, "Software\\Orvanta\\Shredder", "OPTIONS"));
     EXPECT_FALSE(fake.HasRegKey(kHkcu, "Software\\Orvanta\\Shredder\\Options"));
+}
+
+// As on Windows: a text written wide reads back whole through the wide call and with '?' through the ANSI one.
+TEST(FakeOsRegistryTest, TextValuesHaveAWideAndAnAnsiForm) {
+    FakeOs system;
+    const std::string folder = testing_support::U8(u8"C:\\Дмитрий\\Zelvar ü");
+    system.SetRegText(RegRoot::CurrentUser, "Software\\Orvanta\\Options", "InstallLocation", folder);
+    EXPECT_EQ(system.RegReadText(RegRoot::CurrentUser, "software\\orvanta\\options", "installlocation"), folder);
+    EXPECT_EQ(system.RegRead(RegRoot::CurrentUser, "Software\\Orvanta\\Options", "InstallLocation"),
+              RegValue::String("C:\\???????\\Zelvar ü"));
+
+    system.SetRegString(RegRoot::CurrentUser, "Software\\Orvanta\\Options", "InstallLocation", "C:\\Müll");
+    EXPECT_EQ(system.RegReadText(RegRoot::CurrentUser, "Software\\Orvanta\\Options", "InstallLocation"),
+              testing_support::U8(u8"C:\\Müll"));
+    system.SetRegDword(RegRoot::CurrentUser, "Software\\Orvanta\\Options", "Zahl", 3);
+    EXPECT_FALSE(system.RegReadText(RegRoot::CurrentUser, "Software\\Orvanta\\Options", "Zahl"));
+    EXPECT_FALSE(system.RegReadText(RegRoot::CurrentUser, "Software\\Orvanta\\Options", "Fehlt"));
 }
 
 TEST(FakeOsRegistryTest, SubkeysComeSortedAndAFailedKeyCannotBeOpened) {

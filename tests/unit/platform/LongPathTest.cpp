@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/unit/support/U8.h"
+
 namespace os {
 namespace {
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testing_support::U8;
 
 TEST(LongPathTest, ClassifiesEveryFormWindowsKnows) {
     const struct {

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/unit/support/U8.h"
+
 namespace zelvar {
 namespace {
 
@@ -252,7 +254,7 @@ TEST_F(ShredJobTest, TheFileBehindTheSwitchIsShreddedByTheEngineNotJustDeleted) 
     EXPECT_FALSE(system.Exists("C:\\Liste.tmp"));
 }
 
-std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+using testing_support::U8;
 
 // Names a user can create, most of which Windows-1252 cannot spell; each must be handed to the
 // engine whole, destroyed, and named in the report and the log as well as the code page allows.

@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/text/Encoding.h"
+#include "tests/unit/support/U8.h"
+
 namespace zelvar {
 namespace {
 
@@ -149,6 +152,44 @@ TEST_F(WizardTest, HelpNamesTheMissingFileOrCallsTheHelpLibrary) {
     system.AddFile("C:\\Programme\\Orvanta\\OrvantaHilfedatei.chm", "ITSF");
     form->Button4->Click();
     EXPECT_EQ(system.MessageBoxes().size(), 1u);
+}
+
+std::vector<std::string> wideHelpCalls;
+
+os::WindowId ZV_WINAPI RecordWideHelp(os::WindowId, const char16_t* file, unsigned command, std::uintptr_t data) {
+    wideHelpCalls.push_back(text::Utf16ToUtf8(file) + " " + std::to_string(command) + " " +
+                            text::Utf16ToUtf8(reinterpret_cast<const char16_t*>(data)));
+    return 0;
+}
+
+os::WindowId ZV_WINAPI RefuseAnsiHelp(os::WindowId, const char*, unsigned, std::uintptr_t) {
+    ADD_FAILURE() << "the ANSI help call cannot reach this folder";
+    return 0;
+}
+
+// A per-user installation lies in the user's profile, and the installer writes its folder through the wide
+// calls: a name Windows-1252 cannot spell must still find the engine and the help file.
+TEST_F(WizardTest, InstallationFolderOutsideWindows1252FindsTheEngineAndTheHelp) {
+    const std::string folder = testing_support::U8(u8"C:\\Users\\Дмитрий\\AppData\\Local\\Programs\\Orvanta\\Zelvar");
+    system.SetRegText(os::RegRoot::CurrentUser, kFamilyOptionsKey, "InstallLocation", folder);
+    system.AddFile(folder + "\\zelvar.dll", "MZ");
+    system.RegisterLibrary(folder + "\\zelvar.dll", testing_support::EngineEntryPoints(), true);
+    system.RegisterLibrary(
+        "HHCTRL.OCX", {{"HtmlHelpA", os::FakeOs::Fn(&RefuseAnsiHelp)}, {"HtmlHelpW", os::FakeOs::Fn(&RecordWideHelp)}});
+    StartWithFile("/TweakShredder/");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->EnginePath, folder + "\\zelvar.dll");
+
+    form->Button4->Click();
+    ASSERT_EQ(system.MessageBoxes().size(), 1u);
+    EXPECT_EQ(system.MessageBoxes()[0].text,
+              "Die Hilfedatei\nC:\\Users\\???????\\AppData\\Local\\Programs\\Orvanta\\Zelvar\\"
+              "OrvantaHilfedatei.chm\nkann nicht gefunden werden. Neuinstallation könnte das Problem lösen!");
+    wideHelpCalls.clear();
+    system.AddFile(folder + "\\OrvantaHilfedatei.chm", "ITSF");
+    form->Button4->Click();
+    EXPECT_EQ(system.MessageBoxes().size(), 1u);
+    EXPECT_THAT(wideHelpCalls, testing::ElementsAre(folder + "\\OrvantaHilfedatei.chm 0 intro.htm"));
 }
 
 TEST_F(WizardTest, CryptTasksUseTheThirdButtonForHelp) {

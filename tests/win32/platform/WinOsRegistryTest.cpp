@@ -53,6 +53,36 @@ TEST_F(WinOsRegistryTest, MissingKeysAndValuesReadAsNothingAndCreateNothing) {
     EXPECT_FALSE(system->RegDeleteSubkey(RegRoot::CurrentUser, key, "Nowhere"));
 }
 
+// A folder another program wrote through the wide calls: the text read comes back whole as UTF-8, where
+// the ANSI read can only give '?' for what Windows-1252 cannot spell.
+TEST_F(WinOsRegistryTest, TextValuesWrittenWideReadBackWholeAsUtf8) {
+    const std::wstring folder = L"C:\\Users\\\u0414\u043c\u0438\u0442\u0440\u0438\u0439\\Zelvar \u00fc";
+    HKEY opened = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr),
+              ERROR_SUCCESS);
+    const auto put = [&](const wchar_t* name, DWORD type, const void* data, std::size_t bytes) {
+        return RegSetValueExW(opened, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(bytes));
+    };
+    ASSERT_EQ(put(L"InstallLocation", REG_SZ, folder.c_str(), (folder.size() + 1) * sizeof(wchar_t)), ERROR_SUCCESS);
+    ASSERT_EQ(put(L"Expand", REG_EXPAND_SZ, L"%TEMP%\\x", 10 * sizeof(wchar_t)), ERROR_SUCCESS);
+    ASSERT_EQ(put(L"NoTerminator", REG_SZ, L"abc", 3 * sizeof(wchar_t)), ERROR_SUCCESS);
+    const DWORD number = 7;
+    ASSERT_EQ(put(L"Number", REG_DWORD, &number, sizeof number), ERROR_SUCCESS);
+    RegCloseKey(opened);
+
+    const char* expected =
+        reinterpret_cast<const char*>(u8"C:\\Users\\\u0414\u043c\u0438\u0442\u0440\u0438\u0439\\Zelvar \u00fc");
+    EXPECT_EQ(system->RegReadText(RegRoot::CurrentUser, key, "installlocation"), expected);
+    EXPECT_EQ(system->RegRead(RegRoot::CurrentUser, key, "InstallLocation"),
+              RegValue::String("C:\\Users\\???????\\Zelvar ü"));
+    EXPECT_EQ(system->RegReadText(RegRoot::CurrentUser, key, "Expand"), "%TEMP%\\x") << "not expanded";
+    EXPECT_EQ(system->RegReadText(RegRoot::CurrentUser, key, "NoTerminator"), "abc");
+    EXPECT_FALSE(system->RegReadText(RegRoot::CurrentUser, key, "Number"));
+    EXPECT_FALSE(system->RegReadText(RegRoot::CurrentUser, key, "Absent"));
+    EXPECT_EQ(system->LastError(), WinError::kFileNotFound);
+    EXPECT_FALSE(system->RegReadText(RegRoot::CurrentUser, key + "\\Nowhere", "x"));
+}
+
 TEST_F(WinOsRegistryTest, SubkeysComeSortedAndOnlyLeavesAreDeleted) {
     for (const char* name : {"S-1-5-21-9", "S-1-5-18", "s-1-5-20", "S-1-5-19\\Inner"}) {
         ASSERT_TRUE(system->RegWrite(RegRoot::CurrentUser, key + "\\List\\" + name, "v", RegValue::Dword(1)));
