@@ -16,6 +16,14 @@ constexpr std::uint32_t kPollBreakMs = 1;
 constexpr std::uint32_t kErrorFileNotFound = 2;
 constexpr std::uint32_t kErrorPathNotFound = 3;
 
+// Attributes that neither keep the engine from opening and deleting an item nor say anything about it
+// worth clearing first: an item with no others is handed over as it is. Resetting costs several calls per
+// item (the check that the name leads nowhere else among them), which in a folder of many small files
+// weighs more than overwriting them.
+constexpr std::uint32_t kAttrNotContentIndexed = 0x2000;
+constexpr std::uint32_t kNothingToReset =
+    os::kAttrArchive | os::kAttrNormal | os::kAttrDirectory | kAttrNotContentIndexed;
+
 // What a job writes for an item before handing it over: normal attributes, so the engine can open it.
 std::uint32_t ResetAttributes(std::uint32_t attributes) {
     const std::uint32_t kept = attributes & os::kAttrNormal;
@@ -49,6 +57,7 @@ void ShredJob::ResetAttributesOf(const std::string& path) {
     if (attributes == os::kInvalidAttributes) return;
     // Setting attributes on a link would change its target, which lies outside what the user named.
     if (attributes & os::kAttrReparsePoint) return;
+    if ((attributes & ~kNothingToReset) == 0) return;
     (void)system_.SetAttributes(path, ResetAttributes(attributes));
 }
 

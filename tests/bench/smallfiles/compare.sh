@@ -6,6 +6,7 @@
 # of the per-round ratios. Run by hand after building the win64 preset:
 #   tests/bench/smallfiles/compare.sh            # 20,000 files of 4 KiB in 200 folders
 #   FILES=2000 FOLDERS=20 ROUNDS=3 tests/bench/smallfiles/compare.sh   # a quick look
+#   ONLY=zelvar FILES=2000 FOLDERS=20 tests/bench/smallfiles/compare.sh  # one contender's seconds, no ratios
 set -euo pipefail
 source "$(dirname "$0")/../../../scripts/common.sh"
 source "$ROOT/tests/e2e/driver/run-e2e.sh"
@@ -91,6 +92,14 @@ run_zelvar() {
   e=$(now)
   check_gone "$1" Zelvar && calc "$e - $s"
 }
+
+if [ -n "${ONLY:-}" ]; then
+  for ((round = 0; round < ROUNDS; round++)); do
+    make_tree "$WORK/tree-$ONLY"
+    echo "round $((round + 1)): $ONLY $("run_$ONLY" "$WORK/tree-$ONLY") s"
+  done
+  exit 0
+fi
 
 declare -a t_shred t_engine t_zelvar r_engine r_zelvar
 contenders=(shred engine zelvar)

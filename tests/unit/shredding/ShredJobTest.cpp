@@ -85,14 +85,37 @@ TEST_F(ShredJobTest, CancelInsideAPollEndsTheLoopAndNoFolderIsRemoved) {
     EXPECT_TRUE(CallsStartingWith("loescheordnerW_").empty());
 }
 
-TEST_F(ShredJobTest, AttributesAreResetOnTheItemsButNeverThroughALink) {
+// Only attributes that stand in the engine's way are cleared: resetting costs several calls per item, and an
+// item the engine then cannot destroy keeps the rest of what it had.
+TEST_F(ShredJobTest, AttributesThatStandInTheWayAreResetButNeverThroughALink) {
+    constexpr std::uint32_t kNotContentIndexed = 0x2000, kTemporary = 0x100;
+    const struct {
+        const char* path;
+        std::uint32_t attributes;
+        bool reset;
+    } cases[] = {
+        {"C:\\Ordner\\schreibgeschuetzt.txt", os::kAttrReadOnly | os::kAttrArchive, true},
+        {"C:\\Ordner\\versteckt.txt", os::kAttrHidden, true},
+        {"C:\\Ordner\\system.txt", os::kAttrSystem | os::kAttrArchive, true},
+        {"C:\\Ordner\\temporaer.txt", kTemporary, true},
+        {"C:\\Ordner\\archiv.txt", os::kAttrArchive, false},
+        {"C:\\Ordner\\normal.txt", os::kAttrNormal, false},
+        {"C:\\Ordner\\unindiziert.txt", os::kAttrArchive | kNotContentIndexed, false},
+    };
+    StringList paths;
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        system.AddFile(c.path, "x", c.attributes);
+        paths.push_back(c.path);
+        if (c.reset) expected.push_back(std::string("SetAttributes ") + c.path + " 0x80");
+    }
     system.AddLink("C:\\Ordner\\Verweis");
     testing_support::Engine().files = nullptr;  // only the job's own calls in the log
     system.ClearLog();
     ShredJob job = Job();
-    job.HandOverAndPoll({"C:\\Ordner\\a.txt"}, 2);
+    job.HandOverAndPoll(paths, paths.size() + 1);
     job.RemoveFolders({"C:\\Ordner\\Verweis"}, false);
-    EXPECT_THAT(system.LogStartingWith("SetAttributes"), ElementsAre("SetAttributes C:\\Ordner\\a.txt 0x80"));
+    EXPECT_EQ(system.LogStartingWith("SetAttributes"), expected);
 }
 
 TEST_F(ShredJobTest, WhatSurvivesWhatTheEngineListsAndWhatCannotBeResolvedAreFailures) {
