@@ -18,6 +18,8 @@ inline constexpr int kScrubRenames = 3;
 // Renames `path` kScrubRenames times to random names of the same length in its folder and returns
 // the path it ends under (the original one if no rename succeeded).
 [[nodiscard]] std::u16string ScrubName(WipeFs& fs, FastRandom& rng, const std::u16string& path);
+// The same through an entry held open for `path`.
+[[nodiscard]] std::u16string ScrubName(WipeEntry& entry, FastRandom& rng, const std::u16string& path);
 
 // Removes an empty folder, scrubbing its name first when `scrub` is set. A link is removed as a
 // link; a folder that is not empty is left untouched and under its own name.
