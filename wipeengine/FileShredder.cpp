@@ -70,7 +70,10 @@ void FileShredder::ReleaseGrowth(std::vector<Target>& targets) {
 
 bool FileShredder::OpenStreams(const std::u16string& path, uint32_t cluster, std::vector<Target>& targets) {
     std::vector<std::u16string> names;
-    if (env_.fs.ListStreams(path, names) != FsStatus::Ok) return false;
+    // Through the open handle where the system answers there (no second open by name), else by name.
+    if (targets.front().file->ListStreams(names) != FsStatus::Ok && env_.fs.ListStreams(path, names) != FsStatus::Ok) {
+        return false;
+    }
     for (const std::u16string& name : names) {
         Target stream;
         if (!OpenTarget(path + name, cluster, false, stream)) return false;
@@ -153,13 +156,17 @@ ItemOutcome FileShredder::Shred(const std::u16string& path, uint64_t expectedSiz
     if (!TruncateAll(targets)) return ItemOutcome::Failed;
     targets.clear();
 
-    std::u16string current = path;
+    // One handle for the renames and the removal: under Wine each lookup by name costs more than
+    // the rename it serves.
+    std::unique_ptr<WipeEntry> entry;
+    if (env_.fs.OpenEntry(path, entry) != FsStatus::Ok || !entry) return ItemOutcome::Failed;
     if (options_ & kOptionScrubNames) {
         env_.progress.SetStatus(status::kScrubName);
-        current = ScrubName(env_.fs, env_.buffers.Random(), path);
+        (void)ScrubName(*entry, env_.buffers.Random(), path);
     }
     env_.progress.SetStatus(status::kRemove);
-    if (env_.fs.RemoveFile(current) != FsStatus::Ok) return ItemOutcome::Failed;
+    if (entry->Remove() != FsStatus::Ok) return ItemOutcome::Failed;
+    entry.reset();
     scrubbed = (options_ & kOptionScrubNames) != 0;
     return ItemOutcome::Destroyed;
 }

@@ -18,7 +18,11 @@ std::string RandomName(FastRandom& rng, size_t length) {
     return name;
 }
 
-std::u16string ScrubName(WipeFs& fs, FastRandom& rng, const std::u16string& path) {
+namespace {
+
+// `rename(from, to)` renames one entry; the scrubbing is the same whether it goes by name or by handle.
+template <typename RenameFn>
+std::u16string Scrub(RenameFn rename, FastRandom& rng, const std::u16string& path) {
     const std::u16string folder = ParentWithSeparator(path);
     const size_t length = LastComponent(path).size();
     std::u16string current = path;
@@ -26,7 +30,7 @@ std::u16string ScrubName(WipeFs& fs, FastRandom& rng, const std::u16string& path
     for (int round = 0; round < kScrubRenames; ++round) {
         for (int attempt = 0; attempt < kCollisionRetries; ++attempt) {
             const std::u16string candidate = folder + U16(RandomName(rng, length));
-            const FsStatus status = fs.Rename(current, candidate);
+            const FsStatus status = rename(current, candidate);
             if (status == FsStatus::Ok) {
                 current = candidate;
                 break;
@@ -35,6 +39,16 @@ std::u16string ScrubName(WipeFs& fs, FastRandom& rng, const std::u16string& path
         }
     }
     return current;
+}
+
+}  // namespace
+
+std::u16string ScrubName(WipeFs& fs, FastRandom& rng, const std::u16string& path) {
+    return Scrub([&](const std::u16string& from, const std::u16string& to) { return fs.Rename(from, to); }, rng, path);
+}
+
+std::u16string ScrubName(WipeEntry& entry, FastRandom& rng, const std::u16string& path) {
+    return Scrub([&](const std::u16string&, const std::u16string& to) { return entry.Rename(to); }, rng, path);
 }
 
 FsStatus RemoveEmptyFolder(WipeFs& fs, FastRandom& rng, const std::u16string& rawPath, bool scrub) {

@@ -1,8 +1,10 @@
 // The engine's file system on Win32: exclusive writes, flushes to the device, links recognised by their handle too.
 #include <windows.h>
 #include <winioctl.h>
+#include <winternl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -231,6 +233,27 @@ public:
         return FsStatus::Ok;
     }
 
+    FsStatus ListStreams(std::vector<std::u16string>& names) override {
+        names.clear();
+        std::vector<uint64_t> buffer(512);  // 4 KiB, aligned as the records need; grown when too small
+        for (;;) {
+            const DWORD bytes = static_cast<DWORD>(buffer.size() * sizeof buffer[0]);
+            if (GetFileInformationByHandleEx(handle_.get(), FileStreamInfo, buffer.data(), bytes)) break;
+            // Not answered through the handle (Wine, some file systems): the caller asks by name.
+            if (GetLastError() != ERROR_MORE_DATA || buffer.size() >= (1u << 20)) return FsStatus::Failed;
+            buffer.resize(buffer.size() * 4);
+        }
+        const auto* base = reinterpret_cast<const uint8_t*>(buffer.data());
+        for (size_t at = 0;;) {
+            const auto* record = reinterpret_cast<const FILE_STREAM_INFO*>(base + at);
+            const std::u16string name(reinterpret_cast<const char16_t*>(record->StreamName),
+                                      record->StreamNameLength / sizeof(wchar_t));
+            if (!name.empty() && !SameTextIgnoringCase(name, u"::$DATA")) names.push_back(name);
+            if (record->NextEntryOffset == 0) return FsStatus::Ok;
+            at += record->NextEntryOffset;
+        }
+    }
+
 private:
     UniqueHandle handle_;
     std::u16string path_;
@@ -246,6 +269,58 @@ FsStatus Open(const std::u16string& path, DWORD share, DWORD disposition, DWORD 
     file = std::make_unique<Win32File>(std::move(handle), path, keepTimes);
     return FsStatus::Ok;
 }
+
+// The system's own name of a path in the "\\?\" form ("\??\..."), empty for any other form.
+std::wstring NtName(std::u16string_view path) {
+    const std::wstring api = Api(path);
+    if (api.compare(0, 4, L"\\\\?\\") != 0) return {};
+    return L"\\??\\" + api.substr(4);
+}
+
+// A file's entry held through one handle that may rename and delete it: each rename is one request,
+// without the open and close by name that MoveFileExW adds around it.
+class Win32Entry final : public WipeEntry {
+public:
+    Win32Entry(UniqueHandle handle, std::u16string path) : handle_(std::move(handle)), path_(std::move(path)) {}
+
+    FsStatus Rename(const std::u16string& to) override {
+        const std::wstring target = NtName(to);
+        if (target.empty()) {
+            // A path the system would still have to resolve: by name, through the same rules as before.
+            if (!MoveFileExW(Api(path_).c_str(), Api(to).c_str(), 0)) return LastError();
+            path_ = to;
+            return FsStatus::Ok;
+        }
+        const size_t bytes = target.size() * sizeof(wchar_t);
+        std::vector<uint64_t> buffer((offsetof(FILE_RENAME_INFO, FileName) + bytes + sizeof(wchar_t)) / 8 + 1);
+        auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+        info->ReplaceIfExists = FALSE;  // never over another file
+        info->RootDirectory = nullptr;
+        info->FileNameLength = static_cast<DWORD>(bytes);
+        std::memcpy(info->FileName, target.c_str(), bytes + sizeof(wchar_t));
+        IO_STATUS_BLOCK io{};
+        const NTSTATUS status =
+            NtSetInformationFile(handle_.get(), &io, info, static_cast<ULONG>(buffer.size() * 8),
+                                 static_cast<FILE_INFORMATION_CLASS>(10 /* FileRenameInformation */));
+        if (status < 0) return FromError(RtlNtStatusToDosError(status));
+        path_ = to;
+        return FsStatus::Ok;
+    }
+
+    FsStatus Remove() override {
+        FILE_DISPOSITION_INFO dispose{};
+        dispose.DeleteFile = TRUE;
+        if (!SetFileInformationByHandle(handle_.get(), FileDispositionInfo, &dispose, sizeof dispose)) {
+            return LastError();
+        }
+        handle_ = UniqueHandle();  // the entry goes with the last handle
+        return FsStatus::Ok;
+    }
+
+private:
+    UniqueHandle handle_;
+    std::u16string path_;
+};
 
 class Win32WipeFs final : public WipeFs {
 public:
@@ -323,6 +398,16 @@ public:
 
     FsStatus RemoveFile(const std::u16string& path) override {
         return DeleteFileW(Api(path).c_str()) ? FsStatus::Ok : LastError();
+    }
+
+    FsStatus OpenEntry(const std::u16string& path, std::unique_ptr<WipeEntry>& entry) override {
+        // The entry itself, never a link's target; shared as DeleteFileW and MoveFileExW share.
+        UniqueHandle handle(CreateFileW(Api(path).c_str(), DELETE | SYNCHRONIZE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (!handle.valid()) return LastError();
+        entry = std::make_unique<Win32Entry>(std::move(handle), path);
+        return FsStatus::Ok;
     }
 
     FsStatus RemoveLink(const std::u16string& path, bool) override {

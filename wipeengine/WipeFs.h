@@ -62,6 +62,23 @@ public:
     [[nodiscard]] virtual FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) = 0;
     // Gives the storage of a range of a sparse file back (it reads as zeros again).
     [[nodiscard]] virtual FsStatus Release(const ByteRange& range) = 0;
+    // The names of the file's alternate data streams, asked through this handle. Any failure means
+    // "not answered here": the caller then asks by name, so no stream goes unlisted.
+    [[nodiscard]] virtual FsStatus ListStreams(std::vector<std::u16string>& names) {
+        names.clear();
+        return FsStatus::Failed;
+    }
+};
+
+// A file's directory entry held open for the renames and the removal that end its shredding, so
+// that it is not looked up by name for each of them.
+class WipeEntry {
+public:
+    virtual ~WipeEntry() = default;
+    // Fails with Exists, never replacing another file.
+    [[nodiscard]] virtual FsStatus Rename(const std::u16string& to) = 0;
+    // The entry goes, at the latest when this is destroyed; nothing may be done with it after.
+    [[nodiscard]] virtual FsStatus Remove() = 0;
 };
 
 class WipeFs {
@@ -88,6 +105,9 @@ public:
     // Fails with Exists, never replacing another file.
     [[nodiscard]] virtual FsStatus Rename(const std::u16string& from, const std::u16string& to) = 0;
     [[nodiscard]] virtual FsStatus RemoveFile(const std::u16string& path) = 0;
+    // Holds a file's entry for its last renames and its removal; by default they go by name
+    // (Rename and RemoveFile above).
+    [[nodiscard]] virtual FsStatus OpenEntry(const std::u16string& path, std::unique_ptr<WipeEntry>& entry);
     // Removes the link itself, never its target; refuses (and leaves the link) where the system
     // offers no way to reach the link itself.
     [[nodiscard]] virtual FsStatus RemoveLink(const std::u16string& path, bool directory) = 0;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/unit/wipeengine/FakeWipeFs.h"
+#include "wipeengine/NameScrubber.h"
 #include "wipeengine/ContextRegistry.h"
 
 namespace wipe {
@@ -265,7 +266,7 @@ TEST_F(EngineApi, FoldersAreRemovedEmptyOnlyAndScrubbedWithTheLastStartedContext
         int32_t options;
         size_t renames;
     };
-    for (const Case& k : {Case{"scrubbing", 0x07, 3}, Case{"plain", 0x01, 0}}) {
+    for (const Case& k : {Case{"scrubbing", 0x07, size_t{kScrubRenames}}, Case{"plain", 0x01, 0}}) {
         SCOPED_TRACE(k.name);
         fs().nodes.clear();
         fs().log.clear();

@@ -3,6 +3,8 @@
 
 #include "tests/win32/wipeengine/WinTestFiles.h"
 
+#include <utility>
+
 namespace wipe::wintest {
 
 namespace {
@@ -33,7 +35,30 @@ private:
     std::string hardLink_;
 };
 
+class RecordingEntry final : public WipeEntry {
+public:
+    RecordingEntry(std::unique_ptr<WipeEntry> inner, SnapshotFs& fs, std::u16string path)
+        : inner_(std::move(inner)), fs_(fs), path_(std::move(path)) {}
+    FsStatus Rename(const std::u16string& to) override {
+        const FsStatus status = inner_->Rename(to);
+        if (status == FsStatus::Ok) fs_.renames.emplace_back(std::exchange(path_, to), to);
+        return status;
+    }
+    FsStatus Remove() override { return inner_->Remove(); }
+
+private:
+    std::unique_ptr<WipeEntry> inner_;
+    SnapshotFs& fs_;
+    std::u16string path_;
+};
+
 }  // namespace
+
+FsStatus SnapshotFs::OpenEntry(const std::u16string& path, std::unique_ptr<WipeEntry>& entry) {
+    const FsStatus status = inner_.OpenEntry(path, entry);
+    if (status == FsStatus::Ok) entry = std::make_unique<RecordingEntry>(std::move(entry), *this, path);
+    return status;
+}
 
 FsStatus SnapshotFs::OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) {
     const FsStatus status = inner_.OpenForWipe(path, file);

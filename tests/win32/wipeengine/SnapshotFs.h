@@ -37,6 +37,8 @@ public:
         return status;
     }
     FsStatus RemoveFile(const std::u16string& p) override { return inner_.RemoveFile(p); }
+    // The real system's entry, its renames recorded as those by name are.
+    FsStatus OpenEntry(const std::u16string& path, std::unique_ptr<WipeEntry>& entry) override;
     FsStatus RemoveLink(const std::u16string& p, bool d) override { return inner_.RemoveLink(p, d); }
     FsStatus FlushFolder(const std::u16string& p) override { return inner_.FlushFolder(p); }
     FsStatus CreateFolder(const std::u16string& p, bool h) override { return inner_.CreateFolder(p, h); }

@@ -12,6 +12,7 @@
 #include "wipeengine/FastRandom.h"
 #include "wipeengine/NameScrubber.h"
 #include "wipeengine/PassPlan.h"
+#include "wipeengine/WipeFs.h"
 #include "wipeengine/WipeJob.h"
 
 namespace wipe::wintest {
@@ -160,6 +161,37 @@ TEST(WipeEngineFiles, ALockedFileIsListedAndTheJobGoesOn) {
     EXPECT_EQ(ReadFileBytes(locked), MarkedBytes(kMarker, 2000));
     EXPECT_FALSE(PathExists(free));
     EXPECT_EQ(engine.destroybuild_(c), 0);
+}
+
+// The entry held for the renames and the removal: it never replaces another file, follows its own
+// renames, leaves a file that someone holds without sharing its deletion, and goes when removed.
+TEST(WipeEngineFiles, AHeldEntryRenamesWithoutReplacingAndIsRemoved) {
+    TempFolder work;
+    const std::string name = work / "datei.txt";
+    const std::string other = work / "other.txt";
+    WriteFileBytes(name, MarkedBytes(kMarker, 100));
+    WriteFileBytes(other, MarkedBytes("ANDERE", 100));
+    WipeFs& fs = SystemWipeFs();
+    {
+        HANDLE holder = CreateFileA(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        std::unique_ptr<WipeEntry> refused;
+        EXPECT_EQ(fs.OpenEntry(AnsiToUtf16(name), refused), FsStatus::Locked);
+        CloseHandle(holder);
+    }
+    std::unique_ptr<WipeEntry> entry;
+    ASSERT_EQ(fs.OpenEntry(AnsiToUtf16(name), entry), FsStatus::Ok);
+    EXPECT_EQ(entry->Rename(AnsiToUtf16(other)), FsStatus::Exists);
+    EXPECT_EQ(ReadFileBytes(other), MarkedBytes("ANDERE", 100));
+    for (const char* step : {"abcd.txt", "wxyz.txt"}) {
+        ASSERT_EQ(entry->Rename(AnsiToUtf16(work / step)), FsStatus::Ok);
+        EXPECT_EQ(ReadFileBytes(work / step), MarkedBytes(kMarker, 100));
+    }
+    EXPECT_EQ(ListNames(work.Path()), (std::vector<std::string>{"other.txt", "wxyz.txt"}));
+    ASSERT_EQ(entry->Remove(), FsStatus::Ok);
+    entry.reset();
+    EXPECT_EQ(ListNames(work.Path()), std::vector<std::string>{"other.txt"});
 }
 
 TEST(WipeEngineFiles, EndeStopsPromptlyAndLeavesTheItemListedAndPresent) {
