@@ -134,7 +134,8 @@ std::optional<std::string> WinOs::RegReadText(RegRoot root, const std::string& k
             SetLastError(ERROR_UNSUPPORTED_TYPE);
             return std::nullopt;
         }
-        data.resize(size / sizeof(wchar_t) + 1);
+        // Room for every byte the value holds, an odd count included, and a terminator.
+        data.resize((size + sizeof(wchar_t) - 1) / sizeof(wchar_t) + 1);
         DWORD capacity = static_cast<DWORD>((data.size() - 1) * sizeof(wchar_t));
         status = RegQueryValueExW(opened.Get(), wideName.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
                                   &capacity);

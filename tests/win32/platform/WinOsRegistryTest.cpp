@@ -66,6 +66,7 @@ TEST_F(WinOsRegistryTest, TextValuesWrittenWideReadBackWholeAsUtf8) {
     ASSERT_EQ(put(L"InstallLocation", REG_SZ, folder.c_str(), (folder.size() + 1) * sizeof(wchar_t)), ERROR_SUCCESS);
     ASSERT_EQ(put(L"Expand", REG_EXPAND_SZ, L"%TEMP%\\x", 10 * sizeof(wchar_t)), ERROR_SUCCESS);
     ASSERT_EQ(put(L"NoTerminator", REG_SZ, L"abc", 3 * sizeof(wchar_t)), ERROR_SUCCESS);
+    ASSERT_EQ(put(L"OddSize", REG_SZ, L"abc", 5), ERROR_SUCCESS);
     const DWORD number = 7;
     ASSERT_EQ(put(L"Number", REG_DWORD, &number, sizeof number), ERROR_SUCCESS);
     RegCloseKey(opened);
@@ -77,6 +78,7 @@ TEST_F(WinOsRegistryTest, TextValuesWrittenWideReadBackWholeAsUtf8) {
               RegValue::String("C:\\Users\\???????\\Zelvar ü"));
     EXPECT_EQ(system->RegReadText(RegRoot::CurrentUser, key, "Expand"), "%TEMP%\\x") << "not expanded";
     EXPECT_EQ(system->RegReadText(RegRoot::CurrentUser, key, "NoTerminator"), "abc");
+    EXPECT_EQ(system->RegReadText(RegRoot::CurrentUser, key, "OddSize"), "ab") << "half a character is dropped";
     EXPECT_FALSE(system->RegReadText(RegRoot::CurrentUser, key, "Number"));
     EXPECT_FALSE(system->RegReadText(RegRoot::CurrentUser, key, "Absent"));
     EXPECT_EQ(system->LastError(), WinError::kFileNotFound);
