@@ -88,7 +88,10 @@ std::optional<std::string> WorkingPath(const std::string& named) {
             if (!part.empty()) parts.push_back(part);
             pos = end == std::string::npos ? path.size() : end;
         }
-        if (parts.size() < 2 || parts[0] == "." || parts[0] == ".." || parts[1] == "." || parts[1] == "..") {
+        // "?" and "." are no server: "//?/C:/x" and "\\.\C:\x" are device paths, which only the exact
+        // "\\?\" form above takes.
+        if (parts.size() < 2 || parts[0] == "." || parts[0] == ".." || parts[0] == "?" || parts[1] == "." ||
+            parts[1] == "..") {
             return std::nullopt;
         }
         root = "\\\\" + parts[0] + "\\" + parts[1];

@@ -198,6 +198,9 @@ TEST(TargetsPathTest, WorkingPathsAndContainment) {
         {"\\\\srv", ""},
         {"\\\\srv\\share\\..", ""},
         {"\\\\?\\C:\\x", "C:\\x"},
+        {"//?/C:\\x", ""},
+        {"\\\\?/C:\\x", ""},
+        {"\\\\.\\C:\\x", ""},
         {"M:", ""},
         {"\\x", ""},
     };
