@@ -3,3 +3,7 @@
 include_guard(GLOBAL)
 set(ZELVAR_FUZZ_TARGETS_FILE ${CMAKE_CURRENT_LIST_DIR}/FuzzTargets.cmake)
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL include ${ZELVAR_FUZZ_TARGETS_FILE})
+
+# A fixed run must find the same things wherever the tree lies: with the paths mapped, a clone elsewhere
+# builds the same targets, byte for byte, as this one.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
