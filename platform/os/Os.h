@@ -104,7 +104,15 @@ public:
     // Replaces (or with an empty `to`, deletes) `from` at the next system start.
     [[nodiscard]] virtual bool MoveFileAtReboot(const std::string& from, const std::string& to) = 0;
     virtual std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) = 0;  // null on failure
-    virtual std::uint32_t SetErrorMode(std::uint32_t mode) = 0;                          // returns the previous mode
+    // The object the path names, without following a link at its end; nullopt when it cannot be opened.
+    virtual std::optional<ObjectIdentity> Identify(const std::string& path) = 0;
+    // The full path of the object the path reaches, every link, junction and drive alias on the way followed
+    // (GetFinalPathNameByHandle, without its "\\?\"); nullopt when it cannot be opened or named.
+    virtual std::optional<std::string> FinalPath(const std::string& path) = 0;
+    // Every name of a file (its hard links) as full paths, the named one among them; nullopt when the system
+    // cannot list them.
+    virtual std::optional<std::vector<std::string>> LinkNames(const std::string& path) = 0;
+    virtual std::uint32_t SetErrorMode(std::uint32_t mode) = 0;  // returns the previous mode
 
     // --- Drives: roots ("C:\\") in UTF-8, given to the system unprefixed ---
     virtual std::uint32_t LogicalDrives() = 0;  // bit 0 = A:

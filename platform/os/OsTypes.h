@@ -61,6 +61,23 @@ enum class FileMode {
     ReadWrite,     // existing file, reading and writing in place
     CreateAlways,  // created or emptied, reading and writing ("w+")
     Append,        // created if missing, every write at the end ("a+")
+    CreateNew,     // created, reading and writing; fails when anything of that name exists (the file is then ours)
+};
+
+// What a name leads to, asked of the object itself through a handle opened without following a link at the end
+// of the path (a link is an object of its own). Two names reach the same object when volume and file ID agree,
+// whatever their texts: a hard link, a second drive letter for the same folder, a share, "." and "..".
+struct ObjectIdentity {
+    std::uint32_t volumeSerial = 0;
+    std::uint64_t fileId = 0;
+    std::uint32_t linkCount = 1;  // the names a file has (hard links); 1 for folders
+    std::uint32_t attributes = 0;
+
+    bool SameObjectAs(const ObjectIdentity& other) const {
+        return volumeSerial == other.volumeSerial && fileId == other.fileId;
+    }
+    bool IsLink() const { return (attributes & 0x400) != 0; }
+    bool IsFolder() const { return (attributes & 0x10) != 0; }
 };
 
 // Error modes.

@@ -63,6 +63,14 @@ Drive* FileSystem::FindDrive(char letter) {
     return it == drives_.end() ? nullptr : &it->second;
 }
 
+Drive* FileSystem::FindVolume(char letter) {
+    Drive* drive = FindDrive(letter);
+    for (int hops = 0; drive != nullptr && !drive->aliasOf.empty() && hops < 26; ++hops) {
+        drive = FindDrive(drive->aliasOf[0]);
+    }
+    return drive;
+}
+
 std::uint32_t FileSystem::DriveMask() const {
     std::uint32_t mask = 0;
     for (const auto& [letter, drive] : drives_) {
@@ -71,23 +79,51 @@ std::uint32_t FileSystem::DriveMask() const {
     return mask;
 }
 
-std::uint32_t FileSystem::Locate(const std::string& path, Located& out) {
+std::uint32_t FileSystem::Locate(const std::string& path, Located& out, bool followLast) {
     std::uint32_t error = 0;
     auto parsed = ParsePath(path, error);
     if (!parsed) return error;
-    out.path = *parsed;
-    out.drive = FindDrive(parsed->drive);
-    if (out.drive == nullptr) return WinError::kPathNotFound;
-    if (!out.drive->present) return WinError::kNotReady;
+    return Walk(std::move(*parsed), out, followLast, 0);
+}
+
+std::uint32_t FileSystem::Walk(ParsedPath path, Located& out, bool followLast, int depth) {
+    // Windows gives up on a chain of links after a few dozen steps, a loop included.
+    if (depth > 31) return WinError::kCantResolveFilename;
+    Drive* drive = FindDrive(path.drive);
+    if (drive == nullptr) return WinError::kPathNotFound;
+    const auto continueAt = [&](const std::string& base, std::size_t from) -> std::uint32_t {
+        std::uint32_t error = 0;
+        auto target = ParsePath(base, error);
+        if (!target) return error;
+        target->parts.insert(target->parts.end(), path.parts.begin() + static_cast<std::ptrdiff_t>(from),
+                             path.parts.end());
+        return Walk(std::move(*target), out, followLast, depth + 1);
+    };
+    if (!drive->aliasOf.empty()) return continueAt(drive->aliasOf, 0);
+    if (!drive->present) return WinError::kNotReady;
+    out.path = path;
+    out.drive = drive;
     out.parent = nullptr;
-    out.node = &out.drive->root;
-    for (const std::string& part : parsed->parts) {
+    out.node = &drive->root;
+    out.stored.clear();
+    for (std::size_t i = 0; i < path.parts.size(); ++i) {
+        const std::string& part = path.parts[i];
         if (out.node == nullptr || !out.node->IsDir()) return WinError::kPathNotFound;
         const auto it = out.node->children.find(out.node->KeyOf(part));
         out.parent = out.node;
         out.node = it == out.node->children.end() ? nullptr : it->second.get();
+        if (out.node == nullptr) continue;
+        out.stored.push_back(out.node->name);
+        const bool last = i + 1 == path.parts.size();
+        if (out.node->IsFollowedLink() && (!last || followLast)) return continueAt(out.node->linkTarget, i + 1);
     }
     return 0;
+}
+
+// One name of a file goes; its bytes and their space go with the last name.
+void FileSystem::ForgetNames(Node& node, Space& space) {
+    if (node.data && --node.data->names == 0) space.Release(static_cast<std::int64_t>(node.data->bytes.size()));
+    for (auto& [key, child] : node.children) ForgetNames(*child, space);
 }
 
 std::uint32_t FileSystem::GetAttributes(const std::string& path, std::uint32_t& attributesOut) {
@@ -135,21 +171,23 @@ std::uint32_t FileSystem::DeleteFile(const std::string& path) {
     if (const auto error = Locate(path, at)) return error;
     if (at.node == nullptr) return WinError::kFileNotFound;
     if (at.node->IsDir() || (at.node->attributes & kAttrReadOnly)) return WinError::kAccessDenied;
-    if (at.node->data->InUse()) return WinError::kSharingViolation;
-    at.drive->space->Release(static_cast<std::int64_t>(at.node->data->bytes.size()));
+    if (at.node->data && at.node->data->InUse()) return WinError::kSharingViolation;
+    ForgetNames(*at.node, *at.drive->space);
     at.parent->children.erase(at.parent->KeyOf(at.path.Name()));
     return 0;
 }
 
 std::uint32_t FileSystem::CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
     Located source;
-    if (const auto error = Locate(from, source)) return error;
+    if (const auto error = Locate(from, source, true)) return error;
     if (source.node == nullptr) return WinError::kFileNotFound;
     if (source.node->IsDir()) return WinError::kAccessDenied;
     if (source.node->data->locked || source.node->data->writers > 0) return WinError::kSharingViolation;
     Located target;
-    if (const auto error = Locate(to, target)) return error;
-    if (target.node == source.node) return WinError::kSharingViolation;
+    if (const auto error = Locate(to, target, true)) return error;
+    if (target.node == source.node || (target.node != nullptr && target.node->data == source.node->data)) {
+        return WinError::kSharingViolation;
+    }
     if (target.node != nullptr) {
         if (failIfExists) return WinError::kFileExists;
         if (target.node->IsDir() || (target.node->attributes & (kAttrReadOnly | kAttrHidden))) {
@@ -169,7 +207,7 @@ std::uint32_t FileSystem::WriteCopy(Located& target, const Node& source, Drive& 
     const bool sameDrive = &sourceDrive == target.drive;
     const std::int64_t needed = (keepSource || !sameDrive) ? size : 0;
     if (needed > space.free + existing) return WinError::kDiskFull;
-    space.Release(existing);
+    if (target.node != nullptr) ForgetNames(*target.node, space);
     space.free -= needed;
     auto copy = std::make_unique<Node>();
     copy->name = target.path.Name();
@@ -192,10 +230,13 @@ std::uint32_t FileSystem::MoveFile(const std::string& from, const std::string& t
     if (target.node != nullptr && !renameCase) return WinError::kAlreadyExists;
     if (target.parent == nullptr || IsInside(target.path, source.path)) return WinError::kAccessDenied;
     if (source.drive != target.drive) {
-        if (source.node->IsDir()) return WinError::kNotSameDevice;
-        const Node moved = Node{source.node->name, source.node->attributes, source.node->data, {}};
+        if (source.node->IsDir() || !source.node->data) return WinError::kNotSameDevice;
+        Node moved;
+        moved.name = source.node->name;
+        moved.attributes = source.node->attributes;
+        moved.data = source.node->data;
         if (const auto error = WriteCopy(target, moved, *source.drive, false)) return error;
-        source.drive->space->Release(static_cast<std::int64_t>(moved.data->bytes.size()));
+        ForgetNames(*source.node, *source.drive->space);
         source.parent->children.erase(source.parent->KeyOf(source.path.Name()));
         return 0;
     }
@@ -209,10 +250,11 @@ std::uint32_t FileSystem::MoveFile(const std::string& from, const std::string& t
 
 std::uint32_t FileSystem::OpenFile(const std::string& path, FileMode mode, std::unique_ptr<File>& fileOut) {
     Located at;
-    if (const auto error = Locate(path, at)) return error;
+    if (const auto error = Locate(path, at, true)) return error;
     Node* node = at.node;
     if (node != nullptr) {
-        if (node->IsDir()) return WinError::kAccessDenied;
+        if (mode == FileMode::CreateNew) return WinError::kFileExists;
+        if (node->IsDir() || node->data == nullptr) return WinError::kAccessDenied;
         const bool writing = mode != FileMode::Read;
         if (writing && (node->attributes & kAttrReadOnly)) return WinError::kAccessDenied;
         // CREATE_ALWAYS refuses hidden and system files unless the caller repeats those attributes.
@@ -222,12 +264,14 @@ std::uint32_t FileSystem::OpenFile(const std::string& path, FileMode mode, std::
         const FileData& data = *node->data;
         if (writing ? data.InUse() : (data.locked || data.writers > 0)) return WinError::kSharingViolation;
         if (mode == FileMode::CreateAlways) {
+            // Every name of the file sees it emptied, as every name shares its bytes.
             at.drive->space->Release(static_cast<std::int64_t>(node->data->bytes.size()));
             node->data->bytes.clear();
             node->attributes = kAttrArchive;
         }
     } else {
         if (mode == FileMode::Read || mode == FileMode::ReadWrite) return WinError::kFileNotFound;
+        if (at.parent == nullptr) return WinError::kAccessDenied;
         auto created = std::make_unique<Node>();
         created->name = at.path.Name();
         created->attributes = kAttrArchive;
@@ -244,7 +288,7 @@ std::uint32_t FileSystem::List(const std::string& pattern, std::vector<FindData>
     if (slash == std::string::npos) return WinError::kPathNotFound;
     const std::string mask = pattern.substr(slash + 1);
     Located at;
-    if (const auto error = Locate(pattern.substr(0, slash + 1), at)) return error;
+    if (const auto error = Locate(pattern.substr(0, slash + 1), at, true)) return error;
     if (at.node == nullptr || !at.node->IsDir()) return WinError::kPathNotFound;
     entriesOut.clear();
     if (at.parent != nullptr) {
@@ -264,8 +308,58 @@ std::uint32_t FileSystem::RemoveTree(const std::string& path, std::int64_t& byte
     if (at.parent == nullptr) return WinError::kAccessDenied;
     if (TreeInUse(*at.node)) return WinError::kSharingViolation;
     bytesOut = at.node->TreeBytes();
-    at.drive->space->Release(bytesOut);
+    ForgetNames(*at.node, *at.drive->space);
     at.parent->children.erase(at.parent->KeyOf(at.path.Name()));
+    return 0;
+}
+
+std::uint32_t FileSystem::Identify(const std::string& path, ObjectIdentity& identityOut) {
+    Located at;
+    if (const auto error = Locate(path, at)) return error;
+    if (at.node == nullptr) return WinError::kFileNotFound;
+    identityOut.volumeSerial = at.drive->serial;
+    // A file's identity is its bytes, which all its names share; a folder's is its entry.
+    identityOut.fileId = at.node->data ? reinterpret_cast<std::uintptr_t>(at.node->data.get())
+                                       : reinterpret_cast<std::uintptr_t>(at.node);
+    identityOut.linkCount = at.node->data ? static_cast<std::uint32_t>(at.node->data->names) : 1;
+    identityOut.attributes = at.node->Reported();
+    return 0;
+}
+
+std::uint32_t FileSystem::FinalPath(const std::string& path, std::string& finalOut) {
+    Located at;
+    if (const auto error = Locate(path, at, true)) return error;
+    if (at.node == nullptr) return WinError::kFileNotFound;
+    ParsedPath reached;
+    reached.drive = at.path.drive;
+    reached.parts = at.stored;
+    finalOut = reached.Text();
+    return 0;
+}
+
+namespace {
+void CollectNames(const Node& node, const FileData* data, const std::string& path, std::vector<std::string>& out) {
+    for (const auto& [key, child] : node.children) {
+        const std::string childPath = path + (path.back() == '\\' ? "" : "\\") + child->name;
+        if (child->data.get() == data) out.push_back(childPath);
+        if (child->IsDir() && !child->IsFollowedLink()) CollectNames(*child, data, childPath, out);
+    }
+}
+}  // namespace
+
+std::uint32_t FileSystem::LinkNames(const std::string& path, std::vector<std::string>& namesOut) {
+    Located at;
+    if (const auto error = Locate(path, at, true)) return error;
+    if (at.node == nullptr) return WinError::kFileNotFound;
+    namesOut.clear();
+    if (!at.node->data) {
+        ParsedPath reached;
+        reached.drive = at.path.drive;
+        reached.parts = at.stored;
+        namesOut.push_back(reached.Text());
+        return 0;
+    }
+    CollectNames(at.drive->root, at.node->data.get(), at.drive->root.name, namesOut);
     return 0;
 }
 
@@ -305,6 +399,36 @@ Node& FileSystem::PutFile(const std::string& path, const std::string& content, s
     node.data = std::make_shared<FileData>();
     node.data->bytes.assign(content.begin(), content.end());
     return node;
+}
+
+Node& FileSystem::PutLink(const std::string& path, const std::string& target, bool toFile) {
+    Node& node =
+        PutNode(path, toFile ? (kAttrArchive | kAttrReparsePoint) : (kAttrDirectory | kAttrReparsePoint), !toFile);
+    node.children.clear();
+    node.data = nullptr;
+    node.linkTarget = target;
+    return node;
+}
+
+Node& FileSystem::PutHardLink(const std::string& path, const std::string& existing) {
+    Node* original = Peek(existing);
+    if (original == nullptr || !original->data) throw std::invalid_argument("FakeOs: no file to link: " + existing);
+    const std::shared_ptr<FileData> data = original->data;
+    const std::uint32_t attributes = original->attributes;
+    Node& node = PutNode(path, attributes, false);
+    node.data = data;
+    ++data->names;
+    return node;
+}
+
+void FileSystem::PutDriveAlias(char letter, const std::string& folder) {
+    const char upper = UpperCase(std::string(1, letter))[0];
+    Drive& drive = drives_[upper];
+    drive.root = Node{};
+    drive.root.name = std::string{upper, ':', '\\'};
+    drive.root.attributes = kAttrDirectory;
+    drive.space = std::make_shared<Space>();
+    drive.aliasOf = folder;
 }
 
 Node* FileSystem::Peek(const std::string& path) {

@@ -21,6 +21,7 @@ struct Journal {
 
 struct FileData {
     std::vector<std::uint8_t> bytes;
+    int names = 1;  // the entries that lead to these bytes (hard links); the space is freed with the last
     int readers = 0;
     int writers = 0;
     bool locked = false;  // another process holds it open: every open fails with a sharing violation
@@ -39,9 +40,12 @@ struct Node {
     std::shared_ptr<FileData> data;                         // files only
     std::map<std::string, std::unique_ptr<Node>> children;  // by KeyOf(name): the listing order
     bool caseSensitive = false;                             // folders: names are told apart by case (exact lookup)
-    bool held = false;  // folders: another process holds it open, so it cannot be removed
+    bool held = false;       // folders: another process holds it open, so it cannot be removed
+    std::string linkTarget;  // reparse points: the absolute path the link leads to; empty: a link that is not followed
 
     bool IsDir() const { return (attributes & kAttrDirectory) != 0; }
+    bool IsFollowedLink() const { return !linkTarget.empty(); }
+
     // The key a child of this folder is kept under.
     std::string KeyOf(const std::string& childName) const { return caseSensitive ? childName : NameKey(childName); }
     std::uint32_t Reported() const;  // the attributes as GetFileAttributes reports them
@@ -56,6 +60,7 @@ struct Drive {
     bool present = true;
     std::shared_ptr<Space> space;
     Node root;
+    std::string aliasOf;  // a letter that stands for a folder of another drive (SUBST, a share mapped twice)
 };
 
 class FileSystem {
@@ -64,6 +69,8 @@ public:
 
     Drive& AddDrive(char letter);
     Drive* FindDrive(char letter);
+    // The drive a letter reaches: the drive itself, or for an alias the drive its folder lies on.
+    Drive* FindVolume(char letter);
     std::uint32_t DriveMask() const;
 
     // Operations with Windows semantics; each returns 0 or the Windows error code.
@@ -78,21 +85,34 @@ public:
     std::uint32_t List(const std::string& pattern, std::vector<FindData>& entriesOut);
     // Removes a file or a whole folder tree; bytesOut gets the size of the files removed.
     std::uint32_t RemoveTree(const std::string& path, std::int64_t& bytesOut);
+    std::uint32_t Identify(const std::string& path, ObjectIdentity& identityOut);
+    std::uint32_t FinalPath(const std::string& path, std::string& finalOut);
+    std::uint32_t LinkNames(const std::string& path, std::vector<std::string>& namesOut);
 
     // Set-up for tests: creates missing parent folders, replaces what is there; throws on a bad path.
     Node& PutFolder(const std::string& path, std::uint32_t attributes);
     Node& PutFile(const std::string& path, const std::string& content, std::uint32_t attributes);
-    // nullptr when missing, on a missing drive or an absent medium.
+    // A link at `path` (created with missing parents) that leads to `target`; a folder link unless `toFile`.
+    Node& PutLink(const std::string& path, const std::string& target, bool toFile);
+    // A second name for the existing file `existing`; throws when it is no file.
+    Node& PutHardLink(const std::string& path, const std::string& existing);
+    // A drive letter that stands for `folder` (an absolute path of another drive).
+    void PutDriveAlias(char letter, const std::string& folder);
+    // nullptr when missing, on a missing drive or an absent medium; a link at the end is not followed.
     Node* Peek(const std::string& path);
 
 private:
     struct Located {
-        ParsedPath path;
-        Drive* drive = nullptr;
-        Node* parent = nullptr;  // null for a drive root
-        Node* node = nullptr;    // null when the last name is missing
+        ParsedPath path;                  // as reached: links and drive aliases on the way replaced by their targets
+        Drive* drive = nullptr;           // the drive the object lies on (never an alias)
+        Node* parent = nullptr;           // null for a drive root
+        Node* node = nullptr;             // null when the last name is missing
+        std::vector<std::string> stored;  // the names of the folders walked, as created
     };
-    std::uint32_t Locate(const std::string& path, Located& out);
+    // Links on the way are followed as Windows follows them; one at the end only with followLast.
+    std::uint32_t Locate(const std::string& path, Located& out, bool followLast = false);
+    std::uint32_t Walk(ParsedPath path, Located& out, bool followLast, int depth);
+    void ForgetNames(Node& node, Space& space);
     std::uint32_t WriteCopy(Located& target, const Node& source, Drive& sourceDrive, bool keepSource);
     Node& PutNode(const std::string& path, std::uint32_t attributes, bool folder);
 

@@ -37,7 +37,8 @@ enum class FsOp {
     CopyFile,
     MoveFile,
     MoveFileAtReboot,
-    OpenFile
+    OpenFile,
+    Identify  // Identify and FinalPath
 };
 
 enum class MessageBoxKind { MessageBox, MessageBoxEx };
@@ -132,6 +133,18 @@ public:
     // A folder reparse point (junction or symbolic link): a folder with kAttrReparsePoint. Things added
     // below it are listed like any folder's, so a test can see whether a caller followed it.
     void AddLink(const std::string& path);
+    // Links that lead somewhere, as Windows follows them: a folder link (junction, symbolic link) or a file link
+    // to `target`, an absolute path. Links on the way to a name are followed; one at the end of a path is
+    // followed by OpenFile, CopyFile, listings and FinalPath, and not by the attribute calls, Identify, delete,
+    // remove and move, which act on the link itself.
+    void AddLink(const std::string& path, const std::string& target);
+    void AddFileLink(const std::string& path, const std::string& target);
+    // A second name (hard link) for an existing file: both names share its bytes; its space is freed with the last.
+    void AddHardLink(const std::string& path, const std::string& existing);
+    // A drive letter for a folder of another drive, as SUBST or a share mapped twice makes one.
+    void AddDriveAlias(char letter, const std::string& folder);
+    // Whether LinkNames can list a file's names (Windows can; Wine answers "not implemented").
+    void SetLinkNamesListed(bool listed) { linkNamesListed_ = listed; }
     bool Exists(const std::string& path) const;
     bool FileExists(const std::string& path) const;
     bool FolderExists(const std::string& path) const;
@@ -290,6 +303,9 @@ public:
     [[nodiscard]] bool MoveFile(const std::string& from, const std::string& to) override;
     [[nodiscard]] bool MoveFileAtReboot(const std::string& from, const std::string& to) override;
     std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) override;
+    std::optional<ObjectIdentity> Identify(const std::string& path) override;
+    std::optional<std::string> FinalPath(const std::string& path) override;
+    std::optional<std::vector<std::string>> LinkNames(const std::string& path) override;
     std::uint32_t SetErrorMode(std::uint32_t mode) override;
 
     std::uint32_t LogicalDrives() override;
@@ -355,6 +371,7 @@ private:
     };
     std::vector<FailedKey> failedRegKeys_;
     std::uint32_t errorMode_ = 0;
+    bool linkNamesListed_ = true;
     int criticalErrorBoxes_ = 0;
     std::vector<RebootMove> rebootMoves_;
 

@@ -23,6 +23,7 @@ const char* ModeName(FileMode mode) {
         case FileMode::ReadWrite: return "ReadWrite";
         case FileMode::CreateAlways: return "CreateAlways";
         case FileMode::Append: return "Append";
+        case FileMode::CreateNew: return "CreateNew";
     }
     return "?";
 }
@@ -81,6 +82,14 @@ void FakeOs::AddFile(const std::string& path, const std::string& content, std::u
 
 void FakeOs::AddLink(const std::string& path) { fs_->PutFolder(path, kAttrDirectory | kAttrReparsePoint); }
 
+void FakeOs::AddLink(const std::string& path, const std::string& target) { fs_->PutLink(path, target, false); }
+
+void FakeOs::AddFileLink(const std::string& path, const std::string& target) { fs_->PutLink(path, target, true); }
+
+void FakeOs::AddHardLink(const std::string& path, const std::string& existing) { fs_->PutHardLink(path, existing); }
+
+void FakeOs::AddDriveAlias(char letter, const std::string& folder) { fs_->PutDriveAlias(letter, folder); }
+
 bool FakeOs::Exists(const std::string& path) const { return fs_->Peek(path) != nullptr; }
 
 bool FakeOs::FileExists(const std::string& path) const {
@@ -95,7 +104,7 @@ bool FakeOs::FolderExists(const std::string& path) const {
 
 std::optional<std::string> FakeOs::FileContent(const std::string& path) const {
     const fake::Node* node = fs_->Peek(path);
-    if (node == nullptr || node->IsDir()) return std::nullopt;
+    if (node == nullptr || node->IsDir() || !node->data) return std::nullopt;
     return std::string(node->data->bytes.begin(), node->data->bytes.end());
 }
 
@@ -265,6 +274,48 @@ std::unique_ptr<File> FakeOs::OpenFile(const std::string& path, FileMode mode) {
     return file;
 }
 
+std::optional<ObjectIdentity> FakeOs::Identify(const std::string& path) {
+    Record("Identify " + path);
+    if (const auto error = InjectedError(FsOp::Identify, path)) {
+        Fail(*error);
+        return std::nullopt;
+    }
+    ObjectIdentity identity;
+    if (const auto error = fs_->Identify(path, identity)) {
+        Fail(error);
+        return std::nullopt;
+    }
+    return identity;
+}
+
+std::optional<std::string> FakeOs::FinalPath(const std::string& path) {
+    Record("FinalPath " + path);
+    if (const auto error = InjectedError(FsOp::Identify, path)) {
+        Fail(*error);
+        return std::nullopt;
+    }
+    std::string reached;
+    if (const auto error = fs_->FinalPath(path, reached)) {
+        Fail(error);
+        return std::nullopt;
+    }
+    return reached;
+}
+
+std::optional<std::vector<std::string>> FakeOs::LinkNames(const std::string& path) {
+    Record("LinkNames " + path);
+    if (!linkNamesListed_) {
+        Fail(WinError::kCallNotImplemented);
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    if (const auto error = fs_->LinkNames(path, names)) {
+        Fail(error);
+        return std::nullopt;
+    }
+    return names;
+}
+
 std::uint32_t FakeOs::SetErrorMode(std::uint32_t mode) {
     Record("SetErrorMode " + Hex(mode));
     const std::uint32_t previous = errorMode_;
@@ -282,7 +333,7 @@ std::uint32_t FakeOs::LogicalDrives() {
 DriveType FakeOs::GetDriveType(const std::string& root) {
     Record("GetDriveType " + root);
     const auto letter = DriveOfRoot(root);
-    const fake::Drive* drive = letter ? fs_->FindDrive(*letter) : nullptr;
+    const fake::Drive* drive = letter ? fs_->FindVolume(*letter) : nullptr;
     return drive == nullptr ? DriveType::NoRootDir : drive->type;
 }
 
@@ -294,7 +345,7 @@ std::optional<VolumeInfo> FakeOs::VolumeInformation(const std::string& root) {
         Fail(WinError::kInvalidName);
         return std::nullopt;
     }
-    const fake::Drive* drive = fs_->FindDrive(*letter);
+    const fake::Drive* drive = fs_->FindVolume(*letter);
     if (drive == nullptr || !drive->present) {
         Fail(drive == nullptr ? WinError::kPathNotFound : WinError::kNotReady);
         return std::nullopt;
@@ -313,7 +364,7 @@ std::optional<DiskSpace> FakeOs::DiskFreeSpace(const std::string& root) {
         Fail(WinError::kDirectory);
         return std::nullopt;
     }
-    const fake::Space& space = *fs_->FindDrive(root[0])->space;
+    const fake::Space& space = *fs_->FindVolume(root[0])->space;
     const std::int64_t free = std::max<std::int64_t>(0, space.free);
     return DiskSpace{free, space.total, free};
 }

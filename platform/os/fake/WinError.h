@@ -18,6 +18,7 @@ struct WinError {
     static constexpr std::uint32_t kFileExists = 80;
     static constexpr std::uint32_t kInvalidParameter = 87;
     static constexpr std::uint32_t kDiskFull = 112;
+    static constexpr std::uint32_t kCallNotImplemented = 120;
     static constexpr std::uint32_t kInvalidName = 123;
     static constexpr std::uint32_t kModNotFound = 126;
     static constexpr std::uint32_t kProcNotFound = 127;
@@ -26,6 +27,7 @@ struct WinError {
     static constexpr std::uint32_t kFilenameExcedRange = 206;
     static constexpr std::uint32_t kDirectory = 267;
     static constexpr std::uint32_t kClipboardNotOpen = 1418;
+    static constexpr std::uint32_t kCantResolveFilename = 1921;
 };
 
 }  // namespace os

@@ -129,11 +129,67 @@ std::unique_ptr<File> WinOs::OpenFile(const std::string& path, FileMode mode) {
         case FileMode::ReadWrite: break;
         case FileMode::CreateAlways: disposition = CREATE_ALWAYS; break;
         case FileMode::Append: disposition = OPEN_ALWAYS; break;
+        case FileMode::CreateNew: disposition = CREATE_NEW; break;
     }
     FileHandle handle(CreateFileW(WidePath(path).c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.Valid()) return nullptr;
     return std::make_unique<WinFile>(std::move(handle), mode == FileMode::Append);
+}
+
+// The identity is asked through a handle on the name itself: FILE_FLAG_OPEN_REPARSE_POINT keeps a link at the end
+// of the path from being followed, and reading attributes needs no share the owner may have refused. The 32-bit
+// serial and 64-bit index are what every file system of these systems answers; a volume with 128-bit IDs (ReFS)
+// still gives a unique 64-bit index here.
+std::optional<ObjectIdentity> WinOs::Identify(const std::string& path) {
+    if (Refused(path)) return std::nullopt;
+    const FileHandle handle(CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!handle.Valid() || !GetFileInformationByHandle(handle.Get(), &info)) return std::nullopt;
+    ObjectIdentity identity;
+    identity.volumeSerial = info.dwVolumeSerialNumber;
+    identity.fileId = (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    identity.linkCount = info.nNumberOfLinks == 0 ? 1 : info.nNumberOfLinks;
+    identity.attributes = info.dwFileAttributes;
+    return identity;
+}
+
+std::optional<std::string> WinOs::FinalPath(const std::string& path) {
+    if (Refused(path)) return std::nullopt;
+    const FileHandle handle(CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle.Valid()) return std::nullopt;
+    std::vector<wchar_t> buffer(32768);
+    const DWORD n = GetFinalPathNameByHandleW(handle.Get(), buffer.data(), static_cast<DWORD>(buffer.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0 || n >= buffer.size()) return std::nullopt;
+    return Utf8Path(std::wstring_view(buffer.data(), n));
+}
+
+// FindFirstFileNameW answers names relative to the volume's root ("\dir\file"); they are put under the root
+// of the volume the path lies on. Where the call is missing (Wine answers "not implemented"), nullopt.
+std::optional<std::vector<std::string>> WinOs::LinkNames(const std::string& path) {
+    if (Refused(path)) return std::nullopt;
+    const std::wstring wide = WidePath(path);
+    std::vector<wchar_t> root(32768);
+    if (!GetVolumePathNameW(wide.c_str(), root.data(), static_cast<DWORD>(root.size()))) return std::nullopt;
+    std::wstring volume(root.data());
+    while (!volume.empty() && volume.back() == L'\\') volume.pop_back();
+    std::vector<wchar_t> name(32768);
+    DWORD length = static_cast<DWORD>(name.size());
+    const FindHandle find(FindFirstFileNameW(wide.c_str(), 0, &length, name.data()));
+    if (!find.Valid()) return std::nullopt;
+    std::vector<std::string> names;
+    for (;;) {
+        names.push_back(Utf8Path(volume + std::wstring(name.data())));
+        length = static_cast<DWORD>(name.size());
+        if (!FindNextFileNameW(find.Get(), &length, name.data())) break;
+    }
+    if (GetLastError() != ERROR_HANDLE_EOF) return std::nullopt;
+    return names;
 }
 
 std::uint32_t WinOs::SetErrorMode(std::uint32_t mode) { return ::SetErrorMode(mode); }
