@@ -19,6 +19,9 @@ log() { printf '== %s\n' "$*" >&2; }
 WORK_DRIVE=w
 BUILD_DRIVE=b
 PRODUCT_DRIVE=p
+# V: is a second letter for the work folder, as SUBST or a share mapped twice makes one: the programs must
+# know a file reached through it for the one they already know through W:.
+ALIAS_DRIVE=v
 
 # The drive letters of PREFIX whose folder is the host's root; nothing when there is none.
 root_drives() {
@@ -29,7 +32,7 @@ root_drives() {
   return 0
 }
 
-# Maps the letters of a test prefix: W: to WORKFOLDER, B: to the win64 build, P: to its products,
+# Maps the letters of a test prefix: W: and V: to WORKFOLDER, B: to the win64 build, P: to its products,
 # and removes every letter that names the host's root. Returns 0 when nothing changed. Wine
 # lists drives (GetLogicalDrives) only as they were when its session started: call this before
 # starting the server, or restart it when this reports a change.
@@ -37,7 +40,7 @@ map_test_drives() {
   local prefix=$1 work=$2 changed=1 pair letter target link
   mkdir -p "$prefix/dosdevices" "$work"
   for letter in $(root_drives "$prefix"); do rm -f "$prefix/dosdevices/$letter"; changed=0; done
-  for pair in "$WORK_DRIVE=$work" "$BUILD_DRIVE=$BUILD/win64" "$PRODUCT_DRIVE=$ROOT/dist/win64"; do
+  for pair in "$WORK_DRIVE=$work" "$ALIAS_DRIVE=$work" "$BUILD_DRIVE=$BUILD/win64" "$PRODUCT_DRIVE=$ROOT/dist/win64"; do
     letter=${pair%%=*} target=$(realpath -m "${pair#*=}")
     link="$prefix/dosdevices/$letter:"
     [ "$(readlink "$link" 2>/dev/null)" = "$target" ] && continue

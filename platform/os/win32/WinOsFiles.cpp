@@ -169,10 +169,19 @@ std::optional<std::string> WinOs::FinalPath(const std::string& path) {
     return Utf8Path(std::wstring_view(buffer.data(), n));
 }
 
-// FindFirstFileNameW answers names relative to the volume's root ("\dir\file"); they are put under the root
-// of the volume the path lies on. Where the call is missing (Wine answers "not implemented"), nullopt.
+// Wine exports FindFirstFileNameW as a stub that ends the process when called: there the names cannot be listed.
+static bool NamesListable() {
+    static const bool listable = [] {
+        const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return ntdll == nullptr || GetProcAddress(ntdll, "wine_get_version") == nullptr;
+    }();
+    return listable;
+}
+
+// FindFirstFileNameW answers names relative to the volume's root ("\\dir\\file"); they are put under the root
+// of the volume the path lies on. Where the system cannot list them, nullopt.
 std::optional<std::vector<std::string>> WinOs::LinkNames(const std::string& path) {
-    if (Refused(path)) return std::nullopt;
+    if (Refused(path) || !NamesListable()) return std::nullopt;
     const std::wstring wide = WidePath(path);
     std::vector<wchar_t> root(32768);
     if (!GetVolumePathNameW(wide.c_str(), root.data(), static_cast<DWORD>(root.size()))) return std::nullopt;

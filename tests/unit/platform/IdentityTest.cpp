@@ -37,12 +37,12 @@ TEST_F(IdentityTest, NamesOfOneObjectAreTheSameObject) {
         {"C:\\data\\f.txt", "C:\\data\\.\\f.txt", true},
         {"C:\\data\\f.txt", "C:\\data\\sub\\..\\f.txt", true},
         {"C:\\data\\f.txt", "c:/DATA/F.TXT", true},
-        {"C:\\data\\f.txt", "Y:\\f.txt", true},           // a second drive letter
-        {"C:\\data\\f.txt", "C:\\lnk\\f.txt", true},      // a folder link on the way
-        {"C:\\data\\f.txt", "C:\\other\\h.txt", true},    // a hard link
-        {"C:\\data", "Y:\\", true},                       // the alias's root is the folder
-        {"C:\\data\\f.txt", "C:\\flink.txt", false},      // a link at the end is an object of its own
-        {"C:\\data", "C:\\lnk", false},                   // likewise a folder link
+        {"C:\\data\\f.txt", "Y:\\f.txt", true},         // a second drive letter
+        {"C:\\data\\f.txt", "C:\\lnk\\f.txt", true},    // a folder link on the way
+        {"C:\\data\\f.txt", "C:\\other\\h.txt", true},  // a hard link
+        {"C:\\data", "Y:\\", true},                     // the alias's root is the folder
+        {"C:\\data\\f.txt", "C:\\flink.txt", false},    // a link at the end is an object of its own
+        {"C:\\data", "C:\\lnk", false},                 // likewise a folder link
         {"C:\\data\\f.txt", "C:\\data\\sub\\g.txt", false},
         {"C:\\data\\f.txt", "C:\\data\\missing.txt", false},
     };
@@ -87,10 +87,10 @@ TEST_F(IdentityTest, PlacementFollowsTheObjects) {
         {"C:\\data\\new\\x.bin", "C:\\data", Placement::Inside},  // not there yet: its nearest folder is asked
         {"Y:\\sub\\g.txt", "C:\\data", Placement::Inside},
         {"C:\\lnk\\sub", "C:\\data", Placement::Inside},
-        {"C:\\data\\sub", "C:\\lnk", Placement::Inside},          // the folder named through a link
+        {"C:\\data\\sub", "C:\\lnk", Placement::Inside},  // the folder named through a link
         {"C:\\data\\sub\\g.txt", "Y:\\", Placement::Inside},
-        {"C:\\other\\h.txt", "C:\\data", Placement::Outside},     // a hard link elsewhere lies elsewhere
-        {"C:\\data\\out\\e.txt", "C:\\data", Placement::Outside}, // a link inside leads out
+        {"C:\\other\\h.txt", "C:\\data", Placement::Outside},      // a hard link elsewhere lies elsewhere
+        {"C:\\data\\out\\e.txt", "C:\\data", Placement::Outside},  // a link inside leads out
         {"C:\\dat", "C:\\data", Placement::Outside},
         {"D:\\elsewhere", "C:\\data", Placement::Outside},
         {"C:\\data\\f.txt", "C:\\nowhere", Placement::Unknown},
@@ -129,9 +129,14 @@ TEST(ParentFolderTest, StopsAtTheRoot) {
         const char* path;
         std::optional<std::string> parent;
     } kCases[] = {
-        {"C:\\a\\b", "C:\\a"},   {"C:\\a\\b\\", "C:\\a"},         {"C:\\a", "C:\\"},
-        {"C:\\", std::nullopt},  {"\\\\srv\\sh\\a", "\\\\srv\\sh\\"}, {"\\\\srv\\sh\\", std::nullopt},
-        {"C:\\a\\..\\b\\c", "C:\\b"}, {"relative\\x", std::nullopt},
+        {"C:\\a\\b", "C:\\a"},
+        {"C:\\a\\b\\", "C:\\a"},
+        {"C:\\a", "C:\\"},
+        {"C:\\", std::nullopt},
+        {"\\\\srv\\sh\\a", "\\\\srv\\sh\\"},
+        {"\\\\srv\\sh\\", std::nullopt},
+        {"C:\\a\\..\\b\\c", "C:\\b"},
+        {"relative\\x", std::nullopt},
     };
     for (const auto& c : kCases) EXPECT_EQ(ParentFolder(c.path), c.parent) << c.path;
 }

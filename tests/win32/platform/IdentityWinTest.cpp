@@ -1,6 +1,6 @@
 // Identity on a real (Wine) file system: a hard link, a second drive letter for the same folder and "." / ".."
 // reach one object, and "inside?" follows where a name really leads.
-#include <windows.h>
+#include "platform/os/win32/WinApi.h"
 
 #include <gtest/gtest.h>
 
@@ -26,32 +26,12 @@ void Write(Os& system, const std::string& path, const std::string& content) {
     ASSERT_EQ(file->Write(content.data(), content.size()), content.size());
 }
 
-// A drive letter for a folder, as SUBST makes one, for the life of the test.
-class DriveAlias {
-public:
-    explicit DriveAlias(const std::string& folder) {
-        for (wchar_t letter = L'Q'; letter <= L'V'; ++letter) {
-            const std::wstring device{letter, L':'};
-            if (GetLogicalDrives() & (1u << (letter - L'A'))) continue;
-            if (DefineDosDeviceW(0, device.c_str(), W(folder).c_str())) {
-                device_ = device;
-                folder_ = W(folder);
-                return;
-            }
-        }
-    }
-    ~DriveAlias() {
-        if (!device_.empty()) {
-            DefineDosDeviceW(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, device_.c_str(), folder_.c_str());
-        }
-    }
-    bool Made() const { return !device_.empty(); }
-    std::string Root() const { return std::string(1, static_cast<char>(device_[0])) + ":\\"; }
-
-private:
-    std::wstring device_;
-    std::wstring folder_;
-};
+// The test prefix maps V: to the same folder as the work drive W: (scripts/common.sh).
+bool AliasDriveMapped(Os& system) {
+    const auto w = system.Identify("W:\\");
+    const auto v = system.Identify("V:\\");
+    return w && v && w->SameObjectAs(*v);
+}
 
 TEST(IdentityWinTest, AHardLinkIsTheSameFileAndCountsItsNames) {
     ostest::TempFolder temp;
@@ -69,22 +49,27 @@ TEST(IdentityWinTest, AHardLinkIsTheSameFileAndCountsItsNames) {
     EXPECT_EQ(PlaceOf(*system, temp / "other\\h.txt", temp / "other"), Placement::Inside);
     EXPECT_EQ(PlaceOf(*system, temp / "f.txt", temp / "other"), Placement::Outside);
     // Where the system lists the names, both are there; where it cannot (Wine), it says so.
-    if (const auto names = system->LinkNames(temp / "f.txt")) EXPECT_EQ(names->size(), 2u);
+    if (const auto names = system->LinkNames(temp / "f.txt")) {
+        EXPECT_EQ(names->size(), 2u);
+    }
 }
 
 TEST(IdentityWinTest, ASecondDriveLetterReachesTheSameFolder) {
-    ostest::TempFolder temp;
     auto system = CreateSystemOs();
-    Write(*system, temp / "inst\\prog.exe", "program");
-    const DriveAlias alias(temp.Path());
-    if (!alias.Made()) GTEST_SKIP() << "no drive letter could be defined";
-    const std::string root = alias.Root();
+    if (!AliasDriveMapped(*system)) GTEST_SKIP() << "V: is no second letter for W: in this prefix";
+    const std::string base = "identity-" + std::to_string(GetCurrentProcessId());
+    const std::string inst = "W:\\" + base + "\\inst";
+    ASSERT_TRUE(system->CreateDirectory("W:\\" + base));
+    ASSERT_TRUE(system->CreateDirectory(inst));
+    Write(*system, inst + "\\prog.exe", "program");
+    const std::string alias = "V:\\" + base + "\\inst";
 
-    EXPECT_TRUE(SameObject(*system, root + "inst\\prog.exe", temp / "inst\\prog.exe"));
-    EXPECT_TRUE(SameObject(*system, root + "inst", temp / "inst"));
-    EXPECT_EQ(PlaceOf(*system, root + "inst\\update\\new.bin", temp / "inst"), Placement::Inside);
-    EXPECT_EQ(PlaceOf(*system, temp / "inst\\prog.exe", root + "inst"), Placement::Inside);
-    EXPECT_EQ(PlaceOf(*system, root + "elsewhere", temp / "inst"), Placement::Outside);
+    EXPECT_TRUE(SameObject(*system, alias + "\\prog.exe", inst + "\\prog.exe"));
+    EXPECT_TRUE(SameObject(*system, alias, inst));
+    EXPECT_EQ(PlaceOf(*system, alias + "\\update\\new.bin", inst), Placement::Inside);
+    EXPECT_EQ(PlaceOf(*system, inst + "\\prog.exe", alias), Placement::Inside);
+    EXPECT_EQ(PlaceOf(*system, "V:\\" + base, inst), Placement::Outside);
+    ostest::RemoveTree("W:\\" + base);
 }
 
 }  // namespace
