@@ -20,10 +20,19 @@ std::string ReadData(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The pair was made by data/make_known_answer.py from the published algorithms alone (its own
-// SHA-1 from a zero chaining value, openssl's AES), so it checks salts, key layout, chunking, the
-// tail block and the tail keystream at once.
-constexpr const char* kKnownPassword = "Geheim-Wort 4";
+// The pairs were made by data/make_known_answer.py from the published algorithms alone (its own
+// SHA-1 from a zero chaining value, openssl's AES), so they check salts, key layout, chunking, the
+// tail block and the tail keystream at once. The second password holds umlauts, sharp s, the euro
+// sign and typographic marks: files encrypted under such passwords must keep opening, so each must
+// stay one Windows-1252 byte in the keys.
+struct KnownAnswer {
+    const char* password;  // Windows-1252 bytes, as the build spells literals
+    const char* encryptedFile;
+};
+constexpr KnownAnswer kKnownAnswers[] = {
+    {"Geheim-Wort 4", "source.bin.orv"},
+    {"Schlüssel Äß €5 «Œ» – Paß", "source.bin.cp1252.orv"},
+};
 
 CryptOutcome RunJob(os::FakeOs& system, Direction direction, const std::string& file, const std::string& password) {
     RecordingView view;
@@ -32,23 +41,25 @@ CryptOutcome RunJob(os::FakeOs& system, Direction direction, const std::string& 
     return job.Run(password);
 }
 
-TEST(CryptFormatTest, KnownAnswerPairEncryptsAndDecrypts) {
+TEST(CryptFormatTest, KnownAnswerPairsEncryptAndDecrypt) {
     const std::string source = ReadData("source.bin");
-    const std::string encrypted = ReadData("source.bin.orv");
     ASSERT_EQ(source.size(), 3 * kChunkBytes + 777);
-    ASSERT_EQ(encrypted.size(), source.size());
+    for (const KnownAnswer& known : kKnownAnswers) {
+        const std::string encrypted = ReadData(known.encryptedFile);
+        ASSERT_EQ(encrypted.size(), source.size()) << known.encryptedFile;
 
-    os::FakeOs system;
-    system.AddDrive('C');
-    system.AddFile("C:\\kat\\source.bin", source);
-    EXPECT_EQ(RunJob(system, Direction::Encrypt, "C:\\kat\\source.bin", kKnownPassword).completed.size(), 1u);
-    EXPECT_EQ(system.FileContent("C:\\kat\\source.bin.orv"), encrypted);
+        os::FakeOs system;
+        system.AddDrive('C');
+        system.AddFile("C:\\kat\\source.bin", source);
+        EXPECT_EQ(RunJob(system, Direction::Encrypt, "C:\\kat\\source.bin", known.password).completed.size(), 1u);
+        EXPECT_EQ(system.FileContent("C:\\kat\\source.bin.orv"), encrypted) << known.encryptedFile;
 
-    os::FakeOs other;
-    other.AddDrive('C');
-    other.AddFile("C:\\kat\\source.bin.orv", encrypted);
-    EXPECT_EQ(RunJob(other, Direction::Decrypt, "C:\\kat\\source.bin.orv", kKnownPassword).completed.size(), 1u);
-    EXPECT_EQ(other.FileContent("C:\\kat\\source.bin"), source);
+        os::FakeOs other;
+        other.AddDrive('C');
+        other.AddFile("C:\\kat\\source.bin.orv", encrypted);
+        EXPECT_EQ(RunJob(other, Direction::Decrypt, "C:\\kat\\source.bin.orv", known.password).completed.size(), 1u);
+        EXPECT_EQ(other.FileContent("C:\\kat\\source.bin"), source) << known.encryptedFile;
+    }
 }
 
 TEST(CryptFormatTest, KeysDependOnEveryPasswordByteAndDiffer) {
