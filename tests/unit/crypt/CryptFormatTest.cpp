@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "tests/unit/crypt/CryptTestSupport.h"
+#include "tests/unit/support/U8.h"
 #include "zelvar/crypt/CryptFormat.h"
 #include "zelvar/crypt/CryptJob.h"
 
@@ -14,6 +15,7 @@ namespace zelvar::crypt {
 namespace {
 
 using crypt_test::RecordingView;
+using testing_support::U8;
 
 std::string ReadData(const std::string& name) {
     std::ifstream in(std::string(ZELVAR_CRYPT_DATA_DIR) + "/" + name, std::ios::binary);
@@ -25,13 +27,14 @@ std::string ReadData(const std::string& name) {
 // tail block and the tail keystream at once. The second password holds umlauts, sharp s, the euro
 // sign and typographic marks: files encrypted under such passwords must keep opening, so each must
 // stay one Windows-1252 byte in the keys.
+// Both were also checked against the job as it was while the password fields were ANSI fields.
 struct KnownAnswer {
-    const char* password;  // Windows-1252 bytes, as the build spells literals
+    const char8_t* password;  // as typed
     const char* encryptedFile;
 };
 constexpr KnownAnswer kKnownAnswers[] = {
-    {"Geheim-Wort 4", "source.bin.orv"},
-    {"Schlüssel Äß €5 «Œ» – Paß", "source.bin.cp1252.orv"},
+    {u8"Geheim-Wort 4", "source.bin.orv"},
+    {u8"Schlüssel Äß €5 «Œ» – Paß", "source.bin.cp1252.orv"},
 };
 
 CryptOutcome RunJob(os::FakeOs& system, Direction direction, const std::string& file, const std::string& password) {
@@ -51,13 +54,15 @@ TEST(CryptFormatTest, KnownAnswerPairsEncryptAndDecrypt) {
         os::FakeOs system;
         system.AddDrive('C');
         system.AddFile("C:\\kat\\source.bin", source);
-        EXPECT_EQ(RunJob(system, Direction::Encrypt, "C:\\kat\\source.bin", known.password).completed.size(), 1u);
+        EXPECT_EQ(RunJob(system, Direction::Encrypt, "C:\\kat\\source.bin", U8(known.password)).completed.size(), 1u);
         EXPECT_EQ(system.FileContent("C:\\kat\\source.bin.orv"), encrypted) << known.encryptedFile;
 
         os::FakeOs other;
         other.AddDrive('C');
         other.AddFile("C:\\kat\\source.bin.orv", encrypted);
-        EXPECT_EQ(RunJob(other, Direction::Decrypt, "C:\\kat\\source.bin.orv", known.password).completed.size(), 1u);
+        const CryptOutcome decrypted = RunJob(other, Direction::Decrypt, "C:\\kat\\source.bin.orv", U8(known.password));
+        EXPECT_EQ(decrypted.completed.size(), 1u);
+        EXPECT_FALSE(decrypted.passwordConverted);
         EXPECT_EQ(other.FileContent("C:\\kat\\source.bin"), source) << known.encryptedFile;
     }
 }
