@@ -143,7 +143,7 @@ TEST_F(CryptE2eTest, APasswordOfUmlautsSharpSAndEuroGivesTheKeysItAlwaysGave) {
     const std::string expected = ReadFile(data + "\\source.bin.cp1252.orv");
     ASSERT_EQ(expected.size(), 36777u);
     const std::string source = WriteFile(DataFolder() + "\\source.bin", ReadFile(data + "\\source.bin"));
-    const std::string summary = Encrypt({source}, U8(u8"Schlüssel Äß €5 «Œ» – Paß"), false, "verschluesseln");
+    const std::string summary = Encrypt({source}, U8(u8"Schlüssel Äß €5 «Œ» – Paß"), false);
     EXPECT_EQ(summary.rfind("Verschlüsselung beendet.\n\nVerschlüsselt: 1\n", 0), 0u) << summary;
     EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
     EXPECT_TRUE(ReadFile(source + ".orv") == expected) << "the keys differ from those of the ANSI field";
@@ -172,7 +172,6 @@ TEST_F(CryptE2eTest, ACyrillicPasswordIsRefusedForEncryptionAndConvertedForDecry
               "Das Passwort darf nur Zeichen des westeuropäischen Zeichensatzes enthalten: Buchstaben, Ziffern und "
               "Satzzeichen, auch Umlaute wie ä, ö und ü, ß und €, aber zum Beispiel keine kyrillischen, griechischen "
               "oder chinesischen Schriftzeichen.\nWiederholen Sie die Eingabe!");
-    KeepScreenshot(window, "verschluesseln-passwort-abgelehnt");
     EXPECT_TRUE(e2e::Answer(*refusal, IDOK));
     // Still the password page, its fields empty, and nothing written beside the file.
     EXPECT_TRUE(e2e::IsVisible(first));
