@@ -133,7 +133,7 @@ std::optional<std::wstring> MakeFullPath(const std::wstring& path, const std::ws
                 sameDrive ? std::optional<std::wstring>(FromUtf8(current)) : driveFolder(static_cast<wchar_t>(name[0]));
             if (!folder) return std::nullopt;
             full = os::OrdinaryPath(ToUtf8(*folder));
-            if (name.size() > 2) full += "\\" + name.substr(2);
+            if (name.size() > 2) full.append(1, '\\').append(name, 2);
             break;
         }
         case os::PathKind::Extended: return std::nullopt;
