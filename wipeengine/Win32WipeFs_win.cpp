@@ -115,6 +115,16 @@ std::u16string NamedLongPath(const std::u16string& path, std::u16string_view rea
     return LongFolderOf(folder) + name;
 }
 
+// True when a handle opened by `named` reports the final name `reached` for it. Wine reports a name that
+// ends in dots or blanks without them ("report." as "report"); the handle was opened by the exact name
+// behind "\\?\", which the system takes as it is, so that shorter form is still the name itself.
+bool SameFinalName(std::u16string_view reached, std::u16string_view named) {
+    if (SameTextIgnoringCase(reached, named)) return true;
+    const std::size_t kept = named.find_last_not_of(u". ");
+    return kept != std::u16string_view::npos && kept + 1 < named.size() && !reached.empty() &&
+           SameTextIgnoringCase(reached, named.substr(0, kept + 1));
+}
+
 // Volume serial and file index of a folder; false when it cannot be opened.
 bool FolderIdentity(const std::u16string& folder, BY_HANDLE_FILE_INFORMATION& identity) {
     UniqueHandle handle(CreateFileW(Api(folder).c_str(), FILE_READ_ATTRIBUTES,
@@ -145,7 +155,7 @@ public:
         if (n == 0 || n >= final.size()) return false;
         const std::u16string reached = Normalized(U(final.data()));
         const std::u16string named = NamedLongPath(path_, LastComponent(reached));
-        if (!SameTextIgnoringCase(LastComponent(reached), LastComponent(named))) return true;
+        if (!SameFinalName(LastComponent(reached), LastComponent(named))) return true;
         const std::u16string reachedFolder = ParentWithSeparator(reached);
         const std::u16string namedFolder = ParentWithSeparator(named);
         // One text opens one folder: its identity could only be compared with itself.

@@ -60,7 +60,10 @@ void Memo::SetLines(const std::vector<std::string>& lines) {
     SetText(text);
 }
 
-Edit::Edit(Control* parent, std::string name) : Control(parent, std::move(name), Kind::Edit) { Realize(); }
+Edit::Edit(Control* parent, std::string name, EditText spelling)
+    : Control(parent, std::move(name), Kind::Edit), spelling_(spelling) {
+    Realize();
+}
 
 void Edit::SetPasswordChar(char passwordChar) {
     if (passwordChar_ == passwordChar) return;

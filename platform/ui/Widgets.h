@@ -51,14 +51,21 @@ private:
     bool readOnly_ = false;
 };
 
+// How an edit spells its Text(): in Windows-1252 like every other caption, or in UTF-8 for a field
+// whose characters must come through exactly as typed (the password fields). With the Win32 backend a
+// UTF-8 edit is a Unicode window, read and written through the wide calls.
+enum class EditText { Windows1252, Utf8 };
+
 class Edit : public Control {
 public:
-    Edit(Control* parent, std::string name);
+    Edit(Control* parent, std::string name, EditText spelling = EditText::Windows1252);
+    EditText Spelling() const { return spelling_; }
     char PasswordChar() const { return passwordChar_; }
     void SetPasswordChar(char passwordChar);  // 0 shows the text in the clear
     void SelectAll();
 
 private:
+    EditText spelling_;
     char passwordChar_ = 0;
 };
 

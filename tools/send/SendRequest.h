@@ -1,6 +1,8 @@
 // What ZelvarSend makes of its command line: the task's switch and the paths for the clipboard.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,7 +13,8 @@ enum class SendStatus {
     NoSwitch,       // nothing on the command line at all
     UnknownSwitch,  // the first argument names no task that takes objects from the clipboard
     NoPaths,        // a switch, but no object to hand over
-    BadPath,        // an argument that cannot be a path (a control character would break the line list)
+    BadPath,        // an argument that cannot be a path: a control character would break the line list, and
+                    // half a surrogate pair would reach Zelvar as U+FFFD, the name of another file
 };
 
 struct SendRequest {
@@ -29,5 +32,16 @@ struct SendRequest {
 
 // True for a path that must not be made absolute: the long-path and device forms already are.
 [[nodiscard]] bool IsVerbatimPath(const std::wstring& path);
+
+// The current folder of a drive other than the caller's ('C' for "C:a"); nullopt when there is none.
+using DriveFolder = std::function<std::optional<std::wstring>(wchar_t drive)>;
+
+// The path made full against the caller's current folder (a full path) without the system's clean-up:
+// names are kept exactly, so "report." stays "report." (not "report", another file) and a name like
+// ".. " (dot, dot, blank) stays a name instead of becoming a step up. Only "." and ".." themselves are
+// resolved, as Zelvar itself resolves them, and '/' becomes '\'. Verbatim paths come back unchanged;
+// nullopt for what names no file ("\\server" without a share, the system's other namespaces).
+[[nodiscard]] std::optional<std::wstring> MakeFullPath(const std::wstring& path, const std::wstring& currentFolder,
+                                                       const DriveFolder& driveFolder);
 
 }  // namespace zelvar_send

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,21 +36,40 @@ std::vector<std::wstring> ArgumentsBehindProgram() {
     return arguments;
 }
 
-// Explorer passes full paths; anything else is made full here, against the folder the caller was in,
-// so Zelvar (started in its own folder) acts on exactly what was named.
-bool MakeFull(std::wstring& path) {
-    if (zelvar_send::IsVerbatimPath(path)) return true;
-    std::wstring full(MAX_PATH, L'\0');
+// A buffer filled by a call that reports the length it needs when the buffer is too small.
+template <typename Call>
+std::wstring Filled(Call call) {
+    std::wstring text(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (length == 0) return false;
-        if (length < full.size()) {
-            full.resize(length);
-            path = std::move(full);
-            return true;
+        const DWORD length = call(text.data(), static_cast<DWORD>(text.size()));
+        if (length == 0) return L"";
+        if (length < text.size()) {
+            text.resize(length);
+            return text;
         }
-        full.resize(length);
+        text.resize(length);
     }
+}
+
+// The drive's own current folder, which "X:name" is relative to; the name "X:" has nothing the
+// system's clean-up could change.
+std::optional<std::wstring> DriveCurrentFolder(wchar_t drive) {
+    const std::wstring name{drive, L':'};
+    std::wstring folder =
+        Filled([&](wchar_t* buffer, DWORD size) { return GetFullPathNameW(name.c_str(), size, buffer, nullptr); });
+    if (folder.empty()) return std::nullopt;
+    return folder;
+}
+
+// Explorer passes full paths; anything else is made full here, against the folder the caller was in,
+// so Zelvar (started in its own folder) acts on exactly what was named. Not with GetFullPathNameW: it
+// drops trailing dots and blanks, so "report." would become "report", another file, and "q\.. " the
+// folder q itself.
+bool MakeFull(std::wstring& path, const std::wstring& callerFolder) {
+    const std::optional<std::wstring> full = zelvar_send::MakeFullPath(path, callerFolder, DriveCurrentFolder);
+    if (!full) return false;
+    path = *full;
+    return true;
 }
 
 std::wstring OwnFolder() {
@@ -161,8 +181,11 @@ int Run() {
         case SendStatus::NoPaths: return Fail(L"Es wurden keine Dateien oder Ordner übergeben.", kBadArguments);
         case SendStatus::BadPath: return Fail(L"Ein übergebener Name ist kein gültiger Pfad.", kBadArguments);
     }
+    const std::wstring callerFolder =
+        Filled([](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); });
     for (std::wstring& path : request.paths) {
-        if (!MakeFull(path)) return Fail(L"Der Pfad\n" + path + L"\nkann nicht gelesen werden.", kBadArguments);
+        if (!MakeFull(path, callerFolder))
+            return Fail(L"Der Pfad\n" + path + L"\nkann nicht gelesen werden.", kBadArguments);
     }
     const std::wstring folder = OwnFolder();
     const std::wstring zelvar = folder + L"\\Zelvar.exe";

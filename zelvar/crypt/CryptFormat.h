@@ -30,7 +30,7 @@ struct CryptKeys {
     CryptKeys& operator=(const CryptKeys&) = delete;
 };
 
-// The password as the bytes of its characters in the ANSI code page (no terminator), each salt
+// The password as the Windows-1252 bytes of its characters (no terminator), each salt
 // hashed before it: data key = H(salt1, pw) + the first 12 bytes of H(salt2, pw); tail key the same
 // with salts 3 and 4. H is CSHA1 (SHA-1 from a zero chaining value).
 void DeriveKeys(std::string_view password, CryptKeys& keysOut);

@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "zelvar/crypt/CryptPassword.h"
 #include "zelvar/crypto/CRijndael.h"
 #include "zelvar/crypto/SecureWipe.h"
 
@@ -55,8 +56,16 @@ CryptJob::CryptJob(os::Os& system, JobView& view, const bool& cancelRequested, C
 
 CryptOutcome CryptJob::Run(std::string_view password) {
     CryptOutcome outcome;
+    const std::optional<KeyPassword> key = MakeKeyPassword(password, input_.direction);
+    if (!key) {
+        // The password page refuses such a password already; nothing is ever encrypted under one.
+        outcome.passwordRefused = true;
+        outcome.notStarted = input_.files.size();
+        return outcome;
+    }
+    outcome.passwordConverted = key->Converted();
     Buffers buffers(input_.groupChunks);
-    DeriveKeys(password, buffers.keys);
+    DeriveKeys(key->Bytes(), buffers.keys);
     MakeTailKeystream(buffers.keys, buffers.keystream);
     (void)buffers.dataCipher.Setup(crypto::CRijndael::kCbc, static_cast<std::int32_t>(input_.direction),
                                    buffers.keys.dataKey, crypto::CRijndael::kKey256, nullptr);

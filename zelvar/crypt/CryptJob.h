@@ -36,8 +36,12 @@ struct CryptOutcome {
     std::vector<std::string> completed;  // sources whose target was written in full, in job order
     std::vector<FileProblem> skipped;    // never started: nothing was written for them
     std::vector<FileProblem> failed;     // started, but no target came of them
-    std::size_t notStarted = 0;          // files left when the job was cancelled
+    std::size_t notStarted = 0;          // files left when the job was cancelled or never began
     bool cancelled = false;
+    // Encrypting: the password holds a character Windows-1252 cannot spell; nothing was touched.
+    bool passwordRefused = false;
+    // Decrypting: characters of the password were replaced as an ANSI field replaced them.
+    bool passwordConverted = false;
 };
 
 struct CryptJobInput {
@@ -60,10 +64,10 @@ std::string TemporaryPath(const std::string& target, int attempt);
 // when Run returns.
 class CryptJob {
 public:
-    // `password` is in the ANSI code page, as typed; `cancelRequested` is set from inside
-    // view.ProcessMessages().
+    // `cancelRequested` is set from inside view.ProcessMessages().
     CryptJob(os::Os& system, JobView& view, const bool& cancelRequested, CryptJobInput input);
 
+    // `password` is UTF-8, as typed; the keys are made of its Windows-1252 bytes (MakeKeyPassword).
     [[nodiscard]] CryptOutcome Run(std::string_view password);
 
 private:

@@ -2,6 +2,7 @@
 #include "zelvar/crypt/CryptSummary.h"
 
 #include "platform/text/Encoding.h"
+#include "zelvar/crypt/CryptPassword.h"
 
 namespace zelvar::crypt {
 
@@ -45,10 +46,13 @@ void AppendProblems(std::string& text, const char* heading, const std::vector<Fi
 }  // namespace
 
 bool SummaryIsWarning(const CryptOutcome& outcome) {
-    return outcome.cancelled || !outcome.skipped.empty() || !outcome.failed.empty();
+    return outcome.cancelled || outcome.passwordRefused || !outcome.skipped.empty() || !outcome.failed.empty();
 }
 
 std::string SummaryText(const CryptOutcome& outcome, Direction direction) {
+    if (outcome.passwordRefused) {
+        return "Es wurde nichts verschlüsselt.\n\n" + WesternCharactersRule();
+    }
     const bool encrypt = direction == Direction::Encrypt;
     std::string text = encrypt ? "Verschlüsselung " : "Entschlüsselung ";
     text += outcome.cancelled ? "abgebrochen." : "beendet.";
@@ -57,6 +61,11 @@ std::string SummaryText(const CryptOutcome& outcome, Direction direction) {
     text.append("\nÜbersprungen: ").append(std::to_string(outcome.skipped.size()));
     text.append("\nFehlgeschlagen: ").append(std::to_string(outcome.failed.size()));
     if (outcome.notStarted > 0) text.append("\nNicht bearbeitet: ").append(std::to_string(outcome.notStarted));
+    if (outcome.passwordConverted) {
+        text.append(
+            "\n\nDas Passwort enthielt Zeichen außerhalb des westeuropäischen Zeichensatzes; sie wurden wie in "
+            "früheren Versionen in ähnliche Zeichen oder \"?\" umgewandelt.");
+    }
     AppendProblems(text, "Übersprungen:", outcome.skipped);
     AppendProblems(text, "Fehlgeschlagen:", outcome.failed);
     return text;

@@ -101,7 +101,7 @@ public:
     void CloseWindows(ShutdownKind kind);
 
     // --- Tasks handled by later parts of the program ---
-    void DoWork(crypt::Direction direction, const std::string& password);
+    void DoWork(crypt::Direction direction, const std::string& password);  // as typed, UTF-8
     void InitSplit();
     void ComboBoxEx2Click();
     void Button5Click();

@@ -116,9 +116,9 @@ void TForm1::BuildCryptPages() {
     page = NewPage(PageControl1.get(), TabSheet4, "TabSheet4");
     Label10 = Heading(page, "Label10", "Dateien verschlüsseln");
     Label11 = Make<ui::Label>(page, "Label11", {8, 40, 300, 14}, "Passworteingabe");
-    Edit1 = Make<ui::Edit>(page, "Edit1", {8, 56, 300, 21});
+    Edit1 = Make<ui::Edit>(page, "Edit1", {8, 56, 300, 21}, {}, ui::EditText::Utf8);
     Label12 = Make<ui::Label>(page, "Label12", {8, 88, 300, 14}, "Wiederholen Sie die Passworteingabe");
-    Edit2 = Make<ui::Edit>(page, "Edit2", {8, 104, 300, 21});
+    Edit2 = Make<ui::Edit>(page, "Edit2", {8, 104, 300, 21}, {}, ui::EditText::Utf8);
     CheckBox1 = Make<ui::CheckBox>(page, "CheckBox1", {8, 140, 300, 17}, "Passworteingabe verschlüsseln");
     CheckBox5 = Make<ui::CheckBox>(page, "CheckBox5", {8, 164, 300, 17}, "Originaldateien vernichten");
     CheckBox1->SetChecked(true);
@@ -141,7 +141,7 @@ void TForm1::BuildCryptPages() {
                               "HINWEIS: Bei Eingabe eines falschen Passworts wird Datenmüll entschlüsselt!");
     Label19->SetWordWrap(true);
     Label13 = Make<ui::Label>(page, "Label13", {8, 80, 300, 14}, "Passworteingabe");
-    Edit3 = Make<ui::Edit>(page, "Edit3", {8, 96, 300, 21});
+    Edit3 = Make<ui::Edit>(page, "Edit3", {8, 96, 300, 21}, {}, ui::EditText::Utf8);
     CheckBox2 = Make<ui::CheckBox>(page, "CheckBox2", {8, 132, 300, 17}, "Passworteingabe verschlüsseln");
     CheckBox2->SetChecked(true);
     Edit3->SetPasswordChar('*');

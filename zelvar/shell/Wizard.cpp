@@ -2,15 +2,13 @@
 #include "zelvar/shell/Unit1.h"
 
 #include "platform/text/Encoding.h"
+#include "zelvar/crypt/CryptPassword.h"
 
 namespace zelvar {
 
 namespace {
 
 constexpr std::uint32_t kWarningStyle = os::kMbSystemModal | os::kMbIconWarning;
-constexpr std::size_t kMinPasswordLength = 4;
-constexpr const char* kTooShort = "Minimale Passwortlänge ist 4 .\nWiederholen Sie die Eingabe!";
-constexpr const char* kMismatch = "Passwörter stimmen nicht überein.\nWiederholen Sie die Eingabe!";
 constexpr unsigned kHelpDisplayTopic = 0;
 constexpr std::uint32_t kCloseWaitMs = 200;
 
@@ -85,9 +83,9 @@ void TForm1::PasswordMessage(const std::string& text) {
 }
 
 bool TForm1::AcceptEncryptionPassword() {
-    const std::string& first = Edit1->Text();
-    if (first == Edit2->Text() && first.size() >= kMinPasswordLength) return true;
-    PasswordMessage(first.size() < kMinPasswordLength ? kTooShort : kMismatch);
+    const crypt::PasswordProblem problem = crypt::CheckEncryptionPassword(Edit1->Text(), Edit2->Text());
+    if (problem == crypt::PasswordProblem::None) return true;
+    PasswordMessage(crypt::PasswordProblemText(problem));
     Edit1->SetText("");
     Edit2->SetText("");
     Edit1->SetFocus();
@@ -95,8 +93,9 @@ bool TForm1::AcceptEncryptionPassword() {
 }
 
 bool TForm1::AcceptDecryptionPassword() {
-    if (Edit3->Text().size() >= kMinPasswordLength) return true;
-    PasswordMessage(kTooShort);
+    const crypt::PasswordProblem problem = crypt::CheckDecryptionPassword(Edit3->Text());
+    if (problem == crypt::PasswordProblem::None) return true;
+    PasswordMessage(crypt::PasswordProblemText(problem));
     Edit3->SetText("");
     Edit3->SetFocus();
     return false;

@@ -84,7 +84,7 @@ public:
     void RunLoop(Application& application) override {
         MSG msg;
         while (!application.Terminated()) {
-            const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+            const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
             if (got == 0) {
                 // A quit that the application did not ask for still ends it.
                 if (!application.Terminated()) application.Terminate();
@@ -97,7 +97,7 @@ public:
 
     void ProcessMessages() override {
         MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 // The quit is taken from the queue, as the forms library does; Terminated() now
                 // tells every loop to end.
@@ -118,7 +118,7 @@ public:
         Application* application = Application::Current();
         MSG msg;
         while (form.ModalResult() == kModalNone && !(application && application->Terminated())) {
-            const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+            const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
             if (got == 0) {
                 if (application && !application->Terminated()) application->Terminate();
                 break;

@@ -77,8 +77,11 @@ public:
     }
 
     void OnTextChanged() override {
-        if (!Mirroring()) control_.SetCaptionFromUser(WindowText(window_));
+        if (!Mirroring()) control_.SetCaptionFromUser(ReadText());
     }
+
+protected:
+    virtual std::string ReadText() const { return WindowText(window_); }
 };
 
 class MemoPeer : public TextPeer {
@@ -117,16 +120,29 @@ class EditPeer : public TextPeer {
 public:
     explicit EditPeer(Edit& edit) : TextPeer(edit), edit_(edit) {}
 
-    void Create() override { Adopt(CreateChild(WC_EDITA, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE)); }
+    void Create() override {
+        constexpr DWORD kStyle = ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP;
+        // Only a Unicode window keeps what Windows-1252 cannot spell: an ANSI edit stores its text in
+        // the code page and turns every other character into '?' or a look-alike.
+        Adopt(Wide() ? CreateChildWide(WC_EDITW, kStyle, WS_EX_CLIENTEDGE)
+                     : CreateChild(WC_EDITA, kStyle, WS_EX_CLIENTEDGE));
+    }
 
 protected:
+    std::string ReadText() const override { return Wide() ? WindowTextUtf8(window_) : WindowText(window_); }
+
     void ApplyCaption() override {
-        if (WindowText(window_) != edit_.Text()) SetWindowTextA(window_, edit_.Text().c_str());
+        if (ReadText() == edit_.Text()) return;
+        if (Wide()) {
+            SetWindowTextUtf8(window_, edit_.Text());
+        } else {
+            SetWindowTextA(window_, edit_.Text().c_str());
+        }
     }
 
     void UpdateOwn(Prop prop) override {
         if (prop == Prop::PasswordChar) {
-            SendMessageA(window_, EM_SETPASSWORDCHAR, static_cast<unsigned char>(edit_.PasswordChar()), 0);
+            SendMessageW(window_, EM_SETPASSWORDCHAR, static_cast<unsigned char>(edit_.PasswordChar()), 0);
             InvalidateRect(window_, nullptr, TRUE);
         } else if (prop == Prop::SelectAll) {
             SendMessageA(window_, EM_SETSEL, 0, -1);
@@ -134,6 +150,8 @@ protected:
     }
 
 private:
+    bool Wide() const { return edit_.Spelling() == EditText::Utf8; }
+
     Edit& edit_;
 };
 

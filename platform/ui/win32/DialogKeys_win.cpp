@@ -45,18 +45,21 @@ bool HandleDialogKey(const MSG& msg, HWND root, Form& form) {
 
 }  // namespace
 
+// Every loop takes and hands on its messages with the wide calls: a character typed into a Unicode
+// field reaches it only so, an ANSI loop would turn it into the code page's '?' on the way. ANSI
+// windows still get their messages converted by the system.
 void DispatchOne(MSG& msg) {
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     Form* form = root ? FormOfWindow(root) : nullptr;
     if (form) {
         if (IsDialogKey(msg)) {
             if (HandleDialogKey(msg, root, *form)) return;
-        } else if (IsDialogMessageA(root, &msg)) {
+        } else if (IsDialogMessageW(root, &msg)) {
             return;
         }
     }
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
 }
 
 }  // namespace ui::win32

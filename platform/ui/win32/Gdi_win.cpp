@@ -3,6 +3,7 @@
 #include <map>
 #include <tuple>
 
+#include "platform/text/Encoding.h"
 #include "platform/ui/win32/Win32Ui_win.h"
 
 namespace ui::win32 {
@@ -89,6 +90,23 @@ std::string WindowText(HWND window) {
     const int copied = GetWindowTextA(window, text.data(), length + 1);
     text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
     return text;
+}
+
+std::string WindowTextUtf8(HWND window) {
+    const int length = GetWindowTextLengthW(window);
+    if (length <= 0) return {};
+    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+    const int copied = GetWindowTextW(window, reinterpret_cast<wchar_t*>(text.data()), length + 1);
+    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
+    std::string utf8 = text::Utf16ToUtf8(text);
+    SecureZeroMemory(text.data(), text.size() * sizeof(char16_t));
+    return utf8;
+}
+
+void SetWindowTextUtf8(HWND window, const std::string& utf8) {
+    std::u16string text = text::Utf8ToUtf16(utf8);
+    SetWindowTextW(window, reinterpret_cast<const wchar_t*>(text.c_str()));
+    SecureZeroMemory(text.data(), text.size() * sizeof(char16_t));
 }
 
 std::string WithCrLf(const std::string& text) {

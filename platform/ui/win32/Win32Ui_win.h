@@ -107,6 +107,8 @@ public:
 protected:
     // A child window of the parent control's window, with the control's id, place, state and font.
     HWND CreateChild(const char* className, DWORD style, DWORD exStyle, int heightExtra = 0);
+    // The same as a Unicode window, whose messages carry UTF-16 text.
+    HWND CreateChildWide(const wchar_t* className, DWORD style, DWORD exStyle);
     void Adopt(HWND window);  // tags, subclasses and remembers the main window
     virtual void UpdateOwn(Prop prop) { (void)prop; }
     virtual void ApplyCaption();
@@ -157,6 +159,10 @@ void DispatchOne(MSG& msg);
 
 // Text helpers.
 std::string WindowText(HWND window);
+// The text of a Unicode window in UTF-8, and back; the temporary UTF-16 copies are wiped, as the
+// texts can be passwords.
+std::string WindowTextUtf8(HWND window);
+void SetWindowTextUtf8(HWND window, const std::string& utf8);
 std::string WithCrLf(const std::string& text);  // lone LF or CR become CR LF
 
 // Private messages of our containers.

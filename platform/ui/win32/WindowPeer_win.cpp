@@ -115,6 +115,16 @@ HWND WindowPeer::CreateChild(const char* className, DWORD style, DWORD exStyle, 
                            ProgramInstance(), nullptr);
 }
 
+HWND WindowPeer::CreateChildWide(const wchar_t* className, DWORD style, DWORD exStyle) {
+    HWND parent = ParentWindow();
+    if (!parent) return nullptr;
+    const Rect& bounds = control_.Bounds();
+    style |= WS_CHILD | (control_.Visible() ? WS_VISIBLE : 0) | (control_.Enabled() ? 0 : WS_DISABLED);
+    const int id = control_.Id() ? control_.Id() : NextFreeId();
+    return CreateWindowExW(exStyle, className, L"", style, bounds.left, bounds.top, bounds.width, bounds.height, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(), nullptr);
+}
+
 void WindowPeer::Adopt(HWND window) {
     window_ = window;
     if (!window_) return;

@@ -2,6 +2,8 @@
 // the real wizard: password pages, progress, summary, shredding of the sources, byte-exact round trip.
 #include "tests/e2e/zelvar/ZelvarFixture.h"
 
+#include "tests/unit/support/U8.h"
+
 namespace zelvar_e2e {
 namespace {
 
@@ -13,6 +15,8 @@ constexpr int kEdit3 = 4003;
 constexpr int kCheckBox5 = 5005;
 constexpr int kProgressBar3 = 7003;
 constexpr int kProgressBar5 = 7005;
+
+using testing_support::U8;
 
 std::string Pattern(std::size_t size, unsigned seed) {
     std::string bytes(size, '\0');
@@ -26,7 +30,8 @@ std::string Pattern(std::size_t size, unsigned seed) {
 
 class CryptE2eTest : public ZelvarTest {
 protected:
-    // Runs one encryption of the objects; returns the summary's text.
+    // Runs one encryption of the objects, the password typed into the wide fields (UTF-8); returns the
+    // summary's text.
     std::string Encrypt(const std::vector<std::string>& objects, const std::string& password, bool shred,
                         const std::string& screenshotPrefix = "") {
         PutOnClipboard(objects);
@@ -36,8 +41,8 @@ protected:
         EXPECT_TRUE(e2e::Click(Control(window, kButton1)));
         HWND first = Control(window, kEdit1);
         EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(first); }, 5000));
-        EXPECT_TRUE(e2e::SetText(first, password));
-        EXPECT_TRUE(e2e::SetText(Control(window, kEdit2), password));
+        EXPECT_TRUE(e2e::SetTextUtf8(first, password));
+        EXPECT_TRUE(e2e::SetTextUtf8(Control(window, kEdit2), password));
         if (shred) {
             EXPECT_TRUE(e2e::Click(Control(window, kCheckBox5)));
         }
@@ -54,7 +59,7 @@ protected:
         HWND window = MainWindow();
         if (!window) return "no window";
         HWND field = Control(window, kEdit3);
-        EXPECT_TRUE(e2e::SetText(field, password));
+        EXPECT_TRUE(e2e::SetTextUtf8(field, password));
         if (!screenshotPrefix.empty()) KeepScreenshot(window, screenshotPrefix + "-passwort");
         EXPECT_TRUE(e2e::Click(Control(window, kButton1)));
         const std::string summary = Summary(window, kProgressBar5, screenshotPrefix);
@@ -129,6 +134,65 @@ TEST_F(CryptE2eTest, AWrongPasswordGivesAFileOfTheRightSizeAndAnExistingFileIsKe
     EXPECT_EQ(garbage.size(), plain.size());
     EXPECT_NE(garbage.substr(0, 12000), plain.substr(0, 12000));
     EXPECT_NE(garbage.substr(36000), plain.substr(36000));
+}
+
+// The known-answer pair of the format, encrypted under a password of Windows-1252 characters beyond
+// ASCII: typed into the Unicode fields it must still give the keys it gave as an ANSI field's bytes.
+TEST_F(CryptE2eTest, APasswordOfUmlautsSharpSAndEuroGivesTheKeysItAlwaysGave) {
+    const std::string data = e2e::AsWindowsPath(ZELVAR_CRYPT_DATA_DIR);
+    const std::string expected = ReadFile(data + "\\source.bin.cp1252.orv");
+    ASSERT_EQ(expected.size(), 36777u);
+    const std::string source = WriteFile(DataFolder() + "\\source.bin", ReadFile(data + "\\source.bin"));
+    const std::string summary = Encrypt({source}, U8(u8"Schlüssel Äß €5 «Œ» – Paß"), false);
+    EXPECT_EQ(summary.rfind("Verschlüsselung beendet.\n\nVerschlüsselt: 1\n", 0), 0u) << summary;
+    EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
+    EXPECT_TRUE(ReadFile(source + ".orv") == expected) << "the keys differ from those of the ANSI field";
+}
+
+TEST_F(CryptE2eTest, ACyrillicPasswordIsRefusedForEncryptionAndConvertedForDecryption) {
+    const std::string folder = DataFolder();
+    const std::string plain = Pattern(12000 + 500, 7);
+    const std::string a = WriteFile(folder + "\\brief.txt", plain);
+    const std::string cyrillic = U8(u8"пароль");
+
+    PutOnClipboard({a});
+    StartZelvar("/decrypt/");
+    HWND window = MainWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(e2e::Click(Control(window, kButton1)));
+    HWND first = Control(window, kEdit1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(first); }, 5000));
+    ASSERT_TRUE(e2e::SetTextUtf8(first, cyrillic));
+    ASSERT_TRUE(e2e::SetTextUtf8(Control(window, kEdit2), cyrillic));
+    ASSERT_TRUE(e2e::Click(Control(window, kButton1)));
+    const std::optional<e2e::MessageBoxInfo> refusal = e2e::WaitForMessageBox(zelvar.Pid());
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->caption, "Orvanta");
+    EXPECT_EQ(refusal->text,
+              "Das Passwort darf nur Zeichen des westeuropäischen Zeichensatzes enthalten: Buchstaben, Ziffern und "
+              "Satzzeichen, auch Umlaute wie ä, ö und ü, ß und €, aber zum Beispiel keine kyrillischen, griechischen "
+              "oder chinesischen Schriftzeichen.\nWiederholen Sie die Eingabe!");
+    EXPECT_TRUE(e2e::Answer(*refusal, IDOK));
+    // Still the password page, its fields empty, and nothing written beside the file.
+    EXPECT_TRUE(e2e::IsVisible(first));
+    EXPECT_EQ(e2e::WindowText(first), "");
+    EXPECT_EQ(e2e::wide::List(folder), std::vector<std::string>{"brief.txt"});
+    EXPECT_TRUE(e2e::Click(Control(window, kButton2)));
+    EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
+    EXPECT_EQ(ReadFile(a), plain);
+
+    // What the ANSI field of earlier versions made of that password: the file opens when it is typed again.
+    const std::string made = Encrypt({a}, "??????", false);
+    EXPECT_EQ(made.rfind("Verschlüsselung beendet.\n\nVerschlüsselt: 1\n", 0), 0u) << made;
+    EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
+    ASSERT_TRUE(DeleteFileA(a.c_str()));
+    const std::string back = Decrypt({a + ".orv"}, cyrillic);
+    EXPECT_EQ(back.rfind("Entschlüsselung beendet.\n\nEntschlüsselt: 1\n", 0), 0u) << back;
+    EXPECT_NE(back.find("\n\nDas Passwort enthielt Zeichen außerhalb des westeuropäischen Zeichensatzes; sie wurden "
+                        "wie in früheren Versionen in ähnliche Zeichen oder \"?\" umgewandelt."),
+              std::string::npos)
+        << back;
+    EXPECT_EQ(ReadFile(a), plain);
 }
 
 // Reads `size` bytes at `offset` (64-bit) of a file.

@@ -118,6 +118,12 @@ bool SetText(HWND window, std::string_view cp1252Text) {
     return Send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), result) && result != FALSE;
 }
 
+bool SetTextUtf8(HWND window, std::string_view utf8Text) {
+    std::wstring wide = WideFromUtf8(utf8Text);
+    LRESULT result = FALSE;
+    return Send(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()), result) && result != FALSE;
+}
+
 bool SetCheck(HWND checkBox, bool checked) {
     LRESULT ignored = 0;
     return Send(checkBox, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0, ignored);

@@ -49,6 +49,8 @@ std::vector<std::vector<std::string>> ListViewRows(HWND listView);
 
 [[nodiscard]] bool Click(HWND button);
 [[nodiscard]] bool SetText(HWND window, std::string_view cp1252Text);
+// The same for text of any script: a Unicode window gets it as it is, an ANSI one as its code page spells it.
+[[nodiscard]] bool SetTextUtf8(HWND window, std::string_view utf8Text);
 // Sets the state only, as a program's own code would; Click toggles it as the user does, with notification.
 [[nodiscard]] bool SetCheck(HWND checkBox, bool checked);
 // Selects the item and tells the parent with CBN_SELCHANGE, as the user's choice would (CB_SETCURSEL alone

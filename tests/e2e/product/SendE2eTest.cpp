@@ -79,13 +79,17 @@ protected:
     // What the stand-in received; ZelvarSend waits for it to take the clipboard, so the report follows soon.
     std::optional<Received> Take(DWORD timeoutMs = 5000) {
         const std::string path = folderA + "\\received.txt";
-        if (!e2e::WaitUntil([&] { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }, timeoutMs)) {
-            return std::nullopt;
-        }
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        const std::string raw = bytes.str();
+        // The name appears while the stand-in's rename still holds the file open for deleting, and an open
+        // for reading fails until it lets go: read until the report comes (it is never empty).
+        std::string raw;
+        const auto read = [&] {
+            std::ifstream in(path, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            raw = bytes.str();
+            return !raw.empty();
+        };
+        if (!e2e::WaitUntil(read, timeoutMs)) return std::nullopt;
         std::wstring text(raw.size() / sizeof(wchar_t), L'\0');
         std::memcpy(text.data(), raw.data(), text.size() * sizeof(wchar_t));
         Received received;
@@ -138,14 +142,21 @@ TEST_F(SendE2eTest, HandsOverHundredsOfFilesAndLongAndRelativePaths) {
     longPath += L"\\Datei.txt";
     paths.push_back(longPath);
     paths.push_back(L"\\\\?\\" + folder + L"\\wörtlich.txt");
+    // Trailing dots and blanks are part of the names: "report." is not "report", nor "q\\.. " the folder q.
+    paths.push_back(folder + L"\\report.");
+    paths.push_back(folder + L"\\q\\.. ");
     std::vector<std::wstring> arguments = {L"/TweakShredder/"};
     arguments.insert(arguments.end(), paths.begin(), paths.end());
     arguments.push_back(L"relativ.txt");
+    arguments.push_back(L"bericht. ");
+    arguments.push_back(L"..\\Aufrufer\\.. \\x");
     EXPECT_EQ(RunSend(arguments), 0u);
     const std::optional<Received> received = Take();
     ASSERT_TRUE(received.has_value());
     // A relative name is made full against the caller's folder, where Explorer would have meant it.
     paths.push_back(folder + L"\\Aufrufer\\relativ.txt");
+    paths.push_back(folder + L"\\Aufrufer\\bericht. ");
+    paths.push_back(folder + L"\\Aufrufer\\.. \\x");
     EXPECT_TRUE(received->clipboard == Lines(paths))
         << "the clipboard differs; it has " << received->clipboard.size() << " characters";
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "tests/unit/crypt/CryptTestSupport.h"
+#include "tests/unit/support/U8.h"
 #include "zelvar/crypt/CryptFormat.h"
 #include "zelvar/crypt/CryptJob.h"
 
@@ -14,16 +15,27 @@ namespace zelvar::crypt {
 namespace {
 
 using crypt_test::RecordingView;
+using testing_support::U8;
 
 std::string ReadData(const std::string& name) {
     std::ifstream in(std::string(ZELVAR_CRYPT_DATA_DIR) + "/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The pair was made by data/make_known_answer.py from the published algorithms alone (its own
-// SHA-1 from a zero chaining value, openssl's AES), so it checks salts, key layout, chunking, the
-// tail block and the tail keystream at once.
-constexpr const char* kKnownPassword = "Geheim-Wort 4";
+// The pairs were made by data/make_known_answer.py from the published algorithms alone (its own
+// SHA-1 from a zero chaining value, openssl's AES), so they check salts, key layout, chunking, the
+// tail block and the tail keystream at once. The second password holds umlauts, sharp s, the euro
+// sign and typographic marks: files encrypted under such passwords must keep opening, so each must
+// stay one Windows-1252 byte in the keys.
+// Both were also checked against the job as it was while the password fields were ANSI fields.
+struct KnownAnswer {
+    const char8_t* password;  // as typed
+    const char* encryptedFile;
+};
+constexpr KnownAnswer kKnownAnswers[] = {
+    {u8"Geheim-Wort 4", "source.bin.orv"},
+    {u8"Schlüssel Äß €5 «Œ» – Paß", "source.bin.cp1252.orv"},
+};
 
 CryptOutcome RunJob(os::FakeOs& system, Direction direction, const std::string& file, const std::string& password) {
     RecordingView view;
@@ -32,23 +44,27 @@ CryptOutcome RunJob(os::FakeOs& system, Direction direction, const std::string& 
     return job.Run(password);
 }
 
-TEST(CryptFormatTest, KnownAnswerPairEncryptsAndDecrypts) {
+TEST(CryptFormatTest, KnownAnswerPairsEncryptAndDecrypt) {
     const std::string source = ReadData("source.bin");
-    const std::string encrypted = ReadData("source.bin.orv");
     ASSERT_EQ(source.size(), 3 * kChunkBytes + 777);
-    ASSERT_EQ(encrypted.size(), source.size());
+    for (const KnownAnswer& known : kKnownAnswers) {
+        const std::string encrypted = ReadData(known.encryptedFile);
+        ASSERT_EQ(encrypted.size(), source.size()) << known.encryptedFile;
 
-    os::FakeOs system;
-    system.AddDrive('C');
-    system.AddFile("C:\\kat\\source.bin", source);
-    EXPECT_EQ(RunJob(system, Direction::Encrypt, "C:\\kat\\source.bin", kKnownPassword).completed.size(), 1u);
-    EXPECT_EQ(system.FileContent("C:\\kat\\source.bin.orv"), encrypted);
+        os::FakeOs system;
+        system.AddDrive('C');
+        system.AddFile("C:\\kat\\source.bin", source);
+        EXPECT_EQ(RunJob(system, Direction::Encrypt, "C:\\kat\\source.bin", U8(known.password)).completed.size(), 1u);
+        EXPECT_EQ(system.FileContent("C:\\kat\\source.bin.orv"), encrypted) << known.encryptedFile;
 
-    os::FakeOs other;
-    other.AddDrive('C');
-    other.AddFile("C:\\kat\\source.bin.orv", encrypted);
-    EXPECT_EQ(RunJob(other, Direction::Decrypt, "C:\\kat\\source.bin.orv", kKnownPassword).completed.size(), 1u);
-    EXPECT_EQ(other.FileContent("C:\\kat\\source.bin"), source);
+        os::FakeOs other;
+        other.AddDrive('C');
+        other.AddFile("C:\\kat\\source.bin.orv", encrypted);
+        const CryptOutcome decrypted = RunJob(other, Direction::Decrypt, "C:\\kat\\source.bin.orv", U8(known.password));
+        EXPECT_EQ(decrypted.completed.size(), 1u);
+        EXPECT_FALSE(decrypted.passwordConverted);
+        EXPECT_EQ(other.FileContent("C:\\kat\\source.bin"), source) << known.encryptedFile;
+    }
 }
 
 TEST(CryptFormatTest, KeysDependOnEveryPasswordByteAndDiffer) {

@@ -35,6 +35,9 @@ TEST(SendRequestTest, RefusesWhatWouldChangeTheTaskOrTheLines) {
         {{L"/split/", L""}, SendStatus::NoPaths},
         {{L"/split/", L"C:\\a\r\nC:\\b"}, SendStatus::BadPath},
         {{L"/split/", L"C:\\a", L"C:\\b\tc"}, SendStatus::BadPath},
+        // Half a surrogate pair would reach Zelvar as U+FFFD, which can be the name of another file.
+        {{L"/split/", std::wstring(L"C:\\a") + static_cast<wchar_t>(0xD800)}, SendStatus::BadPath},
+        {{L"/split/", std::wstring(L"C:\\") + static_cast<wchar_t>(0xDC00) + L"x"}, SendStatus::BadPath},
     };
     for (const Case& c : cases) {
         const SendRequest request = ParseSendArguments(c.arguments);
@@ -56,6 +59,68 @@ TEST(SendRequestTest, VerbatimPathsAreTheLongAndDeviceForms) {
     EXPECT_FALSE(IsVerbatimPath(L"\\\\server\\share\\a"));
     EXPECT_FALSE(IsVerbatimPath(L"C:\\a"));
     EXPECT_FALSE(IsVerbatimPath(L"a"));
+}
+
+TEST(SendRequestTest, MakesPathsFullKeepingEveryNameExactly) {
+    struct Case {
+        const wchar_t* path;
+        const wchar_t* full;  // nullptr: refused
+    };
+    // The caller was in S:\zs; its drive T: has the current folder T:\tief.
+    const Case cases[] = {
+        // Trailing dots and blanks belong to the name: "report." is not "report".
+        {L"S:\\zs\\report.", L"S:\\zs\\report."},
+        {L"report.", L"S:\\zs\\report."},
+        {L"report. ", L"S:\\zs\\report. "},
+        {L"S:\\zs\\a \\b. \\c..", L"S:\\zs\\a \\b. \\c.."},
+        // Dots with a blank, or three of them, are names, not steps up: "q\.. " is inside q, not q itself.
+        {L"S:\\zs\\q\\.. ", L"S:\\zs\\q\\.. "},
+        {L"S:\\zs\\q\\. ", L"S:\\zs\\q\\. "},
+        {L"S:\\zs\\q\\...", L"S:\\zs\\q\\..."},
+        {L"S:\\zs\\...\\q", L"S:\\zs\\...\\q"},
+        {L".. \\q", L"S:\\zs\\.. \\q"},
+        // "." and ".." themselves are steps, resolved as Zelvar resolves them: the ".." leaves ".. ".
+        {L"S:\\zs\\.. \\..\\q", L"S:\\zs\\q"},
+        {L"..\\a\\.\\b", L"S:\\a\\b"},
+        {L"S:\\..\\..\\a", L"S:\\a"},
+        {L".", L"S:\\zs"},
+        // Separators and the drive letter in their one spelling; a trailing separator stays.
+        {L"s:/zs//x/", L"S:\\zs\\x\\"},
+        {L"S:\\", L"S:\\"},
+        // Relative to the root of the caller's drive, or to another drive's own current folder.
+        {L"\\oben.", L"S:\\oben."},
+        {L"T:x.", L"T:\\tief\\x."},
+        {L"T:", L"T:\\tief"},
+        {L"s:y", L"S:\\zs\\y"},
+        {L"U:z", nullptr},
+        // Shares keep their server and share; the verbatim forms are not touched at all.
+        {L"\\\\srv\\share\\d.", L"\\\\srv\\share\\d."},
+        {L"\\\\srv", nullptr},
+        {L"\\\\?\\S:\\zs\\..\\report.", L"\\\\?\\S:\\zs\\..\\report."},
+        {L"\\\\.\\S:", L"\\\\.\\S:"},
+        {L"\\??\\S:\\a", nullptr},
+    };
+    const DriveFolder driveFolder = [](wchar_t drive) -> std::optional<std::wstring> {
+        if (drive == L'T' || drive == L't') return L"T:\\tief";
+        return std::nullopt;
+    };
+    for (const Case& c : cases) {
+        const std::optional<std::wstring> full = MakeFullPath(c.path, L"S:\\zs", driveFolder);
+        if (c.full == nullptr) {
+            EXPECT_FALSE(full.has_value()) << testing::PrintToString(std::wstring(c.path));
+        } else {
+            EXPECT_EQ(full.value_or(L"<refused>"), c.full) << testing::PrintToString(std::wstring(c.path));
+        }
+    }
+}
+
+TEST(SendRequestTest, MakesPathsFullBelowAShareAndKeepsNamesOfEveryScript) {
+    const DriveFolder none = [](wchar_t) { return std::nullopt; };
+    EXPECT_EQ(MakeFullPath(L"a.", L"\\\\srv\\share\\ordner", none), L"\\\\srv\\share\\ordner\\a.");
+    EXPECT_EQ(MakeFullPath(L"\\a", L"\\\\srv\\share\\ordner", none), L"\\\\srv\\share\\a");
+    EXPECT_EQ(MakeFullPath(L"x", L"\\\\?\\S:\\lang", none), L"S:\\lang\\x");
+    const std::wstring names = L"\u62A5\u544A \u0416\u0443\u0440\u043D\u0430\u043B \U0001F600.";
+    EXPECT_EQ(MakeFullPath(names, L"S:\\zs", none), L"S:\\zs\\" + names);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace zelvar {
 namespace {
 
 using testing_support::StartupFixture;
+using testing_support::U8;
 
 class WizardTest : public testing::Test, public StartupFixture {
 protected:
@@ -31,10 +32,15 @@ constexpr const char* kTooShort = "Minimale Passwortlänge ist 4 .\nWiederholen 
 constexpr const char* kMismatch = "Passwörter stimmen nicht überein.\nWiederholen Sie die Eingabe!";
 
 struct PasswordCase {
-    const char* first;
-    const char* second;
+    const char8_t* first;  // as typed
+    const char8_t* second;
     const char* message;  // nullptr: accepted
 };
+
+constexpr const char* kNotWestern =
+    "Das Passwort darf nur Zeichen des westeuropäischen Zeichensatzes enthalten: Buchstaben, Ziffern und "
+    "Satzzeichen, auch Umlaute wie ä, ö und ü, ß und €, aber zum Beispiel keine kyrillischen, griechischen "
+    "oder chinesischen Schriftzeichen.\nWiederholen Sie die Eingabe!";
 
 class EncryptionPasswordTest : public testing::TestWithParam<PasswordCase>, public StartupFixture {};
 
@@ -46,17 +52,25 @@ TEST_P(EncryptionPasswordTest, AppliesTheRule) {
     form->Button1->Click();
     ASSERT_EQ(form->PageControl1->ActivePage(), form->TabSheet4.get());
     EXPECT_TRUE(form->Edit1->Focused());
-    form->Edit1->SetText(GetParam().first);
-    form->Edit2->SetText(GetParam().second);
+    form->Edit1->SetText(U8(GetParam().first));
+    form->Edit2->SetText(U8(GetParam().second));
+    system.ClearLog();
     form->Button1->Click();
     if (!GetParam().message) {
         EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet5.get());
+        EXPECT_TRUE(system.FileExists("C:\\brief.doc.orv"));
         // No refusal: the only message is the job's summary.
         ASSERT_EQ(system.MessageBoxes().size(), 1u);
         EXPECT_THAT(system.MessageBoxes()[0].text, testing::StartsWith("Verschlüsselung beendet."));
         return;
     }
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet4.get());
+    // A refused password touches no file: the source is not even opened.
+    for (const char* call : {"OpenFile", "MoveFile", "DeleteFile", "SetAttributes", "CreateDirectory"}) {
+        EXPECT_THAT(system.LogStartingWith(call), testing::IsEmpty());
+    }
+    EXPECT_FALSE(system.FileExists("C:\\brief.doc.orv"));
+    EXPECT_EQ(system.FileContent("C:\\brief.doc"), "Brief");
     ASSERT_EQ(system.MessageBoxes().size(), 1u);
     EXPECT_EQ(system.MessageBoxes()[0].text, GetParam().message);
     EXPECT_EQ(system.MessageBoxes()[0].caption, "Orvanta");
@@ -66,13 +80,15 @@ TEST_P(EncryptionPasswordTest, AppliesTheRule) {
     EXPECT_TRUE(form->Edit1->Focused());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EncryptionPasswordTest,
-                         testing::Values(PasswordCase{"abc", "abc", kTooShort}, PasswordCase{"abcd", "abce", kMismatch},
-                                         PasswordCase{"abc", "abcd", kTooShort}, PasswordCase{"", "", kTooShort},
-                                         PasswordCase{"Abcd", "abcd", kMismatch},
-                                         PasswordCase{"abcd ", "abcd", kMismatch},
-                                         PasswordCase{"abcd", "abcd", nullptr},
-                                         PasswordCase{"äöü ß", "äöü ß", nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, EncryptionPasswordTest,
+    testing::Values(PasswordCase{u8"abc", u8"abc", kTooShort}, PasswordCase{u8"abcd", u8"abce", kMismatch},
+                    PasswordCase{u8"abc", u8"abcd", kTooShort}, PasswordCase{u8"", u8"", kTooShort},
+                    PasswordCase{u8"Abcd", u8"abcd", kMismatch}, PasswordCase{u8"abcd ", u8"abcd", kMismatch},
+                    PasswordCase{u8"abcd", u8"abcd", nullptr}, PasswordCase{u8"äöü ß", u8"äöü ß", nullptr},
+                    PasswordCase{u8"äöü", u8"äöü", kTooShort}, PasswordCase{u8"€ß«»", u8"€ß«»", nullptr},
+                    PasswordCase{u8"пароль", u8"пароль", kNotWestern}, PasswordCase{u8"Ābcd", u8"Ābcd", kNotWestern},
+                    PasswordCase{u8"日本語で", u8"日本語で", kNotWestern}));
 
 TEST_F(WizardTest, DecryptionPasswordNeedsFourCharacters) {
     StartWithFile("/encrypt/");
@@ -85,6 +101,24 @@ TEST_F(WizardTest, DecryptionPasswordNeedsFourCharacters) {
     form->Button1->Click();
     EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet7.get());
     EXPECT_TRUE(application->Terminated());
+}
+
+TEST_F(WizardTest, DecryptionPasswordCountsAndConvertsAsTheAnsiFieldDid) {
+    StartWithFile("/encrypt/");
+    // The password fields hold what was typed, in UTF-8; the other edits keep Windows-1252.
+    for (const ui::Edit* field : {form->Edit1.get(), form->Edit2.get(), form->Edit3.get()}) {
+        EXPECT_EQ(field->Spelling(), ui::EditText::Utf8) << field->Name();
+    }
+    EXPECT_EQ(form->Edit4->Spelling(), ui::EditText::Windows1252);
+    form->Edit3->SetText(U8(u8"äöü"));
+    form->Button1->Click();
+    EXPECT_THAT(Messages(), testing::ElementsAre(kTooShort));
+    form->Edit3->SetText(U8(u8"Ābcd"));
+    form->Button1->Click();
+    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet7.get());
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_THAT(Messages()[1], testing::StartsWith("Entschlüsselung beendet.\n\nEntschlüsselt: 1\n"));
+    EXPECT_THAT(Messages()[1], testing::HasSubstr("Das Passwort enthielt Zeichen außerhalb des westeuropäischen"));
 }
 
 TEST_F(WizardTest, PasswordMaskFollowsTheCheckBoxes) {

@@ -36,6 +36,17 @@ void WriteW(const std::u16string& path, const std::vector<uint8_t>& bytes) {
 
 bool ExistsW(const std::u16string& path) { return GetFileAttributesW(Long(path).c_str()) != INVALID_FILE_ATTRIBUTES; }
 
+std::vector<uint8_t> ReadW(const std::u16string& path) {
+    std::vector<uint8_t> bytes(1 << 16);
+    HANDLE h = CreateFileW(Long(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return {};
+    DWORD read = 0;
+    if (!ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr)) read = 0;
+    CloseHandle(h);
+    bytes.resize(read);
+    return bytes;
+}
+
 std::vector<uint16_t> Units(const std::u16string& text) { return std::vector<uint16_t>(text.begin(), text.end()); }
 
 std::u16string Wide(const std::string& ansi) { return AnsiToUtf16(ansi); }
@@ -116,6 +127,32 @@ TEST(WipeEngineWide, AFileHeldOpenIsListedWithItsExactName) {
     EXPECT_TRUE(ExistsW(held));
     EXPECT_FALSE(ExistsW(free));
     EXPECT_TRUE(DeleteFileW(Long(held).c_str()));
+    EXPECT_EQ(engine.destroybuild_(c), 0);
+}
+
+// Trailing dots and blanks are part of a name: the file so named goes, the one without them beside it
+// stays. (Wine reports such a file's final path without them.)
+TEST(WipeEngineWide, ANameEndingInDotsOrBlanksIsDestroyedAndThePlainNameBesideItKept) {
+    Engine& engine = Engine::Get();
+    ASSERT_TRUE(engine.Bound());
+    TempFolder work;
+    const std::u16string root = Wide(work.Path());
+    const std::vector<std::u16string> named = {root + u"\\report.", root + u"\\blank ", root + u"\\Punkte .."};
+    const std::vector<std::u16string> kept = {root + u"\\report", root + u"\\blank", root + u"\\Punkte"};
+    for (const std::u16string& file : named) WriteW(file, MarkedBytes(kMarker, 5000));
+    for (const std::u16string& file : kept) WriteW(file, MarkedBytes("BLEIBT-", 5000));
+
+    const ZvContext c = StartWide(engine, named, ZV_OPT_SCRUB_NAMES);
+    ASSERT_NE(c, 0u);
+    engine.WaitIdle(c);
+    uint32_t failed = 99;
+    EXPECT_EQ(engine.nichterfolgreich_Count(c, &failed), 0);
+    EXPECT_EQ(failed, 0u);
+    for (const std::u16string& file : named) EXPECT_FALSE(ExistsW(file)) << failed;
+    for (const std::u16string& file : kept) {
+        ASSERT_TRUE(ExistsW(file));
+        EXPECT_EQ(ReadW(file), MarkedBytes("BLEIBT-", 5000));
+    }
     EXPECT_EQ(engine.destroybuild_(c), 0);
 }
 

@@ -3,13 +3,16 @@
 
 SHA-1 started from a zero chaining value is written out here; AES-256-CBC comes from `openssl enc`.
 Run once; the outputs are kept so the format can never drift:
-  source.bin      3 whole chunks (the first two identical) and a tail of 777 bytes
-  source.bin.orv  its encryption under the password below
+  source.bin          3 whole chunks (the first two identical) and a tail of 777 bytes
+  source.bin.orv      its encryption under PASSWORD
+  source.bin.cp1252.orv  its encryption under WESTERN_PASSWORD, whose umlauts, sharp s, euro sign and
+                      typographic marks are one byte each in Windows-1252: the bytes the keys are made of
 """
 import struct
 import subprocess
 
 PASSWORD = "Geheim-Wort 4"
+WESTERN_PASSWORD = "Schlüssel Äß €5 «Œ» – Paß"
 CHUNK = 12000
 SALTS = [b"5830172946", b"qmvtrxkcwbhzenlagjypfsodui", b"ldwpsgaxkfuoyhjcmtbrvqeinz", b"4172093568"]
 
@@ -46,26 +49,28 @@ def aes_cbc_zero_iv(key, data):
                           input=data, stdout=subprocess.PIPE, check=True).stdout
 
 
-def main():
-    pw = PASSWORD.encode("cp1252")
+def encrypt(source, password):
+    pw = password.encode("cp1252")
     d = [sha1_zero_start(salt + pw) for salt in SALTS]
     data_key = d[0] + d[1][:12]
     tail_key = d[2] + d[3][:12]
     tail_block = bytes(i & 0xFF for i in range(CHUNK))
     keystream = aes_cbc_zero_iv(tail_key, tail_block)
-
-    first = bytes((i * 7 + 3) & 0xFF for i in range(CHUNK))
-    third = bytes((i * i + 11) & 0xFF for i in range(CHUNK))
-    tail = bytes((255 - i) & 0xFF for i in range(777))
-    source = first + first + third + tail
-
     out = b""
     for k in range(len(source) // CHUNK):
         out += aes_cbc_zero_iv(data_key, source[k * CHUNK:(k + 1) * CHUNK])
     rest = source[len(source) // CHUNK * CHUNK:]
-    out += bytes(x ^ y for x, y in zip(rest, keystream))
+    return out + bytes(x ^ y for x, y in zip(rest, keystream))
+
+
+def main():
+    first = bytes((i * 7 + 3) & 0xFF for i in range(CHUNK))
+    third = bytes((i * i + 11) & 0xFF for i in range(CHUNK))
+    tail = bytes((255 - i) & 0xFF for i in range(777))
+    source = first + first + third + tail
     open("source.bin", "wb").write(source)
-    open("source.bin.orv", "wb").write(out)
+    open("source.bin.orv", "wb").write(encrypt(source, PASSWORD))
+    open("source.bin.cp1252.orv", "wb").write(encrypt(source, WESTERN_PASSWORD))
 
 
 if __name__ == "__main__":
