@@ -77,8 +77,14 @@ MapResult MapStorage(WipeEnv& env, WipeFile& file, uint64_t dataLength, uint64_t
         // Without its storage known a file may have holes all the same.
         map.fillsHoles = !allocationKnown;
     }
-    for (const ByteRange& range : map.ranges) map.wipeLength += range.length;
-    if (allocationKnown && map.wipeLength > allocation) map.growth = map.wipeLength - allocation;
+    // What the passes write past the end (the last cluster's tip) goes with the length after a
+    // failure; what they write within it beyond its storage fills holes, or grows a compressed file.
+    uint64_t withinData = 0;
+    for (const ByteRange& range : map.ranges) {
+        map.wipeLength += range.length;
+        if (range.offset < dataLength) withinData += std::min(range.offset + range.length, dataLength) - range.offset;
+    }
+    if (allocationKnown && withinData > allocation) map.growth = withinData - allocation;
     return MapResult::Mapped;
 }
 

@@ -11,8 +11,8 @@ namespace wipe {
 struct StorageMap {
     std::vector<ByteRange> ranges;  // where each pass writes, in order
     uint64_t wipeLength = 0;        // their sum
-    // Storage the passes would newly take (holes they fill, a compressed file's growth); 0 where the
-    // file's storage is unknown.
+    // Storage the passes would newly take within the file's length (holes they fill, a compressed
+    // file's growth); 0 where the file's storage is unknown.
     uint64_t growth = 0;
     // The ranges run over holes that could not be located: what a failure leaves filled must go back.
     bool fillsHoles = false;

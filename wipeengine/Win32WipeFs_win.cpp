@@ -215,7 +215,7 @@ public:
         // thing (Wine: ERROR_INVALID_FUNCTION).
         FILE_COMPRESSION_INFO compression{};
         if (GetFileInformationByHandleEx(handle_.get(), FileCompressionInfo, &compression, sizeof compression) &&
-            compression.CompressedFileSize.QuadPart >= 0) {
+            compression.CompressionFormat != COMPRESSION_FORMAT_NONE && compression.CompressedFileSize.QuadPart >= 0) {
             bytes = std::min(bytes, static_cast<uint64_t>(compression.CompressedFileSize.QuadPart));
         }
         return FsStatus::Ok;
