@@ -38,7 +38,7 @@ bool FileShredder::OpenTarget(const std::u16string& path, bool sparse, Target& t
 bool FileShredder::MapTargets(std::vector<Target>& targets, uint32_t cluster) {
     for (Target& t : targets) {
         const uint64_t limit = (options_ & kOptionClusterTips) ? RoundUp(t.dataLength, cluster) : t.dataLength;
-        if (MapStorage(env_, *t.file, t.dataLength, limit, cluster != 0 ? cluster : kDefaultUnit, t.map) ==
+        if (MapStorage(env_, *t.file, t.dataLength, limit, cluster != 0 ? cluster : kDefaultUnit, t.sparse, t.map) ==
             MapResult::Stopped) {
             return false;
         }

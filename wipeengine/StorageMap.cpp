@@ -52,14 +52,19 @@ ScanResult ScanForData(WipeEnv& env, WipeFile& file, uint64_t dataLength, uint64
 
 }  // namespace
 
-MapResult MapStorage(WipeEnv& env, WipeFile& file, uint64_t dataLength, uint64_t limit, uint32_t unit,
+MapResult MapStorage(WipeEnv& env, WipeFile& file, uint64_t dataLength, uint64_t limit, uint32_t unit, bool sparse,
                      StorageMap& map) {
     map = StorageMap{};
     if (limit == 0) return MapResult::Mapped;
     uint64_t allocation = 0;
     const bool allocationKnown = file.Allocation(allocation) == FsStatus::Ok;
+    // A file with storage for all its length has no holes to find (a sparse one is asked all the
+    // same: what the system counts as its storage may not tell).
+    const bool whole = allocationKnown && allocation >= dataLength && !sparse;
     std::vector<ByteRange> listed;
-    if (file.AllocatedRanges(dataLength, listed) == FsStatus::Ok) {
+    if (whole) {
+        map.ranges = {ByteRange{0, limit}};
+    } else if (file.AllocatedRanges(dataLength, listed) == FsStatus::Ok) {
         for (const ByteRange& range : listed) {
             if (range.offset >= limit) break;
             Append(map.ranges, range.offset, std::min(RoundUp(range.offset + range.length, unit), limit));

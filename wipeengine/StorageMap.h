@@ -21,12 +21,13 @@ struct StorageMap {
 enum class MapResult { Mapped, Stopped };
 
 // Maps the first `limit` bytes of `file` (its length, or the end of its last cluster for the tip):
-// the ranges the system lists; where it lists none but the file takes less storage than its length
-// (a file with holes that is not flagged sparse: every host file under Wine), the units of `unit`
-// bytes that read as anything but zeros, for a unit that reads as zeros holds none of the file's
-// bytes and writing it would only fill a hole. Otherwise all of it. A range reaches to the end of
-// its last unit (the tip of its cluster), never beyond `limit`.
+// all of them when the file has storage for its whole length and is not flagged `sparse`; else the
+// ranges the system lists; where it lists none but the file takes less storage than its length (a
+// file with holes that is not flagged sparse: every host file under Wine), the units of `unit` bytes
+// that read as anything but zeros, for a unit that reads as zeros holds none of the file's bytes and
+// writing it would only fill a hole. Otherwise all of it. A range reaches to the end of its last
+// unit (the tip of its cluster), never beyond `limit`.
 [[nodiscard]] MapResult MapStorage(WipeEnv& env, WipeFile& file, uint64_t dataLength, uint64_t limit, uint32_t unit,
-                                   StorageMap& map);
+                                   bool sparse, StorageMap& map);
 
 }  // namespace wipe

@@ -211,10 +211,13 @@ public:
             return LastError();
         }
         bytes = static_cast<uint64_t>(standard.AllocationSize.QuadPart);
-        // A compressed file's storage is its compressed size; the call fails where there is no such
-        // thing (Wine: ERROR_INVALID_FUNCTION).
+        // A compressed file's storage is its compressed size. Asked only of one: the question costs
+        // several times the attributes (Wine has no compression and fails it).
+        FILE_BASIC_INFO basic{};
         FILE_COMPRESSION_INFO compression{};
-        if (GetFileInformationByHandleEx(handle_.get(), FileCompressionInfo, &compression, sizeof compression) &&
+        if (GetFileInformationByHandleEx(handle_.get(), FileBasicInfo, &basic, sizeof basic) &&
+            (basic.FileAttributes & FILE_ATTRIBUTE_COMPRESSED) &&
+            GetFileInformationByHandleEx(handle_.get(), FileCompressionInfo, &compression, sizeof compression) &&
             compression.CompressionFormat != COMPRESSION_FORMAT_NONE && compression.CompressedFileSize.QuadPart >= 0) {
             bytes = std::min(bytes, static_cast<uint64_t>(compression.CompressedFileSize.QuadPart));
         }
