@@ -12,8 +12,9 @@ namespace wipe {
 
 namespace {
 
-// The unit a file is read in to find its data where the system does not list it. Any size finds
-// every byte; the cluster's just makes the passes take no storage the file did not have.
+// The unit a file is read in to find its data where the system does not list it, when its cluster
+// size is not known. Any size finds every byte; the cluster size also keeps the passes from taking
+// storage the file did not have.
 constexpr uint32_t kDefaultUnit = 4096;
 
 uint64_t RoundUp(uint64_t value, uint32_t unit) {
