@@ -6,13 +6,13 @@
 namespace wipe {
 
 FilePool::FilePool(WipeEnv& env, const PassPlan& plan, uint32_t options, size_t itemCount, unsigned workers)
-    : env_(env), here_(env, plan, options), outcomes_(itemCount, ItemOutcome::Stopped) {
+    : env_(env), here_(env, plan, options, ledger_), outcomes_(itemCount, ItemOutcome::Stopped) {
     if (workers < 2) return;
     workers_.resize(workers);
     for (Worker& w : workers_) {
         w.buffers = std::make_unique<PassBuffers>(env.buffers.Random().Fork());
         w.env = std::make_unique<WipeEnv>(WipeEnv{env.fs, *w.buffers, env.progress, env.stop});
-        w.shredder = std::make_unique<FileShredder>(*w.env, plan, options);
+        w.shredder = std::make_unique<FileShredder>(*w.env, plan, options, ledger_);
     }
     try {
         for (Worker& w : workers_) threads_.emplace_back([this, &w] { Work(w); });

@@ -72,6 +72,7 @@ private:
     void Flush(const std::u16string& folder);
 
     WipeEnv& env_;
+    SpaceLedger ledger_;  // before the shredders that share it
     FileShredder here_;
     std::vector<ItemOutcome> outcomes_;
     std::vector<Worker> workers_;

@@ -1,4 +1,5 @@
-// FileShredder: the steps of one file; any failure leaves the rest undone and reports the file as not destroyed.
+// FileShredder: the steps of one file; any failure leaves the rest undone, gives back the storage the passes took, and
+// reports the file as not destroyed.
 #include "wipeengine/FileShredder.h"
 
 #include <algorithm>
@@ -10,6 +11,11 @@
 namespace wipe {
 
 namespace {
+
+// The unit a file is read in to find its data where the system does not list it, when its cluster
+// size is not known. Any size finds every byte; the cluster size also keeps the passes from taking
+// storage the file did not have.
+constexpr uint32_t kDefaultUnit = 4096;
 
 uint64_t RoundUp(uint64_t value, uint32_t unit) {
     if (unit == 0 || value % unit == 0) return value;
@@ -23,52 +29,53 @@ ItemOutcome FileShredder::RemoveAsLink(const std::u16string& path, bool director
     return env_.fs.RemoveLink(path, directory) == FsStatus::Ok ? ItemOutcome::Destroyed : ItemOutcome::Failed;
 }
 
-bool FileShredder::OpenTarget(const std::u16string& path, uint32_t cluster, bool sparse, Target& target) {
+bool FileShredder::OpenTarget(const std::u16string& path, bool sparse, Target& target) {
     if (env_.fs.OpenForWipe(path, target.file) != FsStatus::Ok || !target.file) return false;
     if (target.file->Size(target.dataLength) != FsStatus::Ok) return false;
-    const uint64_t limit = (options_ & kOptionClusterTips) ? RoundUp(target.dataLength, cluster) : target.dataLength;
     target.sparse = sparse;
-    target.ranges = {ByteRange{0, limit}};
-    std::vector<ByteRange> allocated;
-    // A sparse file's data lies in its allocated ranges only: writing its holes would take storage it
-    // never had (gigabytes for a few bytes of data) and could fill the drive.
-    if (sparse && target.file->AllocatedRanges(target.dataLength, allocated) == FsStatus::Ok) {
-        target.ranges.clear();
-        for (ByteRange range : allocated) {
-            if (range.offset >= limit) break;
-            // The last allocated cluster's tip belongs to the file's storage as well.
-            const uint64_t end = std::min(RoundUp(range.offset + range.length, cluster), limit);
-            range.length = end - range.offset;
-            if (range.length > 0) target.ranges.push_back(range);
+    return true;
+}
+
+bool FileShredder::MapTargets(std::vector<Target>& targets, uint32_t cluster) {
+    for (Target& t : targets) {
+        const uint64_t limit = (options_ & kOptionClusterTips) ? RoundUp(t.dataLength, cluster) : t.dataLength;
+        if (MapStorage(env_, *t.file, t.dataLength, limit, cluster != 0 ? cluster : kDefaultUnit, t.sparse, t.map) ==
+            MapResult::Stopped) {
+            return false;
         }
-    } else if (sparse) {
-        target.rangesKnown = false;  // all of it then, and the holes go back if the drive fills
     }
-    target.wipeLength = 0;
-    for (const ByteRange& range : target.ranges) target.wipeLength += range.length;
     return true;
 }
 
 void FileShredder::ReleaseGrowth(std::vector<Target>& targets) {
     for (Target& t : targets) {
-        // Whatever a pass wrote past the end goes with the length; a sparse file's holes are holes again.
+        // Whatever a pass wrote past the end goes with the length, whatever the file.
         (void)t.file->SetLength(t.dataLength);
         if (!t.sparse) continue;
-        uint64_t at = 0;
         std::vector<ByteRange> holes;
-        if (t.rangesKnown) {
-            for (const ByteRange& range : t.ranges) {
+        if (t.map.fillsHoles) {
+            // Where its holes lay is unknown: what the passes covered holds their pattern and may go;
+            // beyond it the old bytes keep their storage, for they were never overwritten.
+            const uint64_t end = std::min(t.reached, t.dataLength);
+            if (end > 0) holes.push_back({0, end});
+        } else {
+            uint64_t at = 0;
+            for (const ByteRange& range : t.map.ranges) {
                 if (range.offset > at) holes.push_back({at, range.offset - at});
                 at = std::max(at, range.offset + range.length);
             }
+            if (t.dataLength > at) holes.push_back({at, t.dataLength - at});
         }
-        if (t.dataLength > at) holes.push_back({at, t.dataLength - at});
+        if (holes.empty()) continue;
+        // The pattern reaches the device before its storage goes: storage given back with the pattern
+        // still in the cache would keep the old bytes.
+        (void)t.file->Flush();
         for (const ByteRange& hole : holes) (void)t.file->Release(hole);
         (void)t.file->Flush();
     }
 }
 
-bool FileShredder::OpenStreams(const std::u16string& path, uint32_t cluster, std::vector<Target>& targets) {
+bool FileShredder::OpenStreams(const std::u16string& path, std::vector<Target>& targets) {
     std::vector<std::u16string> names;
     // Through the open handle where the system answers there (no second open by name), else by name.
     if (targets.front().file->ListStreams(names) != FsStatus::Ok && env_.fs.ListStreams(path, names) != FsStatus::Ok) {
@@ -76,37 +83,73 @@ bool FileShredder::OpenStreams(const std::u16string& path, uint32_t cluster, std
     }
     for (const std::u16string& name : names) {
         Target stream;
-        if (!OpenTarget(path + name, cluster, false, stream)) return false;
+        if (!OpenTarget(path + name, false, stream)) return false;
         targets.push_back(std::move(stream));
     }
     return true;
 }
 
-ItemOutcome FileShredder::RunPasses(std::vector<Target>& targets, bool& diskFull) {
+ItemOutcome FileShredder::RunPasses(std::vector<Target>& targets) {
     uint64_t onePass = 0;
-    for (const Target& t : targets) onePass += t.wipeLength;
+    for (const Target& t : targets) onePass += t.map.wipeLength;
     const uint64_t itemTotal = onePass * plan_.size();
     uint64_t itemDone = 0;
     for (size_t pass = 0; pass < plan_.size(); ++pass) {
         env_.progress.SetPass(static_cast<uint32_t>(pass + 1));
         for (size_t i = 0; i < targets.size(); ++i) {
+            Target& t = targets[i];
             env_.progress.SetStatus(i == 0 ? status::kOverwrite : status::kStreams);
             const uint64_t before = itemDone;
-            const PassOutcome outcome =
-                WriteRanges(env_, *targets[i].file, targets[i].ranges, plan_[pass],
-                            [&](uint64_t done) { env_.progress.SetItemPercent(before + done, itemTotal); });
+            const PassOutcome outcome = WriteRanges(env_, *t.file, t.map.ranges, plan_[pass], [&](uint64_t done) {
+                env_.progress.SetItemPercent(before + done, itemTotal);
+            });
             itemDone += outcome.written;
+            // Such a target's one range starts at 0, so what landed is how far the pass came.
+            if (t.map.fillsHoles) {
+                t.reached =
+                    std::max(t.reached, outcome.result == PassResult::Done ? t.map.wipeLength : outcome.written);
+            }
             if (outcome.result == PassResult::Stopped) return ItemOutcome::Stopped;
-            diskFull = outcome.result == PassResult::DiskFull;
             if (outcome.result != PassResult::Done) return ItemOutcome::Failed;
         }
     }
-    return ItemOutcome::Destroyed;
+    return env_.Stopping() ? ItemOutcome::Stopped : ItemOutcome::Destroyed;
+}
+
+ItemOutcome FileShredder::Overwrite(const std::u16string& path, uint64_t expectedSize, std::vector<Target>& targets) {
+    uint64_t growth = 0;
+    for (const Target& t : targets) growth += t.map.growth;
+    // Filling holes that could not be located takes free space: refused up front when it does not fit,
+    // rather than leaving the drive full and the file half done.
+    if (!ledger_.Promise(env_.fs, ParentWithSeparator(path), growth)) {
+        env_.progress.SetStatus(status::kNoRoom);
+        env_.progress.AdjustJobBytes(-static_cast<int64_t>(expectedSize));
+        return ItemOutcome::NoRoom;
+    }
+    int64_t delta = -static_cast<int64_t>(expectedSize);
+    for (const Target& t : targets) delta += static_cast<int64_t>(t.map.wipeLength);
+    env_.progress.AdjustJobBytes(delta);
+    uint64_t tip = 0;
+    for (const ByteRange& range : targets.front().map.ranges) {
+        const uint64_t dataLength = targets.front().dataLength;
+        if (range.offset + range.length > dataLength)
+            tip += range.offset + range.length - std::max(range.offset, dataLength);
+    }
+    if (tip > 0) env_.progress.AddTipBytes(tip);
+
+    ItemOutcome outcome = RunPasses(targets);
+    if (outcome != ItemOutcome::Destroyed) {
+        ReleaseGrowth(targets);
+    } else if (!TruncateAll(targets)) {
+        outcome = ItemOutcome::Failed;
+    }
+    ledger_.Return(growth);
+    return outcome;
 }
 
 bool FileShredder::TruncateAll(std::vector<Target>& targets) {
     for (Target& t : targets) {
-        if (t.wipeLength != t.dataLength && t.file->SetLength(t.dataLength) != FsStatus::Ok) return false;
+        if (t.map.wipeLength != t.dataLength && t.file->SetLength(t.dataLength) != FsStatus::Ok) return false;
         // No flush here: every pass is on the device already, and the delete follows at once.
         if (t.file->SetLength(0) != FsStatus::Ok) return false;
     }
@@ -130,30 +173,17 @@ ItemOutcome FileShredder::Shred(const std::u16string& path, uint64_t expectedSiz
     if (info.directory) return ItemOutcome::Failed;
     (void)env_.fs.SetNormalAttributes(path);
 
-    const uint32_t cluster = (options_ & kOptionClusterTips) ? ClusterOf(path) : 0;
     std::vector<Target> targets(1);
-    if (!OpenTarget(path, cluster, info.sparse, targets[0])) return ItemOutcome::Failed;
+    if (!OpenTarget(path, info.sparse, targets[0])) return ItemOutcome::Failed;
     if (targets[0].file->ReachesElsewhere()) {
         targets.clear();  // closed before the link goes; nothing was written through it
         return RemoveAsLink(path, false);
     }
-    if ((options_ & kOptionStreams) && !OpenStreams(path, cluster, targets)) return ItemOutcome::Failed;
-
-    int64_t delta = -static_cast<int64_t>(expectedSize);
-    for (const Target& t : targets) delta += static_cast<int64_t>(t.wipeLength);
-    env_.progress.AdjustJobBytes(delta);
-    if (!targets[0].sparse && targets[0].wipeLength != targets[0].dataLength) {
-        env_.progress.AddTipBytes(targets[0].wipeLength - targets[0].dataLength);
-    }
-
-    bool diskFull = false;
-    if (const ItemOutcome outcome = RunPasses(targets, diskFull); outcome != ItemOutcome::Destroyed) {
-        // A full drive ends the item, and the drive is not left full by it.
-        if (diskFull) ReleaseGrowth(targets);
+    if ((options_ & kOptionStreams) && !OpenStreams(path, targets)) return ItemOutcome::Failed;
+    if (!MapTargets(targets, (options_ & kOptionClusterTips) ? ClusterOf(path) : 0)) return ItemOutcome::Stopped;
+    if (const ItemOutcome outcome = Overwrite(path, expectedSize, targets); outcome != ItemOutcome::Destroyed) {
         return outcome;
     }
-    if (env_.Stopping()) return ItemOutcome::Stopped;
-    if (!TruncateAll(targets)) return ItemOutcome::Failed;
     targets.clear();
 
     // One handle for the renames and the removal: under Wine each lookup by name costs more than

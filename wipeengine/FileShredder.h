@@ -8,13 +8,17 @@
 #include <vector>
 
 #include "wipeengine/PassPlan.h"
+#include "wipeengine/SpaceLedger.h"
+#include "wipeengine/StorageMap.h"
 #include "wipeengine/WipeEnv.h"
 
 namespace wipe {
 
 class FileShredder {
 public:
-    FileShredder(WipeEnv& env, const PassPlan& plan, uint32_t options) : env_(env), plan_(plan), options_(options) {}
+    // `ledger` is shared by the shredders of one job.
+    FileShredder(WipeEnv& env, const PassPlan& plan, uint32_t options, SpaceLedger& ledger)
+        : env_(env), plan_(plan), options_(options), ledger_(ledger) {}
 
     // `expectedSize` is what the job counted for this file when it started. `scrubbed` tells that the
     // file's names were scrubbed and removed: its folder must be flushed before the job ends (the
@@ -24,24 +28,29 @@ public:
 private:
     struct Target {
         std::unique_ptr<WipeFile> file;
-        uint64_t dataLength = 0;        // restored after the passes, before the truncation
-        uint64_t wipeLength = 0;        // what each pass writes: the data, and the cluster tip on request
-        std::vector<ByteRange> ranges;  // where each pass writes: all of it, or a sparse file's allocated ranges
+        uint64_t dataLength = 0;  // restored after the passes, before the truncation, and after a failure
+        StorageMap map;           // where each pass writes
         bool sparse = false;
-        bool rangesKnown = true;  // false when a sparse file would not tell its allocation
+        // Where the passes fill holes: how far from the start they overwrote, all that a failure may
+        // give back (beyond it the old bytes still need their storage).
+        uint64_t reached = 0;
     };
 
     [[nodiscard]] ItemOutcome RemoveAsLink(const std::u16string& path, bool directory);
-    [[nodiscard]] bool OpenTarget(const std::u16string& path, uint32_t cluster, bool sparse, Target& target);
+    [[nodiscard]] bool OpenTarget(const std::u16string& path, bool sparse, Target& target);
+    [[nodiscard]] bool MapTargets(std::vector<Target>& targets, uint32_t cluster);
     void ReleaseGrowth(std::vector<Target>& targets);
-    [[nodiscard]] bool OpenStreams(const std::u16string& path, uint32_t cluster, std::vector<Target>& targets);
-    [[nodiscard]] ItemOutcome RunPasses(std::vector<Target>& targets, bool& diskFull);
+    [[nodiscard]] bool OpenStreams(const std::u16string& path, std::vector<Target>& targets);
+    [[nodiscard]] ItemOutcome RunPasses(std::vector<Target>& targets);
+    [[nodiscard]] ItemOutcome Overwrite(const std::u16string& path, uint64_t expectedSize,
+                                        std::vector<Target>& targets);
     [[nodiscard]] bool TruncateAll(std::vector<Target>& targets);
     [[nodiscard]] uint32_t ClusterOf(const std::u16string& path);
 
     WipeEnv& env_;
     const PassPlan& plan_;
     uint32_t options_;
+    SpaceLedger& ledger_;
     // The files of a job come folder by folder, and a folder lies on one volume: one query each.
     std::u16string clusterFolder_;
     uint32_t clusterSize_ = 0;

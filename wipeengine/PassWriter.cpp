@@ -18,7 +18,7 @@ PassOutcome WriteRanges(WipeEnv& env, WipeFile& file, const std::vector<ByteRang
     env.buffers.BeginPass(pattern, total);
     for (const ByteRange& range : ranges) {
         uint64_t done = 0;
-        while (outcome.result == PassResult::Done && done < range.length) {
+        while (done < range.length) {
             if (env.Stopping()) {
                 outcome.result = PassResult::Stopped;
                 break;
@@ -30,16 +30,22 @@ PassOutcome WriteRanges(WipeEnv& env, WipeFile& file, const std::vector<ByteRang
             outcome.written += landed;
             env.progress.AddWritten(landed);
             if (status != FsStatus::Ok) {
-                outcome.result = status == FsStatus::DiskFull ? PassResult::DiskFull : PassResult::Failed;
-                break;
+                if (outcome.result == PassResult::Done) {
+                    outcome.result = status == FsStatus::DiskFull ? PassResult::DiskFull : PassResult::Failed;
+                }
+                break;  // on with the next range
             }
             if (onChunk) onChunk(outcome.written);
         }
-        if (outcome.result != PassResult::Done) break;
+        if (outcome.result == PassResult::Stopped) break;
     }
     env.buffers.EndPass();
-    if (outcome.result == PassResult::Done && env.Stopping()) outcome.result = PassResult::Stopped;
-    if (outcome.result == PassResult::Done && file.Flush() != FsStatus::Ok) outcome.result = PassResult::Failed;
+    if (outcome.result == PassResult::Stopped) return outcome;
+    if (outcome.result == PassResult::Done && env.Stopping()) {
+        outcome.result = PassResult::Stopped;
+        return outcome;
+    }
+    if (file.Flush() != FsStatus::Ok && outcome.result == PassResult::Done) outcome.result = PassResult::Failed;
     return outcome;
 }
 

@@ -22,7 +22,9 @@ struct PassOutcome {
 [[nodiscard]] PassOutcome WritePass(WipeEnv& env, WipeFile& file, uint64_t length, const PassPattern& pattern,
                                     const std::function<void(uint64_t)>& onChunk = {});
 // The same over the given ranges of the file, one after the other (the allocated ranges of a
-// sparse file); `onChunk` counts the bytes of all ranges together.
+// sparse file); `onChunk` counts the bytes of all ranges together. A range that fails does not end
+// the pass: the ranges after it are written all the same (their bytes must not outlive the failure),
+// and what landed is flushed; the result is the first failure.
 [[nodiscard]] PassOutcome WriteRanges(WipeEnv& env, WipeFile& file, const std::vector<ByteRange>& ranges,
                                       const PassPattern& pattern, const std::function<void(uint64_t)>& onChunk = {});
 

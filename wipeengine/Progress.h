@@ -28,6 +28,8 @@ struct ProgressSnapshot {
 // The status texts the caller shows (Windows-1252 at run time).
 namespace status {
 inline constexpr std::string_view kReady = "Bereit";
+inline constexpr std::string_view kFindData = "Belegte Bereiche der Datei werden gesucht";
+inline constexpr std::string_view kNoRoom = "Zu wenig freier Speicher zum Überschreiben";
 inline constexpr std::string_view kOverwrite = "Daten werden überschrieben";
 inline constexpr std::string_view kStreams = "Alternative Datenströme werden überschrieben";
 inline constexpr std::string_view kScrubName = "Dateiname wird unkenntlich gemacht";

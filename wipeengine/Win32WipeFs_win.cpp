@@ -196,6 +196,44 @@ public:
 
     FsStatus Flush() override { return FlushFileBuffers(handle_.get()) ? FsStatus::Ok : LastError(); }
 
+    FsStatus Read(uint64_t offset, uint8_t* data, size_t length, size_t& read) override {
+        read = 0;
+        while (read < length) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - read, 1u << 30));
+            OVERLAPPED at{};
+            const uint64_t position = offset + read;
+            at.Offset = static_cast<DWORD>(position);
+            at.OffsetHigh = static_cast<DWORD>(position >> 32);
+            DWORD done = 0;
+            if (!ReadFile(handle_.get(), data + read, chunk, &done, &at)) {
+                const DWORD error = GetLastError();
+                return error == ERROR_HANDLE_EOF ? FsStatus::Ok : FromError(error);
+            }
+            if (done == 0) break;  // the end of the file
+            read += done;
+        }
+        return FsStatus::Ok;
+    }
+
+    FsStatus Allocation(uint64_t& bytes) override {
+        FILE_STANDARD_INFO standard{};
+        if (!GetFileInformationByHandleEx(handle_.get(), FileStandardInfo, &standard, sizeof standard)) {
+            return LastError();
+        }
+        bytes = static_cast<uint64_t>(standard.AllocationSize.QuadPart);
+        // A compressed file's storage is its compressed size. Asked only of one: the question costs
+        // several times the attributes (Wine has no compression and fails it).
+        FILE_BASIC_INFO basic{};
+        FILE_COMPRESSION_INFO compression{};
+        if (GetFileInformationByHandleEx(handle_.get(), FileBasicInfo, &basic, sizeof basic) &&
+            (basic.FileAttributes & FILE_ATTRIBUTE_COMPRESSED) &&
+            GetFileInformationByHandleEx(handle_.get(), FileCompressionInfo, &compression, sizeof compression) &&
+            compression.CompressionFormat != COMPRESSION_FORMAT_NONE && compression.CompressedFileSize.QuadPart >= 0) {
+            bytes = std::min(bytes, static_cast<uint64_t>(compression.CompressedFileSize.QuadPart));
+        }
+        return FsStatus::Ok;
+    }
+
     FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) override {
         ranges.clear();
         FILE_ALLOCATED_RANGE_BUFFER query{};
@@ -271,10 +309,10 @@ private:
     FILETIME created_{}, accessed_{}, written_{};
 };
 
-FsStatus Open(const std::u16string& path, DWORD share, DWORD disposition, DWORD flags, bool keepTimes,
+FsStatus Open(const std::u16string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags, bool keepTimes,
               std::unique_ptr<WipeFile>& file) {
-    UniqueHandle handle(CreateFileW(Api(path).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, share, nullptr,
-                                    disposition, flags, nullptr));
+    UniqueHandle handle(
+        CreateFileW(Api(path).c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr, disposition, flags, nullptr));
     if (!handle.valid()) return LastError();
     file = std::make_unique<Win32File>(std::move(handle), path, keepTimes);
     return FsStatus::Ok;
@@ -362,16 +400,21 @@ public:
     }
 
     FsStatus OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) override {
-        return Open(path, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, false, file);
+        // Read access lets the system list the file's allocated ranges (the request needs it) and
+        // lets us find its data ourselves where it does not; a file we may only write is written whole.
+        const FsStatus status = Open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING,
+                                     FILE_FLAG_OPEN_REPARSE_POINT, false, file);
+        if (status != FsStatus::AccessDenied && status != FsStatus::Locked) return status;
+        return Open(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, false, file);
     }
 
     FsStatus OpenForTip(const std::u16string& path, std::unique_ptr<WipeFile>& file) override {
         // Nobody else may have it open, mapped included: a file in use might not take its length back.
-        return Open(path, 0, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, true, file);
+        return Open(path, GENERIC_WRITE, 0, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, true, file);
     }
 
     FsStatus CreateTemp(const std::u16string& path, std::unique_ptr<WipeFile>& file) override {
-        return Open(path, 0, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, false, file);
+        return Open(path, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, false, file);
     }
 
     uint32_t ClusterSize(const std::u16string& path) override {
@@ -480,9 +523,15 @@ public:
         return FsStatus::Ok;
     }
 
-    FsStatus FreeSpace(const std::u16string& root, uint64_t& freeBytes) override {
+    FsStatus FreeSpace(const std::u16string& path, uint64_t& freeBytes) override {
         ULARGE_INTEGER available{}, total{}, totalFree{};
-        if (!GetDiskFreeSpaceExW(W(root).c_str(), &available, &total, &totalFree)) return LastError();
+        // No folder: the current one's volume, where a relative name lies. A folder too long for the
+        // plain form is asked for in the long one.
+        const std::wstring plain = W(path);
+        if (!GetDiskFreeSpaceExW(plain.empty() ? nullptr : plain.c_str(), &available, &total, &totalFree) &&
+            (!IsFullyQualified(path) || !GetDiskFreeSpaceExW(Api(path).c_str(), &available, &total, &totalFree))) {
+            return LastError();
+        }
         freeBytes = available.QuadPart;
         return FsStatus::Ok;
     }

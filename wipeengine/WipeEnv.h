@@ -27,6 +27,8 @@ struct WipeEnv {
     [[nodiscard]] bool Stopping() const { return stop.load(std::memory_order_relaxed); }
 };
 
-enum class ItemOutcome { Destroyed, Failed, Stopped };
+// NoRoom: refused before anything was written, because the overwrite would need more free space
+// than the drive has (it fills holes the system could not locate).
+enum class ItemOutcome { Destroyed, Failed, Stopped, NoRoom };
 
 }  // namespace wipe

@@ -57,10 +57,18 @@ public:
     // Pushes the data to the device, so that the passes are not merged in the cache.
     [[nodiscard]] virtual FsStatus Flush() = 0;
     [[nodiscard]] virtual FsStatus SetLength(uint64_t length) = 0;
-    // The ranges of the first `size` bytes that have storage, in order: all of them for a plain file,
-    // the allocated ones for a sparse file (its data can lie nowhere else).
+    // Reads through the handle; fails when it was opened without read access (a file that lets us
+    // write but not read it).
+    [[nodiscard]] virtual FsStatus Read(uint64_t offset, uint8_t* data, size_t length, size_t& read) = 0;
+    // The storage the file takes on the drive now, in bytes (less than its length for a file with
+    // holes or a compressed one); fails where the system cannot tell.
+    [[nodiscard]] virtual FsStatus Allocation(uint64_t& bytes) = 0;
+    // The ranges of the first `size` bytes that have storage, in order, as the system lists them: all
+    // of a plain file, the allocated ones of a sparse file. Fails where the system cannot list them
+    // (Wine, which keeps the holes of its host files all the same).
     [[nodiscard]] virtual FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) = 0;
-    // Gives the storage of a range of a sparse file back (it reads as zeros again).
+    // Gives the storage of a range of a sparse file back (it reads as zeros again); fails for any
+    // other file.
     [[nodiscard]] virtual FsStatus Release(const ByteRange& range) = 0;
     // The names of the file's alternate data streams, asked through this handle. Any failure means
     // "not answered here": the caller then asks by name, so no stream goes unlisted.
@@ -120,7 +128,8 @@ public:
     // The entries of a folder without "." and "..".
     [[nodiscard]] virtual FsStatus ListFolder(const std::u16string& path, std::vector<FolderEntry>& entries) = 0;
 
-    [[nodiscard]] virtual FsStatus FreeSpace(const std::u16string& root, uint64_t& freeBytes) = 0;
+    // What the caller may still write on the volume holding `path` (a drive root or any folder on it).
+    [[nodiscard]] virtual FsStatus FreeSpace(const std::u16string& path, uint64_t& freeBytes) = 0;
 };
 
 // The machine's own file system, which the exported entry points work on (Win32 in the product).

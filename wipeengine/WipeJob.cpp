@@ -39,6 +39,7 @@ void ShredFiles(WipeEnv& env, const PassPlan& plan, const JobOrder& order, const
         const ItemOutcome outcome = pool.Outcomes()[i];
         if (outcome == ItemOutcome::Stopped) report.stopped = true;
         if (outcome != ItemOutcome::Destroyed) report.notDestroyed.push_back(order.items[i]);
+        if (outcome == ItemOutcome::NoRoom) report.noRoom.push_back(order.items[i]);
     }
 }
 

@@ -29,6 +29,8 @@ struct JobOrder {
 
 struct JobReport {
     std::vector<std::u16string> notDestroyed;  // paths as they were added
+    // Those of them refused before anything was written: their overwrite would not fit the free space.
+    std::vector<std::u16string> noRoom;
     bool stopped = false;
 };
 

@@ -29,15 +29,44 @@ inline std::string EngineName(FuzzedDataProvider& input) {
     return name;
 }
 
-// Grows files, folders, folder links and alternate streams below the given folders (which must exist).
+// A file of up to 1.5 MiB with holes, sparse or not, its data in a few islands, and the system
+// telling its storage or not.
+inline void AddFileWithHoles(FuzzedDataProvider& input, wipe::testing::FakeWipeFs& fs, const std::string& path) {
+    const uint64_t length = input.ConsumeIntegralInRange<uint64_t>(1, 3u << 19);
+    std::vector<wipe::ByteRange> islands;
+    const int count = input.ConsumeIntegralInRange(0, 3);
+    for (int i = 0; i < count; ++i) {
+        const uint64_t offset = input.ConsumeIntegralInRange<uint64_t>(0, length - 1) / fs.cluster * fs.cluster;
+        islands.push_back(
+            {offset, std::min<uint64_t>(length - offset, fs.cluster * input.ConsumeIntegralInRange(1, 4))});
+    }
+    const uint8_t fill = input.ConsumeIntegralInRange<uint8_t>(1, 255);
+    if (input.ConsumeBool()) {
+        fs.AddSparseFile(path, length, islands, fill);
+    } else {
+        fs.AddHoleyFile(path, length, islands, fill);
+    }
+    wipe::testing::FakeNode& node = fs.nodes[path];
+    node.rangesUnknown = input.ConsumeBool();
+    node.unreadable = input.ConsumeIntegralInRange(0, 3) == 0;
+    node.allocationUnknown = input.ConsumeIntegralInRange(0, 7) == 0;
+    node.locked = input.ConsumeIntegralInRange(0, 7) == 0;
+}
+
+// Grows files, folders, folder links and alternate streams below the given folders (which must
+// exist); files with holes too when asked for.
 inline void GrowTree(FuzzedDataProvider& input, wipe::testing::FakeWipeFs& fs, std::vector<std::string> folders,
-                     int maxEntries) {
+                     int maxEntries, bool withHoles = false) {
     const int entries = input.ConsumeIntegralInRange(0, maxEntries);
     for (int i = 0; i < entries; ++i) {
         const std::string path =
             folders[input.ConsumeIntegralInRange<std::size_t>(0, folders.size() - 1)] + "\\" + EngineName(input);
         if (fs.Exists(path)) continue;
-        const int kind = input.ConsumeIntegralInRange(0, 4);
+        const int kind = input.ConsumeIntegralInRange(0, withHoles ? 5 : 4);
+        if (kind == 5) {
+            AddFileWithHoles(input, fs, path);
+            continue;
+        }
         if (kind == 0) {
             fs.AddFolder(path);
             folders.push_back(path);

@@ -71,18 +71,13 @@ public:
     FsStatus Write(uint64_t offset, const uint8_t* data, size_t length, size_t& written) override {
         if (fs_.onWrite) fs_.onWrite(path_, offset, length);
         std::lock_guard lock(fs_.mutex);
-        if (SparseNode()) return WriteSparse(offset, data, length, written);
-        std::vector<uint8_t>& bytes = *fs_.Data(path_);
-        // Space is taken in clusters: a write into the last cluster's slack needs none.
-        uint64_t freeBytes = 0;
-        (void)fs_.FreeSpace(u"", freeBytes);
-        const uint64_t end = fs_.RoundUp(bytes.size()) + freeBytes;
-        const size_t allowed = static_cast<size_t>(std::min<uint64_t>(length, end > offset ? end - offset : 0));
-        if (bytes.size() < offset + allowed) bytes.resize(offset + allowed);
-        std::copy(data, data + allowed, bytes.begin() + static_cast<ptrdiff_t>(offset));
-        written = allowed;
-        fs_.log.push_back("write " + path_ + " " + std::to_string(offset) + " " + std::to_string(allowed));
-        return allowed == length ? FsStatus::Ok : FsStatus::DiskFull;
+        // A bad spot takes what comes before it and fails the write there, as a device error would.
+        const ByteRange bad = fs_.nodes[SplitStream(path_).first].badSpot;
+        const bool hitsBadSpot = bad.length > 0 && offset < bad.offset + bad.length && offset + length > bad.offset;
+        const size_t wanted = hitsBadSpot ? static_cast<size_t>(offset < bad.offset ? bad.offset - offset : 0) : length;
+        const FsStatus status =
+            TrackedNode() ? WriteTracked(offset, data, wanted, written) : WritePlain(offset, data, wanted, written);
+        return status == FsStatus::Ok && hitsBadSpot ? FsStatus::Failed : status;
     }
     FsStatus Flush() override {
         std::lock_guard lock(fs_.mutex);
@@ -90,15 +85,33 @@ public:
         fs_.flushed.emplace_back(path_, *fs_.Data(path_));
         return FsStatus::Ok;
     }
+    FsStatus Read(uint64_t offset, uint8_t* data, size_t length, size_t& read) override {
+        if (fs_.onRead) fs_.onRead(path_, offset, length);
+        std::lock_guard lock(fs_.mutex);
+        read = 0;
+        if (fs_.nodes[SplitStream(path_).first].unreadable) return FsStatus::AccessDenied;
+        const std::vector<uint8_t>& bytes = *fs_.Data(path_);
+        if (offset >= bytes.size()) return FsStatus::Ok;
+        read = static_cast<size_t>(std::min<uint64_t>(length, bytes.size() - offset));
+        std::copy_n(bytes.begin() + static_cast<ptrdiff_t>(offset), read, data);
+        return FsStatus::Ok;
+    }
+    FsStatus Allocation(uint64_t& bytes) override {
+        std::lock_guard lock(fs_.mutex);
+        if (fs_.nodes[SplitStream(path_).first].allocationUnknown) return FsStatus::Failed;
+        const FakeNode* node = TrackedNode();
+        bytes = node ? node->clusters.size() * fs_.cluster : fs_.RoundUp(fs_.Data(path_)->size());
+        return FsStatus::Ok;
+    }
     FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) override {
         std::lock_guard lock(fs_.mutex);
         ranges.clear();
-        FakeNode* node = SparseNode();
+        if (fs_.nodes[SplitStream(path_).first].rangesUnknown) return FsStatus::Failed;
+        FakeNode* node = TrackedNode();
         if (!node) {
             if (size > 0) ranges.push_back({0, size});
             return FsStatus::Ok;
         }
-        if (node->rangesUnknown) return FsStatus::Failed;
         for (const ByteRange& range : Ranges(*node, fs_.cluster)) {
             if (range.offset < size) ranges.push_back({range.offset, std::min(range.length, size - range.offset)});
         }
@@ -120,7 +133,7 @@ public:
     FsStatus SetLength(uint64_t length) override {
         std::lock_guard lock(fs_.mutex);
         fs_.Data(path_)->resize(length);
-        if (FakeNode* node = SparseNode()) {
+        if (FakeNode* node = TrackedNode()) {
             node->clusters.erase(node->clusters.lower_bound((length + fs_.cluster - 1) / fs_.cluster),
                                  node->clusters.end());
         }
@@ -130,13 +143,31 @@ public:
 
 private:
     FakeNode* SparseNode() {
+        FakeNode* node = TrackedNode();
+        return node && node->sparse ? node : nullptr;
+    }
+    // The file itself when its storage is kept cluster by cluster (sparse or with holes).
+    FakeNode* TrackedNode() {
         const auto [file, stream] = SplitStream(path_);
         FakeNode& node = fs_.nodes[file];
-        return node.sparse && stream.empty() ? &node : nullptr;
+        return (node.sparse || node.holes) && stream.empty() ? &node : nullptr;
+    }
+    FsStatus WritePlain(uint64_t offset, const uint8_t* data, size_t length, size_t& written) {
+        std::vector<uint8_t>& bytes = *fs_.Data(path_);
+        // Space is taken in clusters: a write into the last cluster's slack needs none.
+        uint64_t freeBytes = 0;
+        (void)fs_.FreeSpace(u"", freeBytes);
+        const uint64_t end = fs_.RoundUp(bytes.size()) + freeBytes;
+        const size_t allowed = static_cast<size_t>(std::min<uint64_t>(length, end > offset ? end - offset : 0));
+        if (bytes.size() < offset + allowed) bytes.resize(offset + allowed);
+        std::copy(data, data + allowed, bytes.begin() + static_cast<ptrdiff_t>(offset));
+        written = allowed;
+        fs_.log.push_back("write " + path_ + " " + std::to_string(offset) + " " + std::to_string(allowed));
+        return allowed == length ? FsStatus::Ok : FsStatus::DiskFull;
     }
     // Writes cluster by cluster; a cluster of a hole needs free space, one that has storage none.
-    FsStatus WriteSparse(uint64_t offset, const uint8_t* data, size_t length, size_t& written) {
-        FakeNode& node = *SparseNode();
+    FsStatus WriteTracked(uint64_t offset, const uint8_t* data, size_t length, size_t& written) {
+        FakeNode& node = *TrackedNode();
         written = 0;
         FsStatus status = FsStatus::Ok;
         while (written < length) {
@@ -189,6 +220,16 @@ void FakeWipeFs::AddSparseFile(const std::string& path, uint64_t size, const std
     }
 }
 
+void FakeWipeFs::AddHoleyFile(const std::string& path, uint64_t size, const std::vector<ByteRange>& ranges,
+                              uint8_t fill) {
+    std::lock_guard lock(mutex);
+    AddSparseFile(path, size, ranges, fill);
+    FakeNode& node = nodes[path];
+    node.sparse = false;
+    node.holes = true;
+    node.rangesUnknown = true;
+}
+
 bool FakeWipeFs::Exists(const std::string& path) const { return nodes.count(path) != 0; }
 
 uint64_t FakeWipeFs::RoundUp(uint64_t size) const { return (size + cluster - 1) / cluster * cluster; }
@@ -196,7 +237,7 @@ uint64_t FakeWipeFs::RoundUp(uint64_t size) const { return (size + cluster - 1) 
 uint64_t FakeWipeFs::Used() const {
     uint64_t used = 0;
     for (const auto& [path, node] : nodes) {
-        used += node.sparse ? node.clusters.size() * cluster : RoundUp(node.data.size());
+        used += node.sparse || node.holes ? node.clusters.size() * cluster : RoundUp(node.data.size());
         for (const auto& [name, bytes] : node.streams) used += RoundUp(bytes.size());
     }
     return used;

@@ -23,9 +23,15 @@ struct FakeNode {
     bool reachesElsewhere = false;  // a link the attributes do not show
     std::vector<uint8_t> data;
     // A sparse file takes storage only for its allocated ranges (whole clusters, in order); a write
-    // into a hole allocates the clusters it touches.
+    // into a hole allocates the clusters it touches, and Release gives storage back.
     bool sparse = false;
-    bool rangesUnknown = false;                           // the allocated-ranges query fails
+    // The same storage with holes, in a file not flagged sparse (every host file under Wine): its
+    // storage cannot be given back but by truncating.
+    bool holes = false;
+    bool rangesUnknown = false;                           // the allocated-ranges query fails (Wine)
+    bool allocationUnknown = false;                       // the allocation query fails
+    bool unreadable = false;                              // opened without read access
+    ByteRange badSpot;                                    // a write reaching into it fails there
     std::set<uint64_t> clusters;                          // indices of the allocated clusters
     std::map<std::string, std::vector<uint8_t>> streams;  // ":name:$DATA" -> bytes
 };
@@ -42,8 +48,9 @@ public:
     // the engine must not act on such a name all the same.
     bool listingMapsLookAlikes = false;
     std::vector<std::string> log;
-    // Called before every write lands (path, offset, length).
+    // Called before every write lands and before every read (path, offset, length).
     std::function<void(const std::string&, uint64_t, size_t)> onWrite;
+    std::function<void(const std::string&, uint64_t, size_t)> onRead;
     // The bytes of a file (or stream) at each flush, in order.
     std::vector<std::pair<std::string, std::vector<uint8_t>>> flushed;
 
@@ -51,6 +58,9 @@ public:
     void AddFolder(const std::string& path);
     // A sparse file of `size` bytes whose `ranges` (whole clusters) hold `fill`, the rest holes.
     void AddSparseFile(const std::string& path, uint64_t size, const std::vector<ByteRange>& ranges, uint8_t fill);
+    // The same in a file not flagged sparse whose ranges the system cannot list, as Wine shows a host
+    // file with holes.
+    void AddHoleyFile(const std::string& path, uint64_t size, const std::vector<ByteRange>& ranges, uint8_t fill);
     [[nodiscard]] bool Exists(const std::string& path) const;
     [[nodiscard]] uint64_t Used() const;  // in whole clusters
     [[nodiscard]] uint64_t RoundUp(uint64_t size) const;

@@ -58,20 +58,28 @@ TEST(SparseFile, EachPassOverwritesTheAllocatedRangesOnlyAndTheFileGoes) {
     }
 }
 
-TEST(SparseFile, AFullDriveEndsTheItemAsFailedAndGivesTheStorageBack) {
+TEST(SparseFile, AFullDriveEndsTheItemAsFailedAndGivesBackWhatThePassesCovered) {
     JobHarness h;
     h.fs.AddFolder("C:\\d");
     h.fs.AddSparseFile(kSparse, kLogical, kData, kFill);
     h.fs.AddFile("C:\\d\\next.txt", Bytes("danach"));
-    h.fs.nodes[kSparse].rangesUnknown = true;  // all of it gets written, and the holes fill the drive
+    // Nothing tells where its data lies, nor how much storage it has: all of it gets written, and
+    // the holes fill the drive.
+    FakeNode& node = h.fs.nodes[kSparse];
+    node.rangesUnknown = node.allocationUnknown = node.unreadable = true;
     h.fs.capacity = h.fs.Used() + 256 * 1024;
     const uint64_t freeBefore = Free(h.fs);
     const JobReport report = h.Run(kMethodRandom, 2, 0, {kSparse, "C:\\d\\next.txt"});
     EXPECT_EQ(report.notDestroyed, W(std::vector<std::string>{kSparse}));
+    EXPECT_TRUE(report.noRoom.empty());  // nothing to refuse it by
     EXPECT_FALSE(report.stopped);
     EXPECT_GE(Free(h.fs), freeBefore);
     EXPECT_FALSE(h.fs.Exists("C:\\d\\next.txt"));  // the job went on
-    EXPECT_EQ(h.fs.nodes[kSparse].data.size(), kLogical);
+    EXPECT_EQ(node.data.size(), kLogical);
+    // The pass never reached the island at 4 MiB: its old bytes keep their storage rather than lie
+    // in free space, unwritten.
+    EXPECT_TRUE(OldDataLeft(node.data, kData[1]));
+    EXPECT_EQ(node.clusters.count(kData[1].offset / 4096), 1u);
 }
 
 }  // namespace

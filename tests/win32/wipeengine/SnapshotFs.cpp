@@ -24,6 +24,10 @@ public:
         return status;
     }
     FsStatus SetLength(uint64_t length) override { return inner_->SetLength(length); }
+    FsStatus Read(uint64_t offset, uint8_t* data, size_t length, size_t& read) override {
+        return inner_->Read(offset, data, length, read);
+    }
+    FsStatus Allocation(uint64_t& bytes) override { return inner_->Allocation(bytes); }
     FsStatus AllocatedRanges(uint64_t size, std::vector<ByteRange>& ranges) override {
         return inner_->AllocatedRanges(size, ranges);
     }

@@ -203,6 +203,87 @@ TEST_F(Forensic, ShreddedFilesAndFolderLeaveNoMarker) {
     for (const std::string& name : ListNames(drive_)) EXPECT_EQ(name.find(marker_), std::string::npos) << name;
 }
 
+// A host file with holes, as Wine shows every one: not flagged sparse, its ranges not listed. Data at
+// its start and an island near its end, far more length than the drive has room for.
+class ForensicHoles : public Forensic {
+protected:
+    static constexpr uint64_t kLength = 256ull << 20;
+    static constexpr uint64_t kIsland = kLength - (64u << 10);
+
+    void SetUp() override {
+        Forensic::SetUp();
+        if (IsSkipped()) return;
+        path_ = drive_ + "holes.bin";
+        HANDLE h = CreateFileA(path_.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ASSERT_NE(h, INVALID_HANDLE_VALUE);
+        for (const uint64_t at : {uint64_t{0}, kIsland}) {
+            const std::vector<uint8_t> data = MarkedBytes(marker_, 20000);
+            OVERLAPPED position{};
+            position.Offset = static_cast<DWORD>(at);
+            position.OffsetHigh = static_cast<DWORD>(at >> 32);
+            DWORD written = 0;
+            EXPECT_TRUE(WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &written, &position));
+        }
+        LARGE_INTEGER end{};
+        end.QuadPart = static_cast<LONGLONG>(kLength);
+        EXPECT_TRUE(SetFilePointerEx(h, end, nullptr, FILE_BEGIN) && SetEndOfFile(h));
+        FILE_STANDARD_INFO standard{};
+        EXPECT_TRUE(GetFileInformationByHandleEx(h, FileStandardInfo, &standard, sizeof standard));
+        FlushFileBuffers(h);
+        CloseHandle(h);
+        ASSERT_LT(static_cast<uint64_t>(standard.AllocationSize.QuadPart), 1u << 20) << "the file has no holes";
+        ASSERT_LT(FreeBytes(drive_), kLength);
+        freeBefore_ = FreeBytes(drive_);
+    }
+
+    // Runs a job on the file; the least free space seen while it ran.
+    uint64_t Shred(std::vector<std::string>& notDestroyed) {
+        const ZvContext c = engine_.Start(ZV_METHOD_DOD_E, 3, 0x03, {path_});
+        EXPECT_NE(c, 0u);
+        uint64_t leastFree = freeBefore_;
+        while (c != 0 && engine_.Active(c)) leastFree = std::min(leastFree, FreeBytes(drive_));
+        notDestroyed = c != 0 ? engine_.NotDestroyed(c) : std::vector<std::string>{path_};
+        EXPECT_EQ(engine_.destroybuild_(c), 0);
+        return std::min(leastFree, FreeBytes(drive_));
+    }
+
+    std::string path_;
+    uint64_t freeBefore_ = 0;
+};
+
+// Its data is found and overwritten where it lies: the drive never fills, and the harness finds
+// neither island in the raw image.
+TEST_F(ForensicHoles, AFileWithHolesIsShreddedWhereItsDataLiesWithoutFillingTheDrive) {
+    std::vector<std::string> notDestroyed;
+    const uint64_t leastFree = Shred(notDestroyed);
+    EXPECT_TRUE(notDestroyed.empty());
+    EXPECT_FALSE(PathExists(path_));
+    EXPECT_GE(leastFree, freeBefore_);
+    EXPECT_GE(FreeBytes(drive_), freeBefore_);
+}
+
+// Another program holds it open for reading without letting others read: its data cannot be found,
+// all of it would have to be written, and that cannot fit. Refused before any write; once the
+// other program lets go, it is shredded.
+TEST_F(ForensicHoles, AFileWithHolesThatCannotBeReadIsRefusedUntilItCanBe) {
+    HANDLE other = CreateFileA(path_.c_str(), GENERIC_READ, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(other, INVALID_HANDLE_VALUE);
+    std::vector<std::string> notDestroyed;
+    EXPECT_EQ(Shred(notDestroyed), freeBefore_);
+    EXPECT_EQ(notDestroyed, std::vector<std::string>{path_});
+    std::vector<uint8_t> start(20000);
+    DWORD read = 0;
+    EXPECT_TRUE(ReadFile(other, start.data(), static_cast<DWORD>(start.size()), &read, nullptr));
+    EXPECT_EQ(start, MarkedBytes(marker_, 20000)) << "nothing was written";
+    CloseHandle(other);
+    EXPECT_EQ(FreeBytes(drive_), freeBefore_);
+
+    const uint64_t leastFree = Shred(notDestroyed);
+    EXPECT_TRUE(notDestroyed.empty());
+    EXPECT_FALSE(PathExists(path_));
+    EXPECT_GE(leastFree, freeBefore_);
+}
+
 TEST_F(Forensic, PlainlyDeletedFilesLeaveTheirMarker) {
     const std::string folder = drive_ + "plain";
     ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));

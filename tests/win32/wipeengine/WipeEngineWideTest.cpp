@@ -184,7 +184,8 @@ TEST(WipeEngineWide, ASparseFileIsOverwrittenWhereItsDataIsAndGoes) {
     HANDLE h = CreateFileW(Long(path).c_str(), GENERIC_WRITE | GENERIC_READ, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     DWORD bytes = 0;
-    const bool sparse = DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &bytes, nullptr) != 0;
+    (void)DeviceIoControl(h, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &bytes,
+                          nullptr);  // Windows: sparse, Wine: holes
     const std::vector<uint8_t> data = MarkedBytes(kMarker, 4096);
     DWORD written = 0;
     WriteFile(h, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
@@ -193,8 +194,10 @@ TEST(WipeEngineWide, ASparseFileIsOverwrittenWhereItsDataIsAndGoes) {
     SetFilePointerEx(h, end, nullptr, FILE_BEGIN);
     SetEndOfFile(h);
     FlushFileBuffers(h);
+    FILE_STANDARD_INFO standard{};
+    const bool holes = GetFileInformationByHandleEx(h, FileStandardInfo, &standard, sizeof standard) &&
+                       standard.AllocationSize.QuadPart < end.QuadPart;
     CloseHandle(h);
-    const DWORD attributes = GetFileAttributesW(Long(path).c_str());
     std::optional<FastRandom> rng = FastRandom::FromSystem();
     ASSERT_TRUE(rng);
     Progress progress;
@@ -203,9 +206,8 @@ TEST(WipeEngineWide, ASparseFileIsOverwrittenWhereItsDataIsAndGoes) {
         RunJob(SystemWipeFs(), JobOrder{kActionFiles, ZV_METHOD_RANDOM, 1, 0, {path}}, progress, stop, *rng);
     EXPECT_TRUE(report.notDestroyed.empty());
     EXPECT_FALSE(ExistsW(path));
-    if (!sparse || !(attributes & FILE_ATTRIBUTE_SPARSE_FILE)) {
-        GTEST_SKIP() << "this Wine makes no sparse files: the file was shredded as a plain one";
-    }
+    // Wine flags nothing sparse, yet its host file has the holes all the same.
+    if (!holes) GTEST_SKIP() << "this file system made no holes: the file was shredded as a plain one";
     EXPECT_LT(progress.Snapshot().writtenBytes, 1u << 20);
 }
 

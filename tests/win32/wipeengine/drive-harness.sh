@@ -107,6 +107,14 @@ else
   echo "OK: no marker left in the raw image after shredding"
 fi
 
+run --gtest_filter='ForensicHoles.*'
+if image_holds_marker; then
+  echo "FAIL: the marker of the file with holes is still in the raw image"
+  status=1
+else
+  echo "OK: no marker left in the raw image after shredding the file with holes"
+fi
+
 run --gtest_filter='Forensic.PlainlyDeletedFilesLeaveTheirMarker'
 if image_holds_marker; then
   echo "OK: plainly deleted files left their marker in the raw image, as expected"
