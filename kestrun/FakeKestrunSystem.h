@@ -45,6 +45,9 @@ public:
     // The recycle bin takes whatever a link inside the folder leads to, as Wine's removal does when
     // the recycle bin lies on another file system; without it only the folder itself would go.
     bool recycleFollowsLinks = true;
+    // Where a handle landed is written through the alias whose folder lies deepest, as Wine names
+    // a place by the drive letter mapped deepest; otherwise in the aliases' own spelling.
+    bool finalPathsThroughAliases = false;
 
     // The record: one line per call that changes something, e.g. "Copy a -> b" or
     // "ExitWindowsEx flags 0x6 reason 0x80020003". Looking (Inspect, ListFolder) is not recorded.
@@ -76,6 +79,7 @@ public:
 private:
     [[nodiscard]] const FakeLink* LinkAt(const std::string& canonical);
     [[nodiscard]] bool IsGone(const std::string& canonical) const;
+    [[nodiscard]] std::string FinalPathOf(const std::string& canonical) const;
     void Take(const std::string& canonical, int depth);
     std::map<std::string, std::uint64_t> numbers_;  // identities handed out, by comparable path
 };

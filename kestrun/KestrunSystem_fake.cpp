@@ -163,14 +163,29 @@ std::optional<ObjectInfo> FakeKestrunSystem::Inspect(const std::string& path, bo
                   });
     info.identity.volume = numbers_.emplace(RootOf(*at), numbers_.size() + 1).first->second;
     info.identity.fileIdLow = numbers_.emplace(*at, numbers_.size() + 1).first->second;
-    info.finalPath = AsFinalPath(*at);
+    info.finalPath = FinalPathOf(*at);
     return info;
+}
+
+std::string FakeKestrunSystem::FinalPathOf(const std::string& canonical) const {
+    std::string path = AsFinalPath(canonical);
+    if (!finalPathsThroughAliases) return path;
+    size_t deepest = RootOf(canonical).size();
+    for (const auto& [name, target] : aliases) {
+        const std::optional<std::string> folder = ComparablePath(target);
+        const std::optional<std::string> alias = ComparablePath(name);
+        if (folder && alias && folder->size() > deepest && IsSameOrInside(canonical, *folder)) {
+            deepest = folder->size();
+            path = AsFinalPath(*alias + canonical.substr(folder->size()));
+        }
+    }
+    return path;
 }
 
 std::optional<std::vector<FolderEntry>> FakeKestrunSystem::ListFolder(const std::string& folder) {
     const std::optional<ObjectInfo> info = Inspect(folder, true);
     if (!info || !info->folder) return std::nullopt;
-    const std::optional<std::string> at = ComparablePath(info->finalPath);
+    const std::optional<std::string> at = Canonical(folder, true);
     std::map<std::string, bool> names;  // name -> marked as a link
     const auto consider = [&](const std::string& place, bool marked) {
         for (std::optional<std::string> inner = ComparablePath(place); inner; inner = ComparableParent(*inner)) {

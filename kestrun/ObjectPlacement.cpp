@@ -58,9 +58,11 @@ Placement PlaceRelativeTo(KestrunSystem& system, const std::string& path, const 
 bool ReachesElsewhere(KestrunSystem& system, const ObjectInfo& info, std::string_view name,
                       const ObjectIdentity& parent) {
     if (info.link || info.finalPath.empty()) return true;
-    if (!SameNameIgnoringCase(LastName(info.finalPath), LastName(name))) return true;
     const std::optional<std::string> landedIn = ParentFolder(info.finalPath);
-    if (!landedIn) return true;
+    // A folder landing on a root is the root of another drive letter (Wine names a place by the
+    // letter mapped deepest); links to folders are marked, so only a file there is elsewhere.
+    if (!landedIn) return !info.folder;
+    if (!SameNameIgnoringCase(LastName(info.finalPath), LastName(name))) return true;
     const std::optional<ObjectInfo> holder = system.Inspect(*landedIn, false);
     return !holder || holder->identity != parent;
 }

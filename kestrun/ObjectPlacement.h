@@ -29,8 +29,8 @@ enum class Placement {
                                         bool followLink);
 
 // Whether the name `name` in the folder `parent` reaches an object elsewhere: a link, or a name
-// that lands under another name or in another folder (how a host link shows under Wine). Also
-// true when that cannot be told.
+// that lands under another name or in another folder (how a host link to a file shows under
+// Wine). Also true when that cannot be told.
 [[nodiscard]] bool ReachesElsewhere(KestrunSystem& system, const ObjectInfo& info, std::string_view name,
                                     const ObjectIdentity& parent);
 
