@@ -36,7 +36,8 @@ public:
     std::string programFolder = R"(C:\p)";     // where Kestrun.exe lies
 
     // The objects the identity calls see. Every path names a folder of its own (empty, unless
-    // files or links lie in it) unless it is a file here, a link, or reached through an alias.
+    // files or links lie in it) unless it is a file here, a link, or reached through an alias;
+    // without `unnamedFoldersExist` only the folders named here (and those holding them) exist.
     // Paths in any spelling; ComparablePath decides which are the same.
     std::map<std::string, std::string> aliases;  // another name for a folder: "Y:" -> "K:" (a second
                                                  // drive letter), "\\srv\share" -> "K:\prog" (a share)
@@ -45,6 +46,7 @@ public:
     // The recycle bin takes whatever a link inside the folder leads to, as Wine's removal does when
     // the recycle bin lies on another file system; without it only the folder itself would go.
     bool recycleFollowsLinks = true;
+    bool unnamedFoldersExist = true;
     // Where a handle landed is written through the alias whose folder lies deepest, as Wine names
     // a place by the drive letter mapped deepest; otherwise in the aliases' own spelling.
     bool finalPathsThroughAliases = false;
@@ -79,6 +81,7 @@ public:
 private:
     [[nodiscard]] const FakeLink* LinkAt(const std::string& canonical);
     [[nodiscard]] bool IsGone(const std::string& canonical) const;
+    [[nodiscard]] bool IsNamed(const std::string& canonical);
     [[nodiscard]] std::string FinalPathOf(const std::string& canonical) const;
     void Take(const std::string& canonical, int depth);
     std::map<std::string, std::uint64_t> numbers_;  // identities handed out, by comparable path

@@ -136,6 +136,20 @@ bool FakeKestrunSystem::IsGone(const std::string& canonical) const {
     return false;
 }
 
+bool FakeKestrunSystem::IsNamed(const std::string& canonical) {
+    if (unnamedFoldersExist || canonical == RootOf(canonical)) return true;
+    std::vector<std::string> named(files.begin(), files.end());
+    for (const auto& [name, link] : links) {
+        named.push_back(name);
+        named.push_back(link.target);
+    }
+    for (const auto& [name, target] : aliases) named.push_back(target);
+    return std::any_of(named.begin(), named.end(), [&](const std::string& path) {
+        const std::optional<std::string> object = Canonical(path, false);
+        return object && IsSameOrInside(*object, canonical);
+    });
+}
+
 void FakeKestrunSystem::Take(const std::string& canonical, int depth) {
     removed.insert(canonical);
     if (!recycleFollowsLinks || depth > 8) return;
@@ -148,7 +162,7 @@ void FakeKestrunSystem::Take(const std::string& canonical, int depth) {
 
 std::optional<ObjectInfo> FakeKestrunSystem::Inspect(const std::string& path, bool followLink) {
     std::optional<std::string> at = Canonical(path, followLink);
-    if (!at || IsGone(*at)) return std::nullopt;
+    if (!at || IsGone(*at) || !IsNamed(*at)) return std::nullopt;
     const FakeLink* link = followLink ? nullptr : LinkAt(*at);
     ObjectInfo info;
     info.link = link != nullptr && link->kind != FakeLinkKind::HostFile;
