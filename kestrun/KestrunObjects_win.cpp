@@ -139,7 +139,8 @@ std::optional<std::vector<FolderEntry>> ListFolderEntries(const std::string& fol
     if (!wide) return std::nullopt;
     const std::wstring pattern = ForOpening(*wide + (wide->back() == L'\\' ? L"*" : L"\\*"));
     WIN32_FIND_DATAW data{};
-    const FindHandle found(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
+    const FindHandle found(
+        FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr, 0));
     if (!found.Valid()) return std::nullopt;  // even an empty folder lists "." and "..", a root lists its contents
     std::vector<FolderEntry> entries;
     do {

@@ -168,13 +168,13 @@ std::optional<ObjectInfo> FakeKestrunSystem::Inspect(const std::string& path, bo
     info.link = link != nullptr && link->kind != FakeLinkKind::HostFile;
     if (link != nullptr && link->kind != FakeLinkKind::Windows) {
         at = Canonical(path, true);  // the handle lands on the target
-        if (!at || IsGone(*at)) return std::nullopt;
+        if (!at || IsGone(*at) || !IsNamed(*at)) return std::nullopt;
     }
     const std::string landed = link != nullptr && link->kind == FakeLinkKind::Windows ? link->target : *at;
     const std::optional<std::string> object = Canonical(landed, true);
     info.folder = !object || files.end() == std::find_if(files.begin(), files.end(), [&](const std::string& file) {
-                      return ComparablePath(file) == object;
-                  });
+                                 return ComparablePath(file) == object;
+                             });
     info.identity.volume = numbers_.emplace(RootOf(*at), numbers_.size() + 1).first->second;
     info.identity.fileIdLow = numbers_.emplace(*at, numbers_.size() + 1).first->second;
     info.finalPath = FinalPathOf(*at);

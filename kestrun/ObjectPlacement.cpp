@@ -28,7 +28,7 @@ std::optional<std::string> ParentFolder(std::string_view fullPath) {
     if (fullPath.size() <= root) return std::nullopt;  // a root has no parent
     size_t cut = fullPath.find_last_of("\\/");
     while (cut > root && IsSeparator(fullPath[cut - 1])) --cut;  // doubled separators
-    if (cut < root) cut = root;                                     // the root keeps its separator
+    if (cut < root) cut = root;                                  // the root keeps its separator
     return std::string(fullPath.substr(0, cut));
 }
 
@@ -55,16 +55,18 @@ Placement PlaceRelativeTo(KestrunSystem& system, const std::string& path, const 
     return Placement::Outside;
 }
 
-bool ReachesElsewhere(KestrunSystem& system, const ObjectInfo& info, std::string_view name,
-                      const ObjectIdentity& parent) {
+bool ReachesElsewhere(KestrunSystem& system, const ObjectInfo& info, std::string_view name, const ObjectInfo& parent) {
     if (info.link || info.finalPath.empty()) return true;
     const std::optional<std::string> landedIn = ParentFolder(info.finalPath);
     // A folder landing on a root is the root of another drive letter (Wine names a place by the
     // letter mapped deepest); links to folders are marked, so only a file there is elsewhere.
     if (!landedIn) return !info.folder;
     if (!SameNameIgnoringCase(LastName(info.finalPath), LastName(name))) return true;
+    // Landing in the very place where the folder itself landed needs no further look.
+    const std::optional<std::string> landedFolder = ComparablePath(*landedIn);
+    if (landedFolder && landedFolder == ComparablePath(parent.finalPath)) return false;
     const std::optional<ObjectInfo> holder = system.Inspect(*landedIn, false);
-    return !holder || holder->identity != parent;
+    return !holder || holder->identity != parent.identity;
 }
 
 }  // namespace kestrun

@@ -28,10 +28,10 @@ enum class Placement {
 [[nodiscard]] Placement PlaceRelativeTo(KestrunSystem& system, const std::string& path, const ObjectIdentity& folder,
                                         bool followLink);
 
-// Whether the name `name` in the folder `parent` reaches an object elsewhere: a link, or a name
-// that lands under another name or in another folder (how a host link to a file shows under
-// Wine). Also true when that cannot be told.
+// Whether the name `name` in the folder `parent` (as Inspect saw both) reaches an object elsewhere:
+// a link, or a name that lands under another name or in another folder (how a host link to a file
+// shows under Wine). Also true when that cannot be told.
 [[nodiscard]] bool ReachesElsewhere(KestrunSystem& system, const ObjectInfo& info, std::string_view name,
-                                    const ObjectIdentity& parent);
+                                    const ObjectInfo& parent);
 
 }  // namespace kestrun

@@ -35,15 +35,15 @@ bool IsSafeBySpelling(KestrunSystem& system, const UpdateCommand& command, const
            IsSameOrInside(*source, *removed);
 }
 
-// The identity of the folder the target names, when it is a folder of its own right there: not a
-// link, and not a name that lands somewhere else.
-std::optional<ObjectIdentity> TargetFolder(KestrunSystem& system, const std::string& target) {
+// The folder the target names, when it is a folder of its own right there: not a link, and not a
+// name that lands somewhere else.
+std::optional<ObjectInfo> TargetFolder(KestrunSystem& system, const std::string& target) {
     const std::optional<ObjectInfo> info = system.Inspect(target, false);
     const std::optional<std::string> parent = ParentFolder(target);
     if (!info || !info->folder || !parent) return std::nullopt;
     const std::optional<ObjectInfo> holder = system.Inspect(*parent, true);
-    if (!holder || ReachesElsewhere(system, *info, LastName(target), holder->identity)) return std::nullopt;
-    return info->identity;
+    if (!holder || ReachesElsewhere(system, *info, LastName(target), *holder)) return std::nullopt;
+    return info;
 }
 
 // What a walk through the target finds, links not followed.
@@ -56,13 +56,13 @@ struct Survey {
 // Walks the whole target: the folders holding an object (PlaceRelativeTo) can stop short at the
 // root of another drive letter that names a folder inside the target, so only this walk proves
 // that nothing guarded lies inside. Nothing when a part cannot be read.
-std::optional<Survey> SurveyTarget(KestrunSystem& system, const std::string& target, const ObjectIdentity& targetId,
+std::optional<Survey> SurveyTarget(KestrunSystem& system, const std::string& target, const ObjectInfo& targetInfo,
                                    const std::set<ObjectIdentity>& guarded, const ObjectIdentity& source) {
     Survey survey;
-    std::vector<std::pair<std::string, ObjectIdentity>> pending = {{target, targetId}};
-    std::set<ObjectIdentity> seen = {targetId};
+    std::vector<std::pair<std::string, ObjectInfo>> pending = {{target, targetInfo}};
+    std::set<ObjectIdentity> seen = {targetInfo.identity};
     while (!pending.empty()) {
-        const auto [folder, folderId] = pending.back();
+        const auto [folder, folderInfo] = pending.back();
         pending.pop_back();
         const std::optional<std::vector<FolderEntry>> entries = system.ListFolder(folder);
         if (!entries) return std::nullopt;
@@ -70,7 +70,7 @@ std::optional<Survey> SurveyTarget(KestrunSystem& system, const std::string& tar
             const std::string path = JoinPath(folder, entry.name);
             const std::optional<ObjectInfo> info = system.Inspect(path, false);
             if (!info) return std::nullopt;
-            if (entry.link || ReachesElsewhere(system, *info, entry.name, folderId)) {
+            if (entry.link || ReachesElsewhere(system, *info, entry.name, folderInfo)) {
                 survey.links.emplace_back(path, info->identity);
                 continue;
             }
@@ -78,7 +78,7 @@ std::optional<Survey> SurveyTarget(KestrunSystem& system, const std::string& tar
             survey.holdsSource = survey.holdsSource || info->identity == source;
             // A folder met twice is mounted inside itself: a walk that never ends.
             if (info->folder && !seen.insert(info->identity).second) return std::nullopt;
-            if (info->folder) pending.emplace_back(path, info->identity);
+            if (info->folder) pending.emplace_back(path, *info);
         }
     }
     return survey;
@@ -104,15 +104,16 @@ bool IsSafeByObjects(KestrunSystem& system, const UpdateCommand& command, const 
     const std::string installation = system.FullPath(command.destinationFolder);
     const std::string program = system.FullPath(system.ProgramFolder());
     const std::string source = system.FullPath(command.sourceFolder);
-    const std::optional<ObjectIdentity> targetId = TargetFolder(system, target);
-    if (installation.empty() || program.empty() || source.empty() || !targetId) return false;
+    const std::optional<ObjectInfo> targetInfo = TargetFolder(system, target);
+    if (installation.empty() || program.empty() || source.empty() || !targetInfo) return false;
+    const ObjectIdentity& targetId = targetInfo->identity;
     std::set<ObjectIdentity> guarded;
-    if (!GuardedOutside(system, {installation, program}, *targetId, guarded)) return false;
+    if (!GuardedOutside(system, {installation, program}, targetId, guarded)) return false;
     const std::optional<ObjectInfo> sourceInfo = system.Inspect(source, false);
     if (!sourceInfo) return false;
-    const std::optional<Survey> survey = SurveyTarget(system, target, *targetId, guarded, sourceInfo->identity);
+    const std::optional<Survey> survey = SurveyTarget(system, target, *targetInfo, guarded, sourceInfo->identity);
     if (!survey || survey->holdsGuarded) return false;
-    if (!survey->holdsSource && PlaceRelativeTo(system, source, *targetId, false) != Placement::Inside) return false;
+    if (!survey->holdsSource && PlaceRelativeTo(system, source, targetId, false) != Placement::Inside) return false;
     links = survey->links;
     return true;
 }

@@ -56,11 +56,16 @@ void MakeMachine(kestrun::FakeKestrunSystem& system, std::size_t variant) {
     using kestrun::FakeLinkKind;
     system.currentFolder = R"(K:\w)";
     system.programFolder = R"(K:\tools\kestrun)";
-    system.files = {R"(K:\prog\inst\Orvanta.exe)", R"(K:\prog\inst\a.exe)", R"(K:\tools\kestrun\Kestrun.exe)",
-                    R"(K:\keep\k.txt)", R"(K:\stage\upd\a.dll)", R"(K:\data\app\inst\b.dll)",
+    system.files = {R"(K:\prog\inst\Orvanta.exe)",
+                    R"(K:\prog\inst\a.exe)",
+                    R"(K:\tools\kestrun\Kestrun.exe)",
+                    R"(K:\keep\k.txt)",
+                    R"(K:\stage\upd\a.dll)",
+                    R"(K:\data\app\inst\b.dll)",
                     R"(K:\data\upd\b.dll)"};
     system.aliases = {{"Y:", "K:"}, {R"(\\srv\share)", R"(K:\prog)"}, {"V:", R"(K:\data\app)"}};
-    const FakeLinkKind kind = std::array{FakeLinkKind::Windows, FakeLinkKind::HostFolder, FakeLinkKind::HostFile}[variant % 3];
+    const FakeLinkKind kind =
+        std::array{FakeLinkKind::Windows, FakeLinkKind::HostFolder, FakeLinkKind::HostFile}[variant % 3];
     system.links = {{R"(K:\tmp\lnk)", {R"(K:\prog)", kind}},
                     {R"(K:\tmp\inst-link)", {R"(K:\prog\inst)", kind}},
                     {R"(K:\stage\upd\out)", {R"(K:\keep)", kind}},

@@ -33,8 +33,8 @@ FakeKestrunSystem Machine() {
 }
 
 void ExpectEverythingOutsideTheUpdateWhole(FakeKestrunSystem& system) {
-    for (const char* path : {R"(K:\prog\inst\Orvanta.exe)", R"(K:\prog\inst\a.exe)",
-                             R"(K:\tools\kestrun\Kestrun.exe)", R"(K:\keep\Wichtig.txt)"}) {
+    for (const char* path : {R"(K:\prog\inst\Orvanta.exe)", R"(K:\prog\inst\a.exe)", R"(K:\tools\kestrun\Kestrun.exe)",
+                             R"(K:\keep\Wichtig.txt)"}) {
         EXPECT_TRUE(system.Exists(path)) << path << " was taken";
     }
 }
@@ -57,11 +57,11 @@ std::vector<AliasCase> AliasCases() {
         {"a share of the installation's parent", R"(\\srv\share\inst\update;K:\prog\inst;)"},
         {"a share spelled in another case", R"(\\SRV\Share\INST\update;K:\prog\inst;)"},
         {"a link in the path", R"(K:\tmp\lnk\inst\update;K:\prog\inst;)"},
-        {"a link in the path, as Wine opens a host link", R"(K:\tmp\lnk\inst\update;K:\prog\inst;)", nullptr,
-         nullptr, FakeLinkKind::HostFolder},
+        {"a link in the path, as Wine opens a host link", R"(K:\tmp\lnk\inst\update;K:\prog\inst;)", nullptr, nullptr,
+         FakeLinkKind::HostFolder},
         {"a link that is the target", R"(K:\tmp\inst-link\update;K:\prog\inst;)"},
-        {"a link that is the target, as Wine opens a host link", R"(K:\tmp\inst-link\update;K:\prog\inst;)",
-         nullptr, nullptr, FakeLinkKind::HostFolder},
+        {"a link that is the target, as Wine opens a host link", R"(K:\tmp\inst-link\update;K:\prog\inst;)", nullptr,
+         nullptr, FakeLinkKind::HostFolder},
         {"dots", R"(K:\prog\x\..\inst\.\update;K:\prog\inst;)"},
         {"a trailing dot", R"(K:\prog\inst.\update;K:\prog\inst;)"},
         {"trailing blanks and dots", R"(K:\prog\inst. .\update;K:\prog\inst;)"},
@@ -132,11 +132,11 @@ TEST(AliasRemoval, ALinkThatCannotBeRemovedItselfKeepsTheWholeFolder) {
     for (const FakeLinkKind kind : {FakeLinkKind::HostFolder, FakeLinkKind::HostFile}) {
         SCOPED_TRACE(static_cast<int>(kind));
         FakeKestrunSystem system = Machine();
-        system.links[R"(K:\tmp\upd\Verweis)"] = {kind == FakeLinkKind::HostFolder ? R"(K:\keep)"
-                                                                                  : R"(K:\keep\Wichtig.txt)",
-                                                 kind};
+        system.links[R"(K:\tmp\upd\Verweis)"] = {
+            kind == FakeLinkKind::HostFolder ? R"(K:\keep)" : R"(K:\keep\Wichtig.txt)", kind};
         EXPECT_EQ(RunUpdate(system, R"(K:\tmp\upd\;K:\prog\inst;)"), UpdateOutcome::RemovalRefused);
-        EXPECT_THAT(system.calls, ElementsAreArray({"Wait 200", "Wait 500", R"(RemoveLink K:\tmp\upd\VERWEIS)", kStart}));
+        EXPECT_THAT(system.calls,
+                    ElementsAreArray({"Wait 200", "Wait 500", R"(RemoveLink K:\tmp\upd\VERWEIS)", kStart}));
         EXPECT_TRUE(system.Exists(R"(K:\tmp\upd\a.exe)"));
         EXPECT_TRUE(system.Exists(R"(K:\tmp\upd\Verweis)"));
         ExpectEverythingOutsideTheUpdateWhole(system);

@@ -17,15 +17,13 @@ TEST(IsDeviceName, TheSystemsDevicesInEveryDisguise) {
         const char* part;
         bool device;
     } cases[] = {
-        {"CON", true},        {"con", true},         {"Prn", true},        {"AUX", true},
-        {"nul", true},        {"COM1", true},        {"com9", true},       {"LPT1", true},
-        {"lpt9", true},       {"COM\xB9", true},     {"LPT\xB2", true},    {"com\xB3", true},
-        {"CONIN$", true},     {"conout$", true},     {"NUL.txt", true},    {"nul.tar.gz", true},
-        {"CON.", true},       {"CON...", true},      {"CON  ", true},      {"CON .txt", true},
-        {"COM1. .", true},    {"AUX:", true},        {"CON", true},        {"COM0", false},
-        {"LPT10", false},     {"COM", false},        {"CONSOLE", false},   {"NULL", false},
-        {" CON", false},      {"xCON", false},       {"CON1", false},      {"a.exe", false},
-        {"Setup.exe", false}, {"", false},           {"COM\xB4", false},   {"CONIN", false},
+        {"CON", true},        {"con", true},        {"Prn", true},    {"AUX", true},      {"nul", true},
+        {"COM1", true},       {"com9", true},       {"LPT1", true},   {"lpt9", true},     {"COM\xB9", true},
+        {"LPT\xB2", true},    {"com\xB3", true},    {"CONIN$", true}, {"conout$", true},  {"NUL.txt", true},
+        {"nul.tar.gz", true}, {"CON.", true},       {"CON...", true}, {"CON  ", true},    {"CON .txt", true},
+        {"COM1. .", true},    {"AUX:", true},       {"COM0", false},  {"LPT10", false},   {"COM", false},
+        {"CONSOLE", false},   {"NULL", false},      {" CON", false},  {"xCON", false},    {"CON1", false},
+        {"a.exe", false},     {"Setup.exe", false}, {"", false},      {"COM\xB4", false}, {"CONIN", false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsDeviceName(c.part), c.device) << c.part;
