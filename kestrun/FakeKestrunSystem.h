@@ -52,7 +52,7 @@ public:
     bool finalPathsThroughAliases = false;
 
     // The record: one line per call that changes something, e.g. "Copy a -> b" or
-    // "ExitWindowsEx flags 0x6 reason 0x80020003". Looking (Inspect, ListFolder) is not recorded.
+    // "ExitWindowsEx flags 0x6 reason 0x80020003". Looking (Inspect, ListFolder...) is not recorded.
     std::vector<std::string> calls;
     std::vector<std::string> questionTexts;  // the full text of every question, in order
     std::set<std::string> removed;           // what the recycle bin took, in comparable form
@@ -75,6 +75,7 @@ public:
     [[nodiscard]] std::string FullPath(const std::string& path) override;
     [[nodiscard]] std::string ProgramFolder() override;
     [[nodiscard]] std::optional<ObjectInfo> Inspect(const std::string& path, bool followLink) override;
+    [[nodiscard]] std::string LandingPath(const std::string& path) override;
     [[nodiscard]] std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) override;
     [[nodiscard]] bool RemoveLink(const std::string& path, const ObjectIdentity& expected) override;
 

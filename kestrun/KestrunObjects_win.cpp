@@ -134,6 +134,20 @@ std::optional<ObjectInfo> InspectObject(const std::string& path, bool followLink
     return info;
 }
 
+std::string LandingPathOf(const std::string& path) {
+    const std::optional<std::wstring> wide = Wide(path);
+    if (!wide) return {};
+    const FileHandle handle(CreateFileW(ForOpening(*wide).c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                        nullptr));
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!handle.Valid() || !GetFileInformationByHandleEx(handle.Get(), FileAttributeTagInfo, &tag, sizeof tag) ||
+        MarkedAsLink(tag.FileAttributes, tag.ReparseTag)) {
+        return {};
+    }
+    return FinalPathOf(handle.Get());
+}
+
 std::optional<std::vector<FolderEntry>> ListFolderEntries(const std::string& folder) {
     const std::optional<std::wstring> wide = Wide(folder);
     if (!wide) return std::nullopt;
@@ -148,7 +162,8 @@ std::optional<std::vector<FolderEntry>> ListFolderEntries(const std::string& fol
         if (name == L"." || name == L"..") continue;
         std::optional<std::string> ansi = Ansi(name);
         if (!ansi) return std::nullopt;
-        entries.push_back({std::move(*ansi), MarkedAsLink(data.dwFileAttributes, data.dwReserved0)});
+        entries.push_back({std::move(*ansi), (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
+                           MarkedAsLink(data.dwFileAttributes, data.dwReserved0)});
     } while (FindNextFileW(found.Get(), &data));
     if (GetLastError() != ERROR_NO_MORE_FILES) return std::nullopt;
     return entries;

@@ -9,8 +9,9 @@
 
 namespace kestrun::win {
 
-// As KestrunSystem::Inspect, ListFolder and RemoveLink describe them; paths in the ANSI code page.
+// As KestrunSystem::Inspect, LandingPath, ListFolder and RemoveLink describe them; paths in the ANSI code page.
 [[nodiscard]] std::optional<ObjectInfo> InspectObject(const std::string& path, bool followLink);
+[[nodiscard]] std::string LandingPathOf(const std::string& path);
 [[nodiscard]] std::optional<std::vector<FolderEntry>> ListFolderEntries(const std::string& folder);
 [[nodiscard]] bool RemoveLinkItself(const std::string& path, const ObjectIdentity& expected);
 

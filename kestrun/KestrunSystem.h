@@ -46,6 +46,7 @@ struct ObjectInfo {
 // One name in a folder, as the folder lists it.
 struct FolderEntry {
     std::string name;
+    bool folder = false;
     bool link = false;  // the entry is marked as a link (reparse point)
 };
 
@@ -88,6 +89,11 @@ public:
     // call; the last part is opened as itself unless `followLink`. Nothing when the object cannot
     // be opened or its identity not read.
     [[nodiscard]] virtual std::optional<ObjectInfo> Inspect(const std::string& path, bool followLink) = 0;
+
+    // Where opening a full path without following a link in its last part lands, written as
+    // ObjectInfo::finalPath; empty when it cannot be opened or told, or the handle is on a link.
+    // Much cheaper than Inspect, for the many files of a folder: no identity is read.
+    [[nodiscard]] virtual std::string LandingPath(const std::string& path) = 0;
 
     // The names in a folder, without "." and ".."; nothing when it cannot be listed completely
     // (also when a name cannot be written in the ANSI code page).

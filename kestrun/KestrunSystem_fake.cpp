@@ -196,6 +196,14 @@ std::string FakeKestrunSystem::FinalPathOf(const std::string& canonical) const {
     return path;
 }
 
+std::string FakeKestrunSystem::LandingPath(const std::string& path) {
+    const std::optional<std::string> at = Canonical(path, false);
+    const FakeLink* link = at ? LinkAt(*at) : nullptr;
+    if (link != nullptr && link->kind == FakeLinkKind::Windows) return {};
+    const std::optional<ObjectInfo> info = Inspect(path, link != nullptr);
+    return info ? info->finalPath : std::string();
+}
+
 std::optional<std::vector<FolderEntry>> FakeKestrunSystem::ListFolder(const std::string& folder) {
     const std::optional<ObjectInfo> info = Inspect(folder, true);
     if (!info || !info->folder) return std::nullopt;
@@ -211,7 +219,10 @@ std::optional<std::vector<FolderEntry>> FakeKestrunSystem::ListFolder(const std:
     for (const std::string& file : files) consider(file, false);
     for (const auto& [name, link] : links) consider(name, link.kind != FakeLinkKind::HostFile);
     std::vector<FolderEntry> entries;
-    for (const auto& [name, marked] : names) entries.push_back({name, marked});
+    for (const auto& [name, marked] : names) {
+        const std::optional<ObjectInfo> entry = Inspect(*at + "\\" + name, true);
+        entries.push_back({name, !entry || entry->folder, marked});
+    }
     return entries;
 }
 

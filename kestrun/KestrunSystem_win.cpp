@@ -113,6 +113,8 @@ public:
         return win::InspectObject(path, followLink);
     }
 
+    std::string LandingPath(const std::string& path) override { return win::LandingPathOf(path); }
+
     std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) override {
         return win::ListFolderEntries(folder);
     }

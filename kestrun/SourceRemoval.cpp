@@ -46,6 +46,13 @@ std::optional<ObjectInfo> TargetFolder(KestrunSystem& system, const std::string&
     return info;
 }
 
+// Whether opening the entry lands where its folder landed, under its own name.
+bool LandsRightHere(KestrunSystem& system, const std::string& path, const std::string& name, const ObjectInfo& folder) {
+    const std::string landing = system.LandingPath(path);
+    const std::optional<std::string> landed = ComparablePath(landing);
+    return !landing.empty() && landed && landed == ComparablePath(JoinPath(folder.finalPath, name));
+}
+
 // What a walk through the target finds, links not followed.
 struct Survey {
     std::vector<std::pair<std::string, ObjectIdentity>> links;  // to be removed themselves
@@ -68,6 +75,8 @@ std::optional<Survey> SurveyTarget(KestrunSystem& system, const std::string& tar
         if (!entries) return std::nullopt;
         for (const FolderEntry& entry : *entries) {
             const std::string path = JoinPath(folder, entry.name);
+            // Nothing guarded is a file, so a file that lands right here needs no identity.
+            if (!entry.folder && !entry.link && LandsRightHere(system, path, entry.name, folderInfo)) continue;
             const std::optional<ObjectInfo> info = system.Inspect(path, false);
             if (!info) return std::nullopt;
             if (entry.link || ReachesElsewhere(system, *info, entry.name, folderInfo)) {
@@ -91,8 +100,9 @@ bool GuardedOutside(KestrunSystem& system, const std::vector<std::string>& guard
     for (const std::string& path : guarded) {
         for (const bool followLink : {false, true}) {
             if (PlaceRelativeTo(system, path, targetId, followLink) != Placement::Outside) return false;
+            // Files are never walked by identity; no folder of an installation is a file anyway.
             const std::optional<ObjectInfo> info = system.Inspect(path, followLink);
-            if (!info) return false;
+            if (!info || !info->folder) return false;
             identities.insert(info->identity);
         }
     }
