@@ -51,27 +51,25 @@ void CheckCall(const std::string& call, const kestrun::UpdateCommand& command) {
 }
 
 // K:\prog\inst holds a program and K:\keep what no update may touch; K:\tools\kestrun is Kestrun's.
-// How links show and how final paths are written vary with the input.
+// How links show (as on Windows, or as Wine shows host links) and how final paths are written vary
+// with the input's length: text after the last ";" chooses them without changing the command.
 void MakeMachine(kestrun::FakeKestrunSystem& system, std::size_t variant) {
     using kestrun::FakeLinkKind;
     system.currentFolder = R"(K:\w)";
     system.programFolder = R"(K:\tools\kestrun)";
-    system.files = {R"(K:\prog\inst\Orvanta.exe)",
-                    R"(K:\prog\inst\a.exe)",
-                    R"(K:\tools\kestrun\Kestrun.exe)",
-                    R"(K:\keep\k.txt)",
-                    R"(K:\stage\upd\a.dll)",
-                    R"(K:\data\app\inst\b.dll)",
-                    R"(K:\data\upd\b.dll)"};
+    system.files = {R"(K:\prog\inst\Orvanta.exe)",     R"(K:\prog\inst\a.exe)",
+                    R"(K:\tools\kestrun\Kestrun.exe)", R"(K:\keep\k.txt)",
+                    R"(K:\stage\upd\a.dll)",           R"(K:\stage\neu\upd\c.dll)",
+                    R"(K:\data\app\inst\b.dll)",       R"(K:\data\upd\b.dll)"};
     system.aliases = {{"Y:", "K:"}, {R"(\\srv\share)", R"(K:\prog)"}, {"V:", R"(K:\data\app)"}};
-    const FakeLinkKind kind =
-        std::array{FakeLinkKind::Windows, FakeLinkKind::HostFolder, FakeLinkKind::HostFile}[variant % 3];
-    system.links = {{R"(K:\tmp\lnk)", {R"(K:\prog)", kind}},
-                    {R"(K:\tmp\inst-link)", {R"(K:\prog\inst)", kind}},
-                    {R"(K:\stage\upd\out)", {R"(K:\keep)", kind}},
-                    {R"(K:\stage\upd\sub\file)", {R"(K:\keep\k.txt)", kind}},
-                    {R"(K:\prog\inst\upd\back)", {R"(K:\prog\inst)", kind}}};
-    system.finalPathsThroughAliases = variant % 2 == 0;
+    const FakeLinkKind toFolder = variant % 2 == 0 ? FakeLinkKind::Windows : FakeLinkKind::HostFolder;
+    const FakeLinkKind toFile = variant / 2 % 2 == 0 ? FakeLinkKind::Windows : FakeLinkKind::HostFile;
+    system.links = {{R"(K:\tmp\lnk)", {R"(K:\prog)", toFolder}},
+                    {R"(K:\tmp\inst-link)", {R"(K:\prog\inst)", toFolder}},
+                    {R"(K:\stage\neu\out)", {R"(K:\keep)", toFolder}},
+                    {R"(K:\stage\upd\sub\file)", {R"(K:\keep\k.txt)", toFile}},
+                    {R"(K:\prog\inst\upd\back)", {R"(K:\prog\inst)", toFolder}}};
+    system.finalPathsThroughAliases = variant / 4 % 2 == 0;
     system.unnamedFoldersExist = false;  // what Kestrun opens is what its walks can list
 }
 
