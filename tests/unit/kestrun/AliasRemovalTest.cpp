@@ -153,6 +153,19 @@ TEST(AliasRemoval, ALinkToTheInstallationInsideTheTargetIsRemovedAndTheInstallat
     ExpectEverythingOutsideTheUpdateWhole(system);
 }
 
+// Removing a link would take only the link on Windows, but Wine's removal follows it: a target
+// that is a link is never removed, wherever it leads.
+TEST(AliasRemoval, ATargetThatIsALinkIsRefusedWhereverItLeads) {
+    for (const FakeLinkKind kind : {FakeLinkKind::Windows, FakeLinkKind::HostFolder}) {
+        SCOPED_TRACE(static_cast<int>(kind));
+        FakeKestrunSystem system = Machine();
+        system.links[R"(K:\tmp\out)"] = {R"(K:\keep)", kind};
+        EXPECT_EQ(RunUpdate(system, R"(K:\tmp\out\;K:\prog\inst;)"), UpdateOutcome::RemovalRefused);
+        EXPECT_THAT(system.calls, ElementsAreArray({"Wait 200", "Wait 500", kStart}));
+        ExpectEverythingOutsideTheUpdateWhole(system);
+    }
+}
+
 TEST(AliasRemoval, ATargetThatCannotBeOpenedIsRefused) {
     FakeKestrunSystem system = Machine();
     system.removed.insert(R"(K:\TMP)");  // gone before Kestrun came
