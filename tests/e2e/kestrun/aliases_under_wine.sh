@@ -13,7 +13,6 @@ base_win="$WORK_DRIVE:\\kestrun-aliases"
 dosdevices=$WINEPREFIX/dosdevices
 unc_server=kestrun-alias-test
 
-quiet() { "$@" </dev/null >/dev/null 2>&1; }
 failures=0
 check() {  # check <description> <command...>
   local what=$1; shift
@@ -24,6 +23,8 @@ check() {  # check <description> <command...>
 # more; Wine reaches a letter linked while its server runs by path.
 letter=
 for candidate in k l m n o q r s t u v; do
+  # Left by a run that was ended before it could clean up.
+  [ "$(readlink "$dosdevices/$candidate:")" = "$base" ] && rm -f "$dosdevices/$candidate:"
   if [ ! -e "$dosdevices/$candidate:" ] && [ ! -L "$dosdevices/$candidate:" ]; then letter=$candidate; break; fi
 done
 [ -n "$letter" ] || { echo "FAILED: no free drive letter in $dosdevices"; exit 1; }
@@ -110,6 +111,11 @@ expect_refused folderlink "a host link to a folder inside the new files" "$base/
 make_case filelink && ln -s "$base/filelink/Behalten/Wichtig.txt" "$base/filelink/Neu/upd/Wichtig.txt"
 run_kestrun filelink "$base_win\\filelink\\Neu\\upd" "$trash_elsewhere"
 expect_refused filelink "a host link to a file inside the new files" "$base/filelink/Neu/upd"
+# A name the ANSI code page cannot hold (a fullwidth backslash, which a best-fit conversion turns
+# into a separator) cannot be looked at through Kestrun's calls: the folder is kept as it is.
+make_case lookalike && printf 'x' >"$base/lookalike/Neu/upd/a$(printf '\357\274\274')b.txt"
+run_kestrun lookalike "$base_win\\lookalike\\Neu\\upd" "$base/lookalike/xdg"
+expect_refused lookalike "a name with a fullwidth backslash inside the new files" "$base/lookalike/Neu/upd"
 check "the links are still there" test -L "$base/folderlink/Neu/upd/Verweis" -a -L "$base/filelink/Neu/upd/Wichtig.txt"
 check "nothing went to the recycle bin on the other file system" trash_is_empty "$trash_elsewhere"
 
