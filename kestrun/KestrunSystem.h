@@ -35,8 +35,9 @@ struct ObjectInfo {
     ObjectIdentity identity;
     bool folder = false;
     // The name itself is a link (symbolic link, junction, mount point), as the handle or the
-    // folder's entry marks it. A link the system opens through without marking it (Wine does so
-    // with host links to files) does not show here: `identity` and `finalPath` are its target's.
+    // folder's entry marks it. Where the system opens a link through (Wine does so with host
+    // links), `identity` and `finalPath` are its target's; Wine marks such a link to a folder in
+    // its folder's entry only, and one to a file nowhere.
     bool link = false;
     // Where the handle landed, as "K:\..." or "\\server\share\..." (a root with its backslash);
     // empty when it cannot be told in the ANSI code page.
