@@ -46,7 +46,8 @@ Placement PlaceRelativeTo(KestrunSystem& system, const std::string& path, const 
     if (!info) return Placement::Unknown;
     if (info->identity == folder) return Placement::Inside;
     if (info->finalPath.empty()) return Placement::Unknown;
-    // The final path holds no link, so its folders are the only ones holding the object.
+    // The final path holds no link, so its folders hold the object. Above the root of a drive
+    // letter that maps a folder (SUBST, or any letter under Wine) they are not seen from here.
     for (std::optional<std::string> at = ParentFolder(info->finalPath); at; at = ParentFolder(*at)) {
         const std::optional<ObjectInfo> holder = system.Inspect(*at, false);
         if (!holder) return Placement::Unknown;
