@@ -46,8 +46,8 @@ Placement PlaceRelativeTo(KestrunSystem& system, const std::string& path, const 
     if (!info) return Placement::Unknown;
     if (info->identity == folder) return Placement::Inside;
     if (info->finalPath.empty()) return Placement::Unknown;
-    // The final path holds no link, so its folders hold the object. Above the root of a drive
-    // letter that maps a folder (SUBST, or any letter under Wine) they are not seen from here.
+    // The final path holds no link, so its folders hold the object; those above the root it is
+    // written from (under Wine the drive letter mapped deepest) are not seen from here.
     for (std::optional<std::string> at = ParentFolder(info->finalPath); at; at = ParentFolder(*at)) {
         const std::optional<ObjectInfo> holder = system.Inspect(*at, false);
         if (!holder) return Placement::Unknown;
