@@ -106,6 +106,11 @@ std::optional<std::string> ComparablePath(std::string_view fullPath) {
     return comparable;
 }
 
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+}
+
 bool IsSameOrInside(std::string_view inner, std::string_view outer) {
     if (inner.size() < outer.size() || inner.substr(0, outer.size()) != outer) return false;
     return inner.size() == outer.size() || inner[outer.size()] == '\\';

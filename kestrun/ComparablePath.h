@@ -15,6 +15,9 @@ namespace kestrun {
 // dots and blanks other than "." and "..", whose meaning differs between Windows versions.
 [[nodiscard]] std::optional<std::string> ComparablePath(std::string_view fullPath);
 
+// Whether two names are equal as NTFS compares them: letters in any case (ASCII and Windows-1252).
+[[nodiscard]] bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
 // Whether `inner` is `outer` or lies below it; both in comparable form.
 [[nodiscard]] bool IsSameOrInside(std::string_view inner, std::string_view outer);
 

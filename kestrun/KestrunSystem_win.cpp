@@ -6,6 +6,7 @@
 #include <reason.h>
 #include <shellapi.h>
 
+#include "kestrun/KestrunObjects_win.h"
 #include "platform/win32/ShutdownPrivilege.h"
 
 namespace kestrun {
@@ -106,6 +107,20 @@ public:
         }
         const size_t lastBackslash = program.rfind('\\');
         return lastBackslash == std::string::npos ? std::string() : program.substr(0, lastBackslash);
+    }
+
+    std::optional<ObjectInfo> Inspect(const std::string& path, bool followLink) override {
+        return win::InspectObject(path, followLink);
+    }
+
+    std::string LandingPath(const std::string& path) override { return win::LandingPathOf(path); }
+
+    std::optional<std::vector<FolderEntry>> ListFolder(const std::string& folder) override {
+        return win::ListFolderEntries(folder);
+    }
+
+    bool RemoveLink(const std::string& path, const ObjectIdentity& expected) override {
+        return win::RemoveLinkItself(path, expected);
     }
 
     void Start(const std::string& verb, const std::string& program, int showCommand) override {

@@ -5,6 +5,8 @@
 #include <array>
 #include <vector>
 
+#include "kestrun/DeviceNames.h"
+
 namespace kestrun {
 namespace {
 
@@ -85,8 +87,9 @@ bool IsSafeFileName(std::string_view name) {
         return false;
     }
     const std::vector<std::string_view> parts = Components(name);
-    return std::none_of(parts.begin(), parts.end(),
-                        [](std::string_view part) { return part.empty() || IsOnlyDotsAndBlanks(part); });
+    return std::none_of(parts.begin(), parts.end(), [](std::string_view part) {
+        return part.empty() || IsOnlyDotsAndBlanks(part) || IsDeviceName(part);
+    });
 }
 
 std::string RemovalTarget(std::string_view sourceFolderField) {

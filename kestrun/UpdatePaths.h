@@ -16,7 +16,7 @@ namespace kestrun {
 // A file name field comes from outside. It may name a file in a sub-folder, but it must stay
 // below the folder it is joined to: not empty, no drive or stream (":"), not rooted, no empty
 // component and no component made only of dots and blanks (Windows drops trailing dots and
-// blanks, so ".. " walks up just as ".." does).
+// blanks, so ".. " walks up just as ".." does), and no part that names a device ("CON", "nul.txt").
 [[nodiscard]] bool IsSafeFileName(std::string_view name);
 
 // The source folder field cut before its last backslash: the source folder itself when the field

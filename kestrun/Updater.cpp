@@ -7,7 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "kestrun/ComparablePath.h"
+#include "kestrun/DeviceNames.h"
+#include "kestrun/SourceRemoval.h"
 #include "kestrun/UpdateCommand.h"
 #include "kestrun/UpdatePaths.h"
 
@@ -48,36 +49,6 @@ void OfferRestart(KestrunSystem& system) {
     }
 }
 
-// The comparable full path of a field, as the system would resolve it; nothing when that fails.
-std::optional<std::string> Resolved(KestrunSystem& system, const std::string& path) {
-    if (path.empty()) return std::nullopt;
-    const std::string full = system.FullPath(path);
-    return full.empty() ? std::nullopt : ComparablePath(full);
-}
-
-// Whoever starts us names the removal target only indirectly, so it is checked against what it
-// must never take with it: no root, not the installation or Kestrun's own folder nor anything
-// holding them, and nothing that is not the source folder or a folder holding it.
-bool IsSafeRemoval(KestrunSystem& system, const UpdateCommand& command, const std::string& target) {
-    if (!IsRemovableTarget(target)) return false;
-    const std::optional<std::string> removed = Resolved(system, target);
-    const std::optional<std::string> installation = Resolved(system, command.destinationFolder);
-    const std::optional<std::string> program = Resolved(system, system.ProgramFolder());
-    const std::optional<std::string> source = Resolved(system, command.sourceFolder);
-    if (!removed || !installation || !program || !source) return false;
-    return !IsSameOrInside(*installation, *removed) && !IsSameOrInside(*program, *removed) &&
-           IsSameOrInside(*source, *removed);
-}
-
-// False when the removal target was refused; a field without a backslash has nothing to remove.
-bool RemoveSourceFolder(KestrunSystem& system, const UpdateCommand& command) {
-    const std::string target = RemovalTarget(command.sourceFolder);
-    if (target.empty()) return true;
-    if (!IsSafeRemoval(system, command, target)) return false;
-    system.RemoveToRecycleBin(target, kRecycleSilently);
-    return true;
-}
-
 void StartMainProgram(KestrunSystem& system, const std::string& destinationFolder) {
     const char* verb = system.WindowsMajorVersion() >= kFirstElevatingVersion ? "runas" : "";
     system.Start(verb, MainProgramPath(destinationFolder), kShowNormal);
@@ -89,20 +60,20 @@ UpdateOutcome Run(KestrunSystem& system, std::string_view arguments) {
     if (!command) {
         return UpdateOutcome::Done;
     }
-    if (!IsFullFolderPath(command->destinationFolder)) {
+    if (!IsFullFolderPath(command->destinationFolder) || NamesDevice(command->destinationFolder)) {
         // An empty, rooted or relative field names a folder that depends on where Kestrun runs:
         // every file would land there (an empty field: the current drive's root), and
-        // "\Orvanta.exe" would start whatever lies there.
+        // "\Orvanta.exe" would start whatever lies there. A device ("K:\x\NUL") is no folder.
         return UpdateOutcome::InstallationFolderRefused;
     }
     std::string source = command->sourceFolder;
     while (!source.empty() && (source.back() == '\\' || source.back() == '/')) source.pop_back();
     const bool control =
         std::any_of(source.begin(), source.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-    if (source.empty() || (source.size() == 2 && source[1] == ':') || control) {
+    if (source.empty() || (source.size() == 2 && source[1] == ':') || control || NamesDevice(source)) {
         // The new files would be taken from a drive's root ("" or "K:" before "\\a.dll") or from a
         // server ("\\" before "\\a") and installed over the program; a control character (NUL
-        // included) makes each call read another path.
+        // included) makes each call read another path, and a device name reads a device.
         return UpdateOutcome::SourceFolderRefused;
     }
     bool deferred = false;

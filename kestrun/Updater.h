@@ -12,7 +12,7 @@ enum class UpdateOutcome : int {
     Done = 0,                       // also a command line with too few fields: nothing to do
     RemovalRefused = 2,             // installed and started, but the removal target was not safe
     InstallationFolderRefused = 3,  // nothing done: there was no installation folder to write into
-    SourceFolderRefused = 4,        // nothing done: the new files' folder is empty, a root or a bare drive
+    SourceFolderRefused = 4,        // nothing done: the new files' folder is empty, a root, a bare drive or a device
 };
 
 // The whole run for the arguments after the program name. Never throws; everything that fails is
