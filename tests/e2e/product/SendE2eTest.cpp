@@ -98,7 +98,10 @@ protected:
         received.commandLine = text.substr(0, first);
         received.workingFolder = text.substr(first + 1, second - first - 1);
         received.clipboard = text.substr(second + 1);
-        DeleteFileA(path.c_str());
+        // The report must be gone before the next run, or that run's Take would read this one again: the
+        // delete fails for as long as the stand-in still holds the file, so it is repeated until it takes.
+        const auto gone = [&] { return DeleteFileA(path.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND; };
+        if (!e2e::WaitUntil(gone, timeoutMs)) ADD_FAILURE() << "the stand-in's report could not be removed";
         return received;
     }
 
