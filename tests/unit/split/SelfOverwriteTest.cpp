@@ -172,20 +172,28 @@ TEST_F(ExistingOutputTest, AFileOfAnOutputsNameRefusesTheSplitBeforeAnythingIsWr
     }
 }
 
-TEST_F(ExistingOutputTest, AFailedSplitRemovesOnlyWhatItMade) {
-    // A foreign video.002 comes, held open, while the first piece is written.
-    system.SetTickStep(ProgressPacer::kIntervalMs);
-    view.onProcess = [&](int call) {
-        if (call != 3) return;
-        system.AddFile("S:\\v\\video.002", "fremd");
-        system.FailOperation(os::FsOp::OpenFile, "S:\\v\\video.002", 32);
-    };
-    const SplitRunResult result = Split();
-    EXPECT_EQ(system.FileContent("S:\\v\\video.002"), "fremd");
-    EXPECT_THAT(FilesIn(system, "S:\\v"), ElementsAre("video.002", "video.avi"));
-    EXPECT_EQ(system.FileContent("S:\\v\\video.avi"), Pattern(25));
-    EXPECT_TRUE(result.toDestroy.empty());
-    EXPECT_THAT(SummaryText(result), HasSubstr("S:\\v\\video.002 existiert bereits"));
+TEST_F(ExistingOutputTest, AFileThatComesMidwayIsNeitherWrittenOverNorRemoved) {
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "held open" : "not held");
+        os::FakeOs machine;
+        machine.AddDrive('S');
+        machine.AddFile("S:\\v\\video.avi", Pattern(25));
+        machine.SetTickStep(ProgressPacer::kIntervalMs);
+        RecordingView caseView;
+        // A foreign video.002 comes once the first piece is written; another program may hold it open.
+        caseView.onProcess = [&](int call) {
+            if (call != 3) return;
+            machine.AddFile("S:\\v\\video.002", "fremd");
+            if (held) machine.FailOperation(os::FsOp::OpenFile, "S:\\v\\video.002", 32);
+        };
+        SplitRun run(machine, cancel, caseView);
+        const SplitRunResult result = run.Run({"S:\\v\\video.avi"}, SplitInto("S:\\v", false));
+        EXPECT_EQ(machine.FileContent("S:\\v\\video.002"), "fremd");
+        EXPECT_THAT(FilesIn(machine, "S:\\v"), ElementsAre("video.002", "video.avi"));
+        EXPECT_EQ(machine.FileContent("S:\\v\\video.avi"), Pattern(25));
+        EXPECT_TRUE(result.toDestroy.empty());
+        EXPECT_THAT(SummaryText(result), HasSubstr("S:\\v\\video.002 existiert bereits"));
+    }
 }
 
 TEST_F(ExistingOutputTest, AFailedSplitLeavesAPieceThatWasReplacedMeanwhile) {
