@@ -36,34 +36,24 @@ int CountFiles(const std::string& folder) {
     return files;
 }
 
-// A drive letter for a folder, as SUBST makes one, for the life of the test.
-class DriveAlias {
-public:
-    explicit DriveAlias(const std::string& folder) {
-        for (char letter = 'Q'; letter <= 'V'; ++letter) {
-            const std::string device{letter, ':'};
-            if (GetLogicalDrives() & (1u << (letter - 'A'))) continue;
-            if (DefineDosDeviceA(0, device.c_str(), folder.c_str())) {
-                device_ = device;
-                folder_ = folder;
-                return;
-            }
-        }
-    }
-    ~DriveAlias() {
-        if (!device_.empty()) {
-            DefineDosDeviceA(DDD_REMOVE_DEFINITION | DDD_EXACT_MATCH_ON_REMOVE, device_.c_str(), folder_.c_str());
-        }
-    }
-    DriveAlias(const DriveAlias&) = delete;
-    DriveAlias& operator=(const DriveAlias&) = delete;
-    bool Made() const { return !device_.empty(); }
-    std::string Root() const { return device_ + "\\"; }
-
-private:
-    std::string device_;
-    std::string folder_;
-};
+// The same path through V:, which the test prefixes map as a second letter for the work folder (as SUBST or a
+// share mapped twice makes one); empty where this prefix has no such letter.
+std::string ThroughAliasDrive(const std::string& path) {
+    const std::string alias = "V:" + path.substr(2);
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    const auto identify = [](const std::string& p, BY_HANDLE_FILE_INFORMATION& info) {
+        const HANDLE handle =
+            CreateFileA(p.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return false;
+        const bool ok = GetFileInformationByHandle(handle, &info) != FALSE;
+        CloseHandle(handle);
+        return ok;
+    };
+    const bool same = identify(path, a) && identify(alias, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                      a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    return same ? alias : std::string();
+}
 
 class SplitE2eTest : public ZelvarTest {
 protected:
@@ -189,8 +179,9 @@ TEST_F(SplitE2eTest, SplittingIntoTheSourcesOwnFolderUnderAnotherSpellingKeepsTh
     const std::string source = WriteFile(data + "\\sp\\backup.001", content);
     ASSERT_TRUE(CreateDirectoryA((data + "\\sp\\sub").c_str(), nullptr));
     std::vector<std::string> spellings = {data + "\\sp\\.", data + "\\\\sp\\\\", data + "\\sp\\sub\\.."};
-    const DriveAlias alias(data + "\\sp");
-    if (alias.Made()) spellings.push_back(alias.Root());
+    const std::string alias = ThroughAliasDrive(data + "\\sp");
+    EXPECT_FALSE(alias.empty()) << "V: is no second letter for the work folder in this prefix";
+    if (!alias.empty()) spellings.push_back(alias);
     for (const std::string& folder : spellings) {
         SCOPED_TRACE(folder);
         // "Originaldateien vernichten" is checked: a refused split must not pass for a completed one.
