@@ -134,17 +134,19 @@ protected:
 };
 
 TEST_F(ExistingOutputTest, AFileOfAnOutputsNameRefusesTheSplitBeforeAnythingIsWritten) {
+    enum Kind { kFile, kFolder, kHardLinkToSource };
     const struct {
         const char* what;
         const char* name;
         bool batch;
-        bool folder;
+        Kind kind;
     } cases[] = {
-        {"first piece", "video.001", false, false},
-        {"last piece", "video.003", false, false},
-        {"description", "video.split", false, false},
-        {"batch file", "video.bat", true, false},
-        {"a folder of a piece's name", "video.002", false, true},
+        {"first piece", "video.001", false, kFile},
+        {"last piece", "video.003", false, kFile},
+        {"description", "video.split", false, kFile},
+        {"batch file", "video.bat", true, kFile},
+        {"a folder of a piece's name", "video.002", false, kFolder},
+        {"a second name of the source", "video.002", false, kHardLinkToSource},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -152,8 +154,10 @@ TEST_F(ExistingOutputTest, AFileOfAnOutputsNameRefusesTheSplitBeforeAnythingIsWr
         machine.AddDrive('S');
         machine.AddFile("S:\\v\\video.avi", Pattern(25));
         const std::string taken = std::string("S:\\v\\") + c.name;
-        if (c.folder) {
+        if (c.kind == kFolder) {
             machine.AddFolder(taken);
+        } else if (c.kind == kHardLinkToSource) {
+            machine.AddHardLink(taken, "S:\\v\\video.avi");
         } else {
             machine.AddFile(taken, "fremd");
             // Another program holds it open, but lets it be deleted.
@@ -164,11 +168,16 @@ TEST_F(ExistingOutputTest, AFileOfAnOutputsNameRefusesTheSplitBeforeAnythingIsWr
         SplitRun run(machine, cancel, caseView);
         const SplitRunResult result = run.Run({"S:\\v\\video.avi"}, SplitInto("S:\\v", c.batch));
         EXPECT_EQ(FilesIn(machine, "S:\\v"), before);
-        EXPECT_EQ(machine.FileContent(taken), c.folder ? std::nullopt : std::optional<std::string>("fremd"));
-        EXPECT_EQ(machine.FolderExists(taken), c.folder);
+        EXPECT_EQ(machine.FileContent("S:\\v\\video.avi"), Pattern(25));
+        EXPECT_EQ(machine.FolderExists(taken), c.kind == kFolder);
         EXPECT_TRUE(result.toDestroy.empty());
+        if (c.kind == kFile) {
+            EXPECT_EQ(machine.FileContent(taken), "fremd");
+        }
         EXPECT_THAT(SummaryText(result),
-                    HasSubstr("Die Zieldatei " + taken + " existiert bereits und wird nicht überschrieben."));
+                    HasSubstr(c.kind == kHardLinkToSource
+                                  ? "Die Datei " + taken + " ist die Quelldatei selbst"
+                                  : "Die Zieldatei " + taken + " existiert bereits und wird nicht überschrieben."));
     }
 }
 
