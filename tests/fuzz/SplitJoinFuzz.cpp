@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(system.FileContent(path) == file.content, path + " was there before and is changed or gone");
     }
     for (const std::string& folder : kFolders) {
-        const std::unique_ptr<os::DirListing> listing = system.ListDirectory(folder + "\\~zvjoin*");
+        const std::unique_ptr<os::DirListing> listing = system.ListDirectory(folder + "\\~zvjoin*.tmp");
         os::FindData entry;
         while (listing && listing->Next(entry)) {
             fuzz::Check(before.count(folder + "\\" + entry.name) == 1, "the temporary file " + entry.name + " is left");

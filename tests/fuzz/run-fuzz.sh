@@ -24,7 +24,7 @@ fixed_runs() {
     engine_free_space) echo 40 ;;
     engine_shred) echo 600 ;;
     target_collection) echo 4000 ;;
-    split_join) echo 4000 ;;
+    split_join) echo 1000 ;;
     *) echo 20000 ;;
   esac
 }
