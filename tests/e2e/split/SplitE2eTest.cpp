@@ -188,8 +188,9 @@ TEST_F(SplitE2eTest, SplittingIntoTheSourcesOwnFolderUnderAnotherSpellingKeepsTh
         const std::string outcome = SplitTo(source, folder, false, true, false);
         EXPECT_NE(outcome.find("ist die Quelldatei selbst und wird nicht überschrieben"), std::string::npos) << outcome;
         EXPECT_EQ(outcome.find("aufgespalten in"), std::string::npos) << outcome;
-        EXPECT_TRUE(ReadFile(source) == content);
         EXPECT_EQ(CountFiles(data + "\\sp"), 1);
+        // A lost source leaves the next spellings nothing to split.
+        ASSERT_TRUE(ReadFile(source) == content);
     }
 }
 
