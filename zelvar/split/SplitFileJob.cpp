@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/text/Encoding.h"
 #include "platform/os/Identity.h"
+#include "platform/text/Encoding.h"
 #include "zelvar/split/BatchFile.h"
 #include "zelvar/split/CreatedFiles.h"
 #include "zelvar/split/SplitDescription.h"

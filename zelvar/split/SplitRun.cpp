@@ -45,10 +45,11 @@ void SplitRun::KeepOutputs(SplitRunResult& result) {
     std::vector<os::ObjectIdentity> destroyed;  // a piece of two joins is named once
     for (const std::string& path : result.toDestroy) {
         const std::optional<os::ObjectIdentity> identity = system_.Identify(path);
-        if (!identity) {
-            result.summary.push_back("Nicht vernichtet, da nicht eindeutig erkennbar: " + Shown(path));
-        } else if (IsAmong(*identity, outputs_)) {
-            result.summary.push_back("Nicht vernichtet, da von diesem Lauf geschrieben: " + Shown(path));
+        if (!identity || IsAmong(*identity, outputs_)) {
+            result.summary.push_back((identity ? "Nicht vernichtet, da von diesem Lauf geschrieben: "
+                                               : "Nicht vernichtet, da nicht eindeutig erkennbar: ") +
+                                     Shown(path));
+            result.anyFailure = true;
         } else if (!IsAmong(*identity, destroyed)) {
             destroy.push_back(path);
             destroyed.push_back(*identity);

@@ -238,6 +238,7 @@ TEST(JoinChainTest, AFileTheRunRebuiltIsNotShreddedAsALaterJoinsPiece) {
     // b.001, a piece of both joins, is named once.
     EXPECT_THAT(result.toDestroy, ElementsAre("C:\\p\\b.001", "C:\\p\\j.split", "C:\\p\\b.split"));
     EXPECT_THAT(SummaryText(result), HasSubstr("Nicht vernichtet, da von diesem Lauf geschrieben: C:\\p\\b.002"));
+    EXPECT_TRUE(result.anyFailure);
 
     // Without "Originaldateien vernichten" nothing is sifted and nothing said.
     os::FakeOs other;
