@@ -24,12 +24,13 @@ fixed_runs() {
     engine_free_space) echo 40 ;;
     engine_shred) echo 600 ;;
     target_collection) echo 4000 ;;
+    split_join) echo 1000 ;;
     *) echo 20000 ;;
   esac
 }
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(command_line clipboard_lines settings target_collection kestrun_run engine_shred engine_free_space)
+  targets=(command_line clipboard_lines settings target_collection kestrun_run engine_shred engine_free_space split_join)
 fi
 
 open_fault() { grep -q "^$1:" "$FUZZ/open-faults.txt" 2>/dev/null; }

@@ -48,7 +48,9 @@ std::string FormatBatchFile(const std::vector<std::string>& pieceNamesAnsi, cons
         "echo.   ",
         "echo.   ",
         "pause  ",
-        "copy /b " + copyList + "  " + QuotedBatchArgument(fileNameAnsi),
+        // With delayed expansion on (cmd /v:on, or a registry default) the interpreter would take every "!" of a
+        // name for a variable's bounds; the guard runs before "copy" on the same line, which keeps the 17 lines.
+        "setlocal DisableDelayedExpansion & copy /b " + copyList + "  " + QuotedBatchArgument(fileNameAnsi),
     };
     std::string file;
     for (const std::string& line : lines) file += line + "\r\n";

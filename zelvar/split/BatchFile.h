@@ -7,7 +7,8 @@
 namespace zelvar::split {
 
 // The whole file, every line ended by CR LF. Names are Windows-1252 and without folder; the web and
-// e-mail addresses are the settings shown in the banner.
+// e-mail addresses are the settings shown in the banner. The copy line switches delayed expansion off
+// before it copies, so names with "!" join also where the interpreter runs with it on.
 std::string FormatBatchFile(const std::vector<std::string>& pieceNamesAnsi, const std::string& fileNameAnsi,
                             const std::string& webAddress, const std::string& mailAddress);
 

@@ -2,6 +2,7 @@
 #include "zelvar/split/JoinFileJob.h"
 
 #include "platform/text/Encoding.h"
+#include "zelvar/split/CreatedFiles.h"
 #include "zelvar/split/SplitDescription.h"
 #include "zelvar/split/SplitNames.h"
 
@@ -18,6 +19,11 @@ bool IsPlainFileName(const std::string& name) {
     }
     return true;
 }
+
+constexpr const char* kTargetExists = "Zieldatei existiert bereits und wird nicht überschrieben";
+constexpr const char* kOutputIsPiece = "Die Zieldatei wäre zugleich eine Teildatei und wird nicht überschrieben.";
+constexpr const char* kOutputIsDescription = "Die Zieldatei wäre die Split-Datei selbst und wird nicht überschrieben.";
+constexpr std::uint32_t kTemporaryAttempts = 100;
 
 }  // namespace
 
@@ -36,9 +42,11 @@ JoinFileJob::JoinFileJob(os::Os& system, const bool& cancelRequested, SplitView&
 JoinOutcome JoinFileJob::Run(const JoinRequest& request) {
     JoinOutcome outcome;
     Plan plan;
-    if (!ReadPlan(request, plan, outcome) || !CheckPieces(plan, outcome)) return outcome;
-    plan.temporaryPath = TemporaryPath(request.destinationFolder);
-    std::unique_ptr<os::File> output = system_.OpenFile(plan.temporaryPath, os::FileMode::CreateAlways);
+    if (!ReadPlan(request, plan, outcome) || !CheckPieces(plan, outcome) || !CheckOutput(plan, outcome)) {
+        return outcome;
+    }
+    CreatedFiles made(system_);
+    std::unique_ptr<os::File> output = CreateTemporary(request.destinationFolder, made, plan.temporaryPath);
     if (!output) {
         view_.Trace("\nFile \"" + text::Utf8ToWindows1252(plan.temporaryPath) + "\" can not be opened.");
         outcome.problem = "Die Zieldatei kann im Zielordner nicht angelegt werden.";
@@ -54,11 +62,19 @@ JoinOutcome JoinFileJob::Run(const JoinRequest& request) {
         if (!ok) outcome.problem = "Die Größe der zusammengesetzten Datei stimmt nicht mit der Split-Datei überein.";
     }
     output.reset();
-    ok = ok && PutInPlace(plan, outcome);
+    // The name is taken only where nothing has it, also when a file of that name came while the pieces were
+    // copied: that one stays as it is.
+    if (ok && !made.Rename(plan.temporaryPath, plan.outputPath)) {
+        ok = false;
+        outcome.problem = system_.GetAttributes(plan.outputPath) != os::kInvalidAttributes
+                              ? kTargetExists
+                              : "Die zusammengesetzte Datei kann nicht unter ihrem Namen abgelegt werden.";
+    }
     if (!ok) {
-        (void)system_.DeleteFile(plan.temporaryPath);
+        made.RemoveAll();
         return outcome;
     }
+    outcome.created = made.Identities();
     outcome.consumed = plan.pieces;
     outcome.consumed.push_back(plan.descriptionPath);
     outcome.status = JobStatus::Completed;
@@ -103,13 +119,13 @@ bool JoinFileJob::CheckPieces(Plan& plan, JoinOutcome& outcome) {
             return false;
         }
         if (SamePath(piece, plan.outputPath)) {
-            outcome.problem = "Die Split-Datei ist beschädigt: die Zieldatei wäre zugleich eine Teildatei.";
+            outcome.problem = kOutputIsPiece;
             return false;
         }
         total += *size;
     }
     if (SamePath(plan.descriptionPath, plan.outputPath)) {
-        outcome.problem = "Die Split-Datei ist beschädigt: die Zieldatei wäre die Split-Datei selbst.";
+        outcome.problem = kOutputIsDescription;
         return false;
     }
     if (total != plan.description.fileSize) {
@@ -151,32 +167,37 @@ bool JoinFileJob::CopyPieces(Plan& plan, os::File& output, JoinOutcome& outcome)
     return true;
 }
 
-bool JoinFileJob::PutInPlace(const Plan& plan, JoinOutcome& outcome) {
-    const std::uint32_t attributes = system_.GetAttributes(plan.outputPath);
-    if (attributes == os::kInvalidAttributes) {
-        if (system_.MoveFile(plan.temporaryPath, plan.outputPath)) return true;
-    } else if (!(attributes & os::kAttrDirectory)) {
-        // The old file steps aside first and comes back if the new one cannot take its name.
-        const std::string aside = TemporaryPath(FolderPart(plan.outputPath));
-        if (system_.MoveFile(plan.outputPath, aside)) {
-            if (system_.MoveFile(plan.temporaryPath, plan.outputPath)) {
-                (void)system_.DeleteFile(aside);
-                outcome.replacedExisting = true;
-                return true;
-            }
-            (void)system_.MoveFile(aside, plan.outputPath);
+// The rebuilt file never replaces anything. A file of its name may be one of the pieces or the description
+// under another spelling (a destination "S:\in\." for pieces in "S:\in"), which only the objects can tell.
+bool JoinFileJob::CheckOutput(const Plan& plan, JoinOutcome& outcome) {
+    if (system_.GetAttributes(plan.outputPath) == os::kInvalidAttributes) return true;
+    outcome.problem = kTargetExists;
+    const std::optional<os::ObjectIdentity> output = system_.Identify(plan.outputPath);
+    if (!output) return false;
+    const auto isOutput = [&](const std::string& path) {
+        const std::optional<os::ObjectIdentity> other = system_.Identify(path);
+        return other && other->SameObjectAs(*output);
+    };
+    for (const std::string& piece : plan.pieces) {
+        if (isOutput(piece)) {
+            outcome.problem = kOutputIsPiece;
+            return false;
         }
     }
-    outcome.problem = "Die zusammengesetzte Datei kann nicht unter ihrem Namen abgelegt werden.";
+    if (isOutput(plan.descriptionPath)) outcome.problem = kOutputIsDescription;
     return false;
 }
 
-std::string JoinFileJob::TemporaryPath(const std::string& folder) {
+std::unique_ptr<os::File> JoinFileJob::CreateTemporary(const std::string& folder, CreatedFiles& made,
+                                                       std::string& pathOut) {
     const std::uint32_t start = system_.TickCount();
-    for (std::uint32_t n = 0;; ++n) {
-        const std::string path = folder + "~zvjoin" + std::to_string(start + n) + ".tmp";
-        if (system_.GetAttributes(path) == os::kInvalidAttributes) return path;
+    for (std::uint32_t n = 0; n < kTemporaryAttempts; ++n) {
+        pathOut = folder + "~zvjoin" + std::to_string(start + n) + ".tmp";
+        if (std::unique_ptr<os::File> file = made.Create(pathOut)) return file;
+        // Not a name that is taken: the folder itself refuses.
+        if (system_.GetAttributes(pathOut) == os::kInvalidAttributes) return nullptr;
     }
+    return nullptr;
 }
 
 }  // namespace zelvar::split

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/os/Os.h"
+#include "zelvar/split/CreatedFiles.h"
 #include "zelvar/split/SplitFileJob.h"
 #include "zelvar/split/SplitView.h"
 
@@ -19,15 +20,16 @@ struct JoinRequest {
 
 struct JoinOutcome {
     JobStatus status = JobStatus::Failed;
-    std::string outputName;             // the rebuilt file's name (UTF-8); empty when not known
-    bool replacedExisting = false;      // a file of that name was there and now holds the rebuilt file
-    std::vector<std::string> consumed;  // the pieces in order, then the description file (a good join)
-    std::string problem;                // why it failed, German, Windows-1252
+    std::string outputName;                   // the rebuilt file's name (UTF-8); empty when not known
+    std::vector<std::string> consumed;        // the pieces in order, then the description file (a good join)
+    std::vector<os::ObjectIdentity> created;  // the rebuilt file (a good join)
+    std::string problem;                      // why it failed, German, Windows-1252
 };
 
-// The pieces are copied into a temporary file in the destination folder, which takes the output
-// name only after its length matched the description. A failed or cancelled join therefore leaves a
-// file of the output name exactly as it was, and removes its temporary file; a good join replaces it.
+// The pieces are copied into a new temporary file in the destination folder, which takes the output name
+// only after its length matched the description. A file of the output name is never replaced: when one is
+// there (before the join or by the time the name is taken) it stays as it was and the join is not done. A
+// failed or cancelled join removes its temporary file and nothing else.
 class JoinFileJob {
 public:
     static constexpr std::size_t kBufferBytes = 1 << 20;
@@ -40,8 +42,8 @@ private:
     [[nodiscard]] bool ReadPlan(const JoinRequest& request, Plan& plan, JoinOutcome& outcome);
     [[nodiscard]] bool CheckPieces(Plan& plan, JoinOutcome& outcome);
     [[nodiscard]] bool CopyPieces(Plan& plan, os::File& output, JoinOutcome& outcome);
-    [[nodiscard]] bool PutInPlace(const Plan& plan, JoinOutcome& outcome);
-    std::string TemporaryPath(const std::string& folder);
+    [[nodiscard]] bool CheckOutput(const Plan& plan, JoinOutcome& outcome);
+    std::unique_ptr<os::File> CreateTemporary(const std::string& folder, CreatedFiles& made, std::string& pathOut);
 
     os::Os& system_;
     const bool& cancelRequested_;

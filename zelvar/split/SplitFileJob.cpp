@@ -3,16 +3,35 @@
 
 #include <algorithm>
 
+#include "platform/os/Identity.h"
 #include "platform/text/Encoding.h"
 #include "zelvar/split/BatchFile.h"
+#include "zelvar/split/CreatedFiles.h"
 #include "zelvar/split/SplitDescription.h"
 #include "zelvar/split/SplitNames.h"
 
 namespace zelvar::split {
 
+namespace {
+
+std::string JoinFilePath(const SplitRequest& request, const std::string& baseName) {
+    return request.destinationFolder + baseName + (request.batchMode ? ".bat" : ".split");
+}
+
+std::string SelfOverwrite(const std::string& path) {
+    return "Die Datei " + text::Utf8ToWindows1252(path) + " ist die Quelldatei selbst und wird nicht überschrieben.";
+}
+
+}  // namespace
+
+std::string ExistingTarget(const std::string& path) {
+    return "Die Zieldatei " + text::Utf8ToWindows1252(path) + " existiert bereits und wird nicht überschrieben.";
+}
+
 struct SplitFileJob::State {
+    explicit State(os::Os& system) : made(system) {}
     std::string baseName;
-    std::vector<std::string> written;  // every file this split created, in order
+    CreatedFiles made;  // the pieces and the description or batch file, once created
     std::vector<std::string> pieceNamesAnsi;
     std::int64_t bytesRead = 0;
     bool cancelled = false;
@@ -26,8 +45,10 @@ bool WriteAll(os::File& file, const void* data, std::size_t sizeBytes) {
 SplitFileJob::SplitFileJob(os::Os& system, const bool& cancelRequested, SplitView& view)
     : system_(system), cancelRequested_(cancelRequested), view_(view), buffer_(kBufferBytes) {}
 
-// Reasons not to start at all: a name the stored formats cannot spell, or an output that would
-// overwrite the source itself (splitting "video.001" or "video.split" into its own folder).
+// Reasons not to start at all: a name the stored formats cannot spell, or a name the split would write that
+// is taken already. Such a name may be the source itself under another spelling ("S:\sp\.\backup.001", a
+// second drive letter, a link on the way), which only the objects themselves can tell; the texts are compared
+// first because that answer is free. Nothing is ever written over an existing file.
 std::string SplitFileJob::Refusal(const SplitRequest& request) const {
     const std::string fileName = FileNamePart(request.source);
     if (!text::FitsWindows1252(fileName)) {
@@ -35,17 +56,15 @@ std::string SplitFileJob::Refusal(const SplitRequest& request) const {
                std::string(request.batchMode ? "BATCH-Datei" : "Split-Datei") + " nicht geschrieben werden können.";
     }
     const std::string base = BaseName(fileName);
-    const std::string joinFile = request.destinationFolder + base + (request.batchMode ? ".bat" : ".split");
-    bool overwritesSource = SamePath(joinFile, request.source);
-    const std::string extension = fileName.substr(std::min(base.size() + 1, fileName.size()));
-    if (extension.size() >= 3 && extension.find_first_not_of("0123456789") == std::string::npos &&
-        extension.size() < 19) {
-        const std::int64_t number = std::stoll(extension);
-        const std::int64_t pieces = PieceCount(request.fileSize, request.pieceSize);
-        overwritesSource |= number >= 1 && number <= pieces &&
-                            SamePath(request.destinationFolder + PieceName(base, number), request.source);
+    const std::int64_t pieces = PieceCount(request.fileSize, request.pieceSize);
+    for (std::int64_t number = 1; number <= pieces + 1; ++number) {
+        const std::string path =
+            number <= pieces ? request.destinationFolder + PieceName(base, number) : JoinFilePath(request, base);
+        if (SamePath(path, request.source)) return SelfOverwrite(path);
+        if (system_.GetAttributes(path) == os::kInvalidAttributes) continue;
+        return os::SameObject(system_, path, request.source) ? SelfOverwrite(path) : ExistingTarget(path);
     }
-    return overwritesSource ? "Die Teildateien würden die Quelldatei selbst überschreiben." : std::string();
+    return {};
 }
 
 SplitOutcome SplitFileJob::Run(const SplitRequest& request) {
@@ -61,7 +80,7 @@ SplitOutcome SplitFileJob::Run(const SplitRequest& request) {
         outcome.problem = "Die Datei kann nicht geöffnet werden.";
         return outcome;
     }
-    State state;
+    State state(system_);
     state.baseName = BaseName(FileNamePart(request.source));
     bool ok = CopyPieces(request, *source, state);
     source.reset();
@@ -74,11 +93,13 @@ SplitOutcome SplitFileJob::Run(const SplitRequest& request) {
     view_.SetItemPosition(ScaleFor(request.fileSize).maximum);
     outcome.pieces = static_cast<std::int64_t>(state.pieceNamesAnsi.size());
     if (!ok) {
-        // Half a set of pieces is worth nothing and must not pass for a split.
-        for (const std::string& path : state.written) (void)system_.DeleteFile(path);
+        // Half a set of pieces is worth nothing and must not pass for a split. Only what this split made
+        // goes: a file of a piece's name that was there before, or came meanwhile, is not ours.
+        state.made.RemoveAll();
         outcome.problem = state.problem;
         return outcome;
     }
+    outcome.created = state.made.Identities();
     outcome.status = state.cancelled ? JobStatus::Cancelled : JobStatus::Completed;
     return outcome;
 }
@@ -100,19 +121,16 @@ bool SplitFileJob::CopyPieces(const SplitRequest& request, os::File& source, Sta
         if (leftInPiece == 0) {
             view_.Trace("\nWorking ...");
             piece.reset();
-            const std::string name = PieceName(state.baseName, static_cast<std::int64_t>(state.written.size()) + 1);
-            const std::string path = request.destinationFolder + name;
+            const auto number = static_cast<std::int64_t>(state.pieceNamesAnsi.size()) + 1;
+            const std::string name = PieceName(state.baseName, number);
+            piece = Create(request.destinationFolder + name, state);
+            if (!piece) return false;
             state.pieceNamesAnsi.push_back(text::Utf8ToWindows1252(name));
-            state.written.push_back(path);
-            piece = system_.OpenFile(path, os::FileMode::CreateAlways);
-            if (!piece) {
-                state.problem = "Die Teildatei " + text::Utf8ToWindows1252(path) + " kann nicht angelegt werden.";
-                return false;
-            }
             leftInPiece = request.pieceSize;
         }
         if (!WriteAll(*piece, buffer_.data(), got)) {
-            state.problem = "Die Teildatei " + text::Utf8ToWindows1252(state.written.back()) +
+            state.problem = "Die Teildatei " + text::Utf8ToWindows1252(request.destinationFolder) +
+                            state.pieceNamesAnsi.back() +
                             " kann nicht vollständig geschrieben werden (Datenträger voll?).";
             return false;
         }
@@ -123,18 +141,27 @@ bool SplitFileJob::CopyPieces(const SplitRequest& request, os::File& source, Sta
 
 bool SplitFileJob::WriteJoinFile(const SplitRequest& request, State& state) {
     const std::string fileNameAnsi = text::Utf8ToWindows1252(FileNamePart(request.source));
-    const std::string path = request.destinationFolder + state.baseName + (request.batchMode ? ".bat" : ".split");
+    const std::string path = JoinFilePath(request, state.baseName);
     const std::string content =
         request.batchMode
             ? FormatBatchFile(state.pieceNamesAnsi, fileNameAnsi, request.webAddress, request.mailAddress)
             : FormatDescription(fileNameAnsi, request.fileSize, static_cast<std::int64_t>(state.pieceNamesAnsi.size()));
-    std::unique_ptr<os::File> file = system_.OpenFile(path, os::FileMode::CreateAlways);
-    if (file) state.written.push_back(path);
-    if (!file || !WriteAll(*file, content.data(), content.size())) {
+    std::unique_ptr<os::File> file = Create(path, state);
+    if (!file) return false;
+    if (!WriteAll(*file, content.data(), content.size())) {
         state.problem = "Die Datei " + text::Utf8ToWindows1252(path) + " kann nicht geschrieben werden.";
         return false;
     }
     return true;
+}
+
+std::unique_ptr<os::File> SplitFileJob::Create(const std::string& path, State& state) {
+    std::unique_ptr<os::File> file = state.made.Create(path);
+    if (file) return file;
+    state.problem = system_.GetAttributes(path) != os::kInvalidAttributes
+                        ? ExistingTarget(path)
+                        : "Die Datei " + text::Utf8ToWindows1252(path) + " kann nicht angelegt werden.";
+    return nullptr;
 }
 
 }  // namespace zelvar::split

@@ -25,13 +25,15 @@ struct SplitRequest {
 struct SplitOutcome {
     JobStatus status = JobStatus::Failed;
     std::int64_t pieces = 0;
-    std::string problem;  // why it failed, German, Windows-1252
+    std::string problem;                      // why it failed, German, Windows-1252
+    std::vector<os::ObjectIdentity> created;  // the pieces and the description or batch file it made (kept ones)
 };
 
 // Pieces hold consecutive stretches of the source; every piece ends at a multiple of the piece size.
-// A cancel keeps the pieces written so far and still writes the description with their number. A
-// piece, description or batch file that cannot be written completely fails the split and removes
-// everything it wrote.
+// A cancel keeps the pieces written so far and still writes the description with their number. No file is
+// written over: when a name the split would write exists already (the source itself under another spelling
+// among them), the split is refused before anything is written. A piece, description or batch file that
+// cannot be created or written completely fails the split and removes what it made, and only that.
 class SplitFileJob {
 public:
     static constexpr std::size_t kBufferBytes = 1 << 20;
@@ -44,12 +46,16 @@ private:
     [[nodiscard]] bool CopyPieces(const SplitRequest& request, os::File& source, State& state);
     [[nodiscard]] bool WriteJoinFile(const SplitRequest& request, State& state);
     std::string Refusal(const SplitRequest& request) const;
+    std::unique_ptr<os::File> Create(const std::string& path, State& state);
 
     os::Os& system_;
     const bool& cancelRequested_;
     SplitView& view_;
     std::vector<char> buffer_;
 };
+
+// The reason given when a name to be written is taken: "Die Zieldatei ... existiert bereits ...".
+std::string ExistingTarget(const std::string& path);
 
 // Writes all bytes; false when the file took fewer (a full disk, a write error).
 [[nodiscard]] bool WriteAll(os::File& file, const void* data, std::size_t sizeBytes);

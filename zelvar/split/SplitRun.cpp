@@ -2,6 +2,7 @@
 #include "zelvar/split/SplitRun.h"
 
 #include "platform/text/Encoding.h"
+#include "zelvar/split/CreatedFiles.h"
 #include "zelvar/split/SplitNames.h"
 
 namespace zelvar::split {
@@ -31,13 +32,40 @@ std::optional<std::int64_t> SplitRun::PieceSizeFor(const SplitChoices& choices, 
 
 SplitRunResult SplitRun::Run(const std::vector<std::string>& files, const SplitChoices& choices) {
     SplitRunResult result;
+    outputs_.clear();
+    RunList(files, choices, result);
+    if (choices.destroySources && !result.cancelled && !result.stoppedEarly) KeepOutputs(result);
+    return result;
+}
+
+// What the run wrote is its result, whatever the list says: a file that one join rebuilt and a later one
+// took as its piece stays. A file the system cannot identify cannot be told apart from the outputs.
+void SplitRun::KeepOutputs(SplitRunResult& result) {
+    std::vector<std::string> destroy;
+    std::vector<os::ObjectIdentity> destroyed;  // a piece of two joins is named once
+    for (const std::string& path : result.toDestroy) {
+        const std::optional<os::ObjectIdentity> identity = system_.Identify(path);
+        if (!identity || IsAmong(*identity, outputs_)) {
+            result.summary.push_back((identity ? "Nicht vernichtet, da von diesem Lauf geschrieben: "
+                                               : "Nicht vernichtet, da nicht eindeutig erkennbar: ") +
+                                     Shown(path));
+            result.anyFailure = true;
+        } else if (!IsAmong(*identity, destroyed)) {
+            destroy.push_back(path);
+            destroyed.push_back(*identity);
+        }
+    }
+    result.toDestroy = std::move(destroy);
+}
+
+void SplitRun::RunList(const std::vector<std::string>& files, const SplitChoices& choices, SplitRunResult& result) {
     view_.SetOverallRange(static_cast<int>(files.size()));
     view_.SetOverallPosition(0);
     view_.SetItemPosition(0);
     for (const std::string& path : files) {
         if (cancelRequested_) {
             result.cancelled = true;
-            return result;
+            return;
         }
         view_.SetItemPosition(0);
         view_.StepOverall();
@@ -48,7 +76,7 @@ SplitRunResult SplitRun::Run(const std::vector<std::string>& files, const SplitC
             if (choices.folder.empty() || !CreateFolderTree(system_, choices.folder)) {
                 Message("Ordner kann nicht erstellt werden!", kInformationStyle);
                 result.stoppedEarly = true;
-                return result;
+                return;
             }
             destination = WithTrailingBackslash(choices.folder);
         }
@@ -56,7 +84,7 @@ SplitRunResult SplitRun::Run(const std::vector<std::string>& files, const SplitC
             if (!HasSplitExtension(path)) {
                 Message("Datei zum Zusammensetzen sollte die Dateiendung '.split' haben!", kWarningStyle);
                 result.stoppedEarly = true;
-                return result;
+                return;
             }
             JoinOne(path, destination, result);
         } else {
@@ -64,7 +92,6 @@ SplitRunResult SplitRun::Run(const std::vector<std::string>& files, const SplitC
         }
     }
     result.cancelled = cancelRequested_;
-    return result;
 }
 
 void SplitRun::SplitOne(const std::string& path, const std::string& destination, const SplitChoices& choices,
@@ -91,6 +118,7 @@ void SplitRun::SplitOne(const std::string& path, const std::string& destination,
     SplitRequest request{
         path, destination, *pieceSize, *fileSize, choices.batchMode, choices.webAddress, choices.mailAddress};
     const SplitOutcome outcome = splitJob_.Run(request);
+    outputs_.insert(outputs_.end(), outcome.created.begin(), outcome.created.end());
     switch (outcome.status) {
         case JobStatus::Completed:
             result.toDestroy.push_back(path);
@@ -109,12 +137,12 @@ void SplitRun::SplitOne(const std::string& path, const std::string& destination,
 
 void SplitRun::JoinOne(const std::string& path, const std::string& destination, SplitRunResult& result) {
     const JoinOutcome outcome = joinJob_.Run({FileNamePart(path), FolderPart(path), destination});
+    outputs_.insert(outputs_.end(), outcome.created.begin(), outcome.created.end());
     const std::string name = Shown(outcome.outputName.empty() ? FileNamePart(path) : outcome.outputName);
     switch (outcome.status) {
         case JobStatus::Completed:
             result.toDestroy.insert(result.toDestroy.end(), outcome.consumed.begin(), outcome.consumed.end());
-            result.summary.push_back(name + " zusammengesetzt" +
-                                     (outcome.replacedExisting ? " (vorhandene Datei ersetzt)" : ""));
+            result.summary.push_back(name + " zusammengesetzt");
             break;
         case JobStatus::Cancelled:
             result.summary.push_back("Abbruch durch Benutzerwunsch: " + name + " nicht zusammengesetzt");

@@ -30,8 +30,10 @@ struct SplitChoices {
 struct SplitRunResult {
     bool stoppedEarly = false;  // a message ended the run (folder, extension): nothing more happens
     bool cancelled = false;
-    std::vector<std::string> toDestroy;  // completed sources, or the pieces and description of good joins
-    std::vector<std::string> summary;    // one line per file, Windows-1252
+    // Completed sources, or the pieces and description of good joins. When the sources are to be destroyed,
+    // never a file the run wrote itself.
+    std::vector<std::string> toDestroy;
+    std::vector<std::string> summary;  // one line per file, Windows-1252
     bool anyFailure = false;
 };
 
@@ -50,6 +52,8 @@ public:
 
 private:
     void Message(const std::string& text, std::uint32_t style);
+    void RunList(const std::vector<std::string>& files, const SplitChoices& choices, SplitRunResult& result);
+    void KeepOutputs(SplitRunResult& result);
     void SplitOne(const std::string& path, const std::string& destination, const SplitChoices& choices,
                   SplitRunResult& result);
     void JoinOne(const std::string& path, const std::string& destination, SplitRunResult& result);
@@ -59,6 +63,7 @@ private:
     SplitView& view_;
     SplitFileJob splitJob_;
     JoinFileJob joinJob_;
+    std::vector<os::ObjectIdentity> outputs_;  // every file the run made and kept
 };
 
 // The text the user sees when the run is over: one line per file, failures named with their reason.

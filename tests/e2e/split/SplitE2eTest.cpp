@@ -1,5 +1,6 @@
 // Splitting and joining with the real program under Wine: the wizard's split, its join, the written
-// batch file run by cmd.exe, and a failed join beside an existing file.
+// batch file run by cmd.exe, a failed join beside an existing file, and a split refused because its
+// destination is the source's own folder under another spelling.
 #include "tests/e2e/zelvar/ZelvarFixture.h"
 
 namespace zelvar_e2e {
@@ -7,7 +8,7 @@ namespace {
 
 constexpr DWORD kExitTimeoutMs = 30000;
 constexpr DWORD kRunTimeoutMs = 60000;
-constexpr int kRadioButton2 = 6002, kRadioButton6 = 6006, kCheckBox3 = 5003;
+constexpr int kRadioButton2 = 6002, kRadioButton6 = 6006, kCheckBox3 = 5003, kCheckBox4 = 5004;
 constexpr int kComboBoxEx2 = 8002, kEdit10 = 4010, kEdit4 = 4004;
 constexpr int kPieceSize = 100000;
 
@@ -19,6 +20,39 @@ std::string Pattern(std::size_t size) {
         content[i] = static_cast<char>(state >> 16);
     }
     return content;
+}
+
+// The files (not folders) in a folder.
+int CountFiles(const std::string& folder) {
+    WIN32_FIND_DATAA found{};
+    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    int files = 0;
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+    return files;
+}
+
+// The same path through V:, which the test prefixes map as a second letter for the work folder (as SUBST or a
+// share mapped twice makes one); empty where this prefix has no such letter.
+std::string ThroughAliasDrive(const std::string& path) {
+    const std::string alias = "V:" + path.substr(2);
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    const auto identify = [](const std::string& p, BY_HANDLE_FILE_INFORMATION& info) {
+        const HANDLE handle =
+            CreateFileA(p.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return false;
+        const bool ok = GetFileInformationByHandle(handle, &info) != FALSE;
+        CloseHandle(handle);
+        return ok;
+    };
+    const bool same = identify(path, a) && identify(alias, b) && a.dwVolumeSerialNumber == b.dwVolumeSerialNumber &&
+                      a.nFileIndexHigh == b.nFileIndexHigh && a.nFileIndexLow == b.nFileIndexLow;
+    return same ? alias : std::string();
 }
 
 class SplitE2eTest : public ZelvarTest {
@@ -51,23 +85,31 @@ protected:
         EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
         return box->text;
     }
-    void Split(const std::string& source, const std::string& folder, bool batch, bool screenshots) {
+    // Splits into pieces of kPieceSize and returns the outcome box's text.
+    std::string SplitTo(const std::string& source, const std::string& folder, bool batch, bool destroy,
+                        bool screenshots) {
         HWND window = OpenWizard(source, false);
+        if (destroy) {
+            EXPECT_TRUE(e2e::Click(Control(window, kCheckBox4)));
+        }
         if (screenshots) KeepScreenshot(window, "split-aktion");
-        ASSERT_TRUE(e2e::Click(Control(window, kButton1)));
-        ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kComboBoxEx2)); }, 5000));
-        ASSERT_TRUE(e2e::SelectComboItem(Control(window, kComboBoxEx2), 6));
-        ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kEdit10)); }, 5000));
-        ASSERT_TRUE(e2e::SetText(Control(window, kEdit10), std::to_string(kPieceSize)));
+        EXPECT_TRUE(e2e::Click(Control(window, kButton1)));
+        EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kComboBoxEx2)); }, 5000));
+        EXPECT_TRUE(e2e::SelectComboItem(Control(window, kComboBoxEx2), 6));
+        EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kEdit10)); }, 5000));
+        EXPECT_TRUE(e2e::SetText(Control(window, kEdit10), std::to_string(kPieceSize)));
         if (batch) {
-            ASSERT_TRUE(e2e::Click(Control(window, kCheckBox3)));
+            EXPECT_TRUE(e2e::Click(Control(window, kCheckBox3)));
         }
         if (screenshots) KeepScreenshot(window, "split-optionen");
-        ASSERT_TRUE(e2e::Click(Control(window, kButton1)));
-        ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kEdit4)); }, 5000));
+        EXPECT_TRUE(e2e::Click(Control(window, kButton1)));
+        EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kEdit4)); }, 5000));
         ChooseFolder(window, folder);
         if (screenshots) KeepScreenshot(window, "split-ziel");
-        const std::string outcome = RunAndReadOutcome(window, screenshots ? "split-fortschritt" : "");
+        return RunAndReadOutcome(window, screenshots ? "split-fortschritt" : "");
+    }
+    void Split(const std::string& source, const std::string& folder, bool batch, bool screenshots) {
+        const std::string outcome = SplitTo(source, folder, batch, false, screenshots);
         EXPECT_NE(outcome.find("aufgespalten in 3 Dateien"), std::string::npos) << outcome;
     }
     std::string Join(const std::string& description, const std::string& folder) {
@@ -76,10 +118,10 @@ protected:
         ChooseFolder(window, folder);
         return RunAndReadOutcome(window);
     }
-    // Runs the batch file in its own folder as a user's double click would.
-    void RunBatch(const std::string& folder, const std::string& batchName) {
+    // Runs the batch file in its own folder as a user's double click would; `switches` go before "/c".
+    void RunBatch(const std::string& folder, const std::string& batchName, const std::string& switches = "") {
         e2e::Process cmd;
-        ASSERT_TRUE(cmd.Start("C:\\windows\\system32\\cmd.exe", "/s /c \"\"" + batchName + "\"\"", folder))
+        ASSERT_TRUE(cmd.Start("C:\\windows\\system32\\cmd.exe", switches + "/s /c \"\"" + batchName + "\"\"", folder))
             << cmd.Error();
         EXPECT_EQ(cmd.WaitForExit(kRunTimeoutMs), 0u);
     }
@@ -89,9 +131,15 @@ TEST_F(SplitE2eTest, SplitThenJoinWithTheWizardAndWithTheBatchFile) {
     const std::string data = DataFolder();
     const std::string content = Pattern(2 * kPieceSize + 1234);
     bool first = true;
-    for (const std::string name : {"film.bin", "mein film+teil & co.bin"}) {
+    // The last name's "!" would be lost to an interpreter with delayed expansion on, had the batch file not
+    // switched it off.
+    const struct {
+        std::string name, base, switches;
+    } files[] = {{"film.bin", "film", ""},
+                 {"mein film+teil & co.bin", "mein film+teil & co", ""},
+                 {"notiz.wichtig!", "notiz", "/v:on "}};
+    for (const auto& [name, base, switches] : files) {
         SCOPED_TRACE(name);
-        const std::string base = name.substr(0, name.size() - 4);
         const std::string source = WriteFile(data + "\\quelle\\" + name, content);
         Split(source, data + "\\teile", false, first);
         EXPECT_EQ(ReadFile(data + "\\teile\\" + base + ".003").size(), 1234u);
@@ -102,7 +150,7 @@ TEST_F(SplitE2eTest, SplitThenJoinWithTheWizardAndWithTheBatchFile) {
 
         Split(source, data + "\\batch", true, false);
         EXPECT_FALSE(FileExists(data + "\\batch\\" + base + ".split"));
-        RunBatch(data + "\\batch", base + ".bat");
+        RunBatch(data + "\\batch", base + ".bat", switches);
         EXPECT_TRUE(ReadFile(data + "\\batch\\" + name) == content);
         EXPECT_TRUE(ReadFile(source) == content);
         first = false;
@@ -122,16 +170,28 @@ TEST_F(SplitE2eTest, AFailedJoinLeavesAnExistingFileUntouched) {
     EXPECT_NE(outcome.find("Fehler beim Zusammensetzen der Datei akte.dat"), std::string::npos) << outcome;
     EXPECT_EQ(ReadFile(existing), "die alte Akte");
     EXPECT_TRUE(FileExists(data + "\\teile\\akte.001"));
-    WIN32_FIND_DATAA found{};
-    const HANDLE search = FindFirstFileA((data + "\\ziel\\*").c_str(), &found);
-    int files = 0;
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++files;
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
+    EXPECT_EQ(CountFiles(data + "\\ziel"), 1);
+}
+
+TEST_F(SplitE2eTest, SplittingIntoTheSourcesOwnFolderUnderAnotherSpellingKeepsTheSource) {
+    const std::string data = DataFolder();
+    const std::string content = Pattern(2 * kPieceSize + 7);
+    const std::string source = WriteFile(data + "\\sp\\backup.001", content);
+    ASSERT_TRUE(CreateDirectoryA((data + "\\sp\\sub").c_str(), nullptr));
+    std::vector<std::string> spellings = {data + "\\sp\\.", data + "\\\\sp\\\\", data + "\\sp\\sub\\.."};
+    const std::string alias = ThroughAliasDrive(data + "\\sp");
+    EXPECT_FALSE(alias.empty()) << "V: is no second letter for the work folder in this prefix";
+    if (!alias.empty()) spellings.push_back(alias);
+    for (const std::string& folder : spellings) {
+        SCOPED_TRACE(folder);
+        // "Originaldateien vernichten" is checked: a refused split must not pass for a completed one.
+        const std::string outcome = SplitTo(source, folder, false, true, false);
+        EXPECT_NE(outcome.find("ist die Quelldatei selbst und wird nicht überschrieben"), std::string::npos) << outcome;
+        EXPECT_EQ(outcome.find("aufgespalten in"), std::string::npos) << outcome;
+        EXPECT_EQ(CountFiles(data + "\\sp"), 1);
+        // A lost source leaves the next spellings nothing to split.
+        ASSERT_TRUE(ReadFile(source) == content);
     }
-    EXPECT_EQ(files, 1);
 }
 
 }  // namespace

@@ -23,6 +23,8 @@ const char* const kBanner =
     "echo.   \r\n"
     "echo.   \r\n"
     "pause  \r\n";
+// Delayed expansion off before the copy, on the copy line itself.
+const char* const kGuard = "setlocal DisableDelayedExpansion & ";
 
 TEST(BatchFileTest, HasSeventeenLinesByteForByte) {
     const struct {
@@ -37,11 +39,14 @@ TEST(BatchFileTest, HasSeventeenLinesByteForByte) {
         {{"a+b.001", "a+b.002"}, "a+b.txt", "copy /b \"a+b.001\"+\"a+b.002\"  \"a+b.txt\"\r\n"},
         {{"M\xFCll & Co.001"}, "M\xFCll & Co.doc", "copy /b \"M\xFCll & Co.001\"  \"M\xFCll & Co.doc\"\r\n"},
         {{"100%.001", "100%.002"}, "100%.txt", "copy /b \"100%%.001\"+\"100%%.002\"  \"100%%.txt\"\r\n"},
+        {{"Achtung!.001", "Achtung!.002"},
+         "Achtung!.txt",
+         "copy /b \"Achtung!.001\"+\"Achtung!.002\"  \"Achtung!.txt\"\r\n"},
         {{"a^b.001"}, "a^b", "copy /b \"a^b.001\"  \"a^b\"\r\n"},
     };
     for (const auto& c : cases) {
         const std::string file = FormatBatchFile(c.pieces, c.file, "www.orvanta.de", "info@orvanta.de");
-        EXPECT_EQ(file, std::string(kBanner) + c.copyLine) << c.file;
+        EXPECT_EQ(file, std::string(kBanner) + kGuard + c.copyLine) << c.file;
         std::size_t lines = 0;
         for (std::size_t at = 0; (at = file.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
         EXPECT_EQ(lines, 17u);

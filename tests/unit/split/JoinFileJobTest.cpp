@@ -43,7 +43,6 @@ TEST_F(JoinFileJobTest, RebuildsTheFileAndNamesWhatItConsumed) {
     EXPECT_EQ(system.FileContent("C:\\p\\video.avi"), source);
     EXPECT_THAT(outcome.consumed,
                 ElementsAre("C:\\p\\video.001", "C:\\p\\video.002", "C:\\p\\video.003", "C:\\p\\video.split"));
-    EXPECT_FALSE(outcome.replacedExisting);
     EXPECT_EQ(view.trace,
               "\nNumber of files: 3\n\nWorking ...\nWorking ...\nWorking ...\n\nCompleted.\n\nChecking for the size of "
               "the files ...\n\nSize of the files are matching.");
@@ -58,7 +57,9 @@ TEST_F(JoinFileJobTest, NamesComeFromTheDescriptionNotFromItsFileName) {
     EXPECT_EQ(system.FileContent("C:\\ziel\\video.avi"), source);
     // A folder part in the stored name is dropped.
     system.AddFile("C:\\p\\pfad.split", FormatDescription("..\\..\\Windows\\video.avi", 25, 3));
-    EXPECT_EQ(Join("pfad.split", "C:\\ziel\\").status, JobStatus::Completed);
+    system.AddFolder("C:\\ziel2");
+    EXPECT_EQ(Join("pfad.split", "C:\\ziel2\\").status, JobStatus::Completed);
+    EXPECT_EQ(system.FileContent("C:\\ziel2\\video.avi"), source);
     EXPECT_FALSE(system.Exists("C:\\Windows\\video.avi"));
 }
 
@@ -115,52 +116,54 @@ TEST_F(JoinFileJobTest, BrokenSetsFailWithoutWritingAnything) {
     }
 }
 
-TEST_F(JoinFileJobTest, AFailureWhileCopyingLeavesAnExistingOutputUntouched) {
-    system.AddFile("C:\\p\\video.avi", "die alte Datei");
+TEST_F(JoinFileJobTest, AFailureWhileCopyingLeavesNothingBehind) {
     system.FailOperation(os::FsOp::OpenFile, "C:\\p\\video.003", 5);
     JoinOutcome outcome = Join();
     EXPECT_EQ(outcome.status, JobStatus::Failed);
-    EXPECT_EQ(system.FileContent("C:\\p\\video.avi"), "die alte Datei");
-    EXPECT_THAT(FilesIn(system, "C:\\p"), testing::SizeIs(5));
+    EXPECT_THAT(outcome.problem, HasSubstr("video.003"));
+    EXPECT_THAT(FilesIn(system, "C:\\p"), testing::SizeIs(4));
 
     // A full disk while copying.
     system.ClearFailures();
     system.AddDrive('E', os::DriveType::Fixed, "NTFS", 1'000'000, 15);
-    system.AddFile("E:\\video.avi", "");
     JoinFileJob job(system, cancel, view);
     outcome = job.Run({"video.split", "C:\\p\\", "E:\\"});
     EXPECT_EQ(outcome.status, JobStatus::Failed);
     EXPECT_THAT(outcome.problem, HasSubstr("voll"));
-    EXPECT_THAT(FilesIn(system, "E:"), ElementsAre("video.avi"));
+    EXPECT_TRUE(FilesIn(system, "E:").empty());
 }
 
-TEST_F(JoinFileJobTest, ACancelRemovesTheTemporaryFileAndKeepsTheOldOne) {
-    system.AddFile("C:\\p\\video.avi", "die alte Datei");
+TEST_F(JoinFileJobTest, ACancelRemovesTheTemporaryFile) {
     view.onProcess = [&](int call) {
         if (call == 2) cancel = true;
     };
     const JoinOutcome outcome = Join();
     EXPECT_EQ(outcome.status, JobStatus::Cancelled);
     EXPECT_TRUE(outcome.consumed.empty());
-    EXPECT_EQ(system.FileContent("C:\\p\\video.avi"), "die alte Datei");
-    EXPECT_THAT(FilesIn(system, "C:\\p"), testing::SizeIs(5));
+    EXPECT_THAT(FilesIn(system, "C:\\p"), testing::SizeIs(4));
 }
 
-TEST_F(JoinFileJobTest, AGoodJoinReplacesAnExistingFile) {
+TEST_F(JoinFileJobTest, AnExistingFileOfTheOutputNameIsKeptAndTheJoinNotDone) {
     system.AddFile("C:\\p\\video.avi", "die alte Datei");
     const JoinOutcome outcome = Join();
-    EXPECT_EQ(outcome.status, JobStatus::Completed);
-    EXPECT_TRUE(outcome.replacedExisting);
-    EXPECT_EQ(system.FileContent("C:\\p\\video.avi"), source);
-    EXPECT_THAT(FilesIn(system, "C:\\p"), testing::SizeIs(5));
-
-    // When the rebuilt file cannot take the name, the old one comes back. The temporary file is the
-    // first free "~zvjoin<tick>.tmp"; the fake clock stands still.
-    system.AddFile("C:\\p\\video.avi", "die alte Datei");
-    system.FailOperation(os::FsOp::MoveFile, "C:\\p\\~zvjoin" + std::to_string(system.TickCount()) + ".tmp", 5);
-    const JoinOutcome blocked = Join();
-    EXPECT_EQ(blocked.status, JobStatus::Failed);
+    EXPECT_EQ(outcome.status, JobStatus::Failed);
+    EXPECT_EQ(outcome.problem, "Zieldatei existiert bereits und wird nicht überschrieben");
+    EXPECT_TRUE(outcome.consumed.empty());
     EXPECT_EQ(system.FileContent("C:\\p\\video.avi"), "die alte Datei");
+    EXPECT_THAT(FilesIn(system, "C:\\p"), testing::SizeIs(5));
+    EXPECT_THAT(view.trace, testing::Not(HasSubstr("Working")));
+
+    // A file of that name that comes while the pieces are copied stays as well; the temporary file goes.
+    (void)system.DeleteFile("C:\\p\\video.avi");
+    system.SetTickStep(ProgressPacer::kIntervalMs);
+    view.onProcess = [&](int call) {
+        if (call == 2) system.AddFile("C:\\p\\video.avi", "neu gekommen");
+    };
+    const JoinOutcome late = Join();
+    EXPECT_EQ(late.status, JobStatus::Failed);
+    EXPECT_EQ(late.problem, "Zieldatei existiert bereits und wird nicht überschrieben");
+    EXPECT_TRUE(late.consumed.empty());
+    EXPECT_EQ(system.FileContent("C:\\p\\video.avi"), "neu gekommen");
     EXPECT_THAT(FilesIn(system, "C:\\p"), testing::SizeIs(5));
 }
 

@@ -140,16 +140,19 @@ TEST_F(SplitRunTest, NumberModeWithAThousandPiecesNamesTheLastOnesWithFourDigits
     EXPECT_FALSE(system.FileExists("C:\\e\\viele.000"));
 }
 
-TEST_F(SplitRunTest, SameBaseNamesReplaceTheEarlierOutput) {
+TEST_F(SplitRunTest, SameBaseNamesKeepTheEarlierOutput) {
     system.AddFile("C:\\d\\a.txt", Pattern(25, 1));
     system.AddFile("C:\\d\\a.doc", Pattern(15, 2));
     const SplitRunResult result = RunOn({"C:\\d\\a.txt", "C:\\d\\a.doc"}, Bytes("10"));
-    EXPECT_EQ(system.FileContent("C:\\d\\a.split"), FormatDescription("a.doc", 15, 2));
-    EXPECT_EQ(system.FileContent("C:\\d\\a.001"), Pattern(15, 2).substr(0, 10));
+    EXPECT_EQ(system.FileContent("C:\\d\\a.split"), FormatDescription("a.txt", 25, 3));
+    EXPECT_EQ(system.FileContent("C:\\d\\a.001"), Pattern(25, 1).substr(0, 10));
     EXPECT_EQ(system.FileContent("C:\\d\\a.003"), Pattern(25, 1).substr(20));
     EXPECT_EQ(view.overallMax, 2);
     EXPECT_EQ(view.overall, 2);
-    EXPECT_EQ(result.toDestroy.size(), 2u);
+    EXPECT_THAT(result.toDestroy, ElementsAre("C:\\d\\a.txt"));
+    EXPECT_THAT(SummaryText(result),
+                testing::HasSubstr("Fehler beim Aufspalten der Datei C:\\d\\a.doc: Die Zieldatei C:\\d\\a.001 "
+                                   "existiert bereits und wird nicht überschrieben."));
 }
 
 TEST_F(SplitRunTest, BatchModeWritesTheBatchFileInsteadOfTheDescription) {
@@ -162,7 +165,8 @@ TEST_F(SplitRunTest, BatchModeWritesTheBatchFileInsteadOfTheDescription) {
     EXPECT_FALSE(system.FileExists("C:\\ziel\\tief\\a b+c&d.split"));
     const std::string batch = system.FileContent("C:\\ziel\\tief\\a b+c&d.bat").value_or("");
     EXPECT_TRUE(
-        batch.ends_with("pause  \r\ncopy /b \"a b+c&d.001\"+\"a b+c&d.002\"+\"a b+c&d.003\"  \"a b+c&d.txt\"\r\n"));
+        batch.ends_with("pause  \r\nsetlocal DisableDelayedExpansion & copy /b \"a b+c&d.001\"+\"a b+c&d.002\"+\"a "
+                        "b+c&d.003\"  \"a b+c&d.txt\"\r\n"));
     EXPECT_EQ(Pieces("C:\\ziel\\tief\\", "a b+c&d").size(), 3u);
     EXPECT_EQ(result.toDestroy.size(), 1u);
 }
