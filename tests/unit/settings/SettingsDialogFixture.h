@@ -42,7 +42,7 @@ protected:
             shown = true;
             user(dynamic_cast<TForm2&>(dialog));
         };
-        form->Button3->Click();
+        Click("Button3");
         application->onModal = nullptr;
         ASSERT_TRUE(shown);
     }

@@ -124,7 +124,7 @@ TEST_F(SettingsDialogTest, OkNamesTheNewMethodInTheCaptionAndTheQuestion) {
         {2, 4, nullptr, kDoDLabel, 3, 3},  // the free-space method does not name a shredding task
     };
     StartShredding();
-    ASSERT_EQ(form->Memo1->Text(), FileQuestion(kDoDLabel));
+    ASSERT_EQ(Text("Memo1"), FileQuestion(kDoDLabel));
     for (const auto& c : cases) {
         Open([&](TForm2& d) {
             d.ListView1->SelectFromUser(c.fileMethod);
@@ -136,7 +136,7 @@ TEST_F(SettingsDialogTest, OkNamesTheNewMethodInTheCaptionAndTheQuestion) {
             d.Button1->Click();
         });
         EXPECT_EQ(form->Caption(), c.label);
-        EXPECT_EQ(form->Memo1->Text(), FileQuestion(c.label));
+        EXPECT_EQ(Text("Memo1"), FileQuestion(c.label));
         EXPECT_EQ(form->Method.EngineMethodCode, c.engineCode);
         EXPECT_EQ(form->Method.PassCount, c.passCount);
     }
@@ -153,9 +153,9 @@ TEST_F(SettingsDialogTest, RecycleBinTaskKeepsItsQuestionWithTheNewMethod) {
         d.Button1->Click();
     });
     EXPECT_EQ(form->Caption(), kGutmannLabel);
-    EXPECT_EQ(form->Memo1->Text(), std::string("Sind Sie sicher, dass Sie den Papierkorb (Inhalt 4 Elemente) mit der "
-                                               "Methode \"") +
-                                       kGutmannLabel + "\" leeren wollen?");
+    EXPECT_EQ(Text("Memo1"), std::string("Sind Sie sicher, dass Sie den Papierkorb (Inhalt 4 Elemente) mit der "
+                                         "Methode \"") +
+                                 kGutmannLabel + "\" leeren wollen?");
 }
 
 // A list (or the action box) without a chosen entry keeps what is stored for it.
@@ -197,7 +197,7 @@ TEST_F(SettingsDialogTest, ClosingWithoutOkStoresNothing) {
     StartShredding();
     const ShredderOptions before = form->Options;
     const std::string caption = form->Caption();
-    const std::string question = form->Memo1->Text();
+    const std::string question = Text("Memo1");
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
         system.ClearLog();
@@ -219,7 +219,7 @@ TEST_F(SettingsDialogTest, ClosingWithoutOkStoresNothing) {
         EXPECT_EQ(form->Options.LogEnabled, before.LogEnabled);
         EXPECT_EQ(form->Options.LogFileName, before.LogFileName);
         EXPECT_EQ(form->Caption(), caption);
-        EXPECT_EQ(form->Memo1->Text(), question);
+        EXPECT_EQ(Text("Memo1"), question);
     }
 }
 

@@ -22,7 +22,7 @@ protected:
         ASSERT_TRUE(form);
     }
     void Next(int times) {
-        for (int i = 0; i < times; ++i) form->Button1->Click();
+        for (int i = 0; i < times; ++i) Click("Button1");
     }
     std::vector<std::string> AddDelItems() const {
         std::vector<std::string> items;
@@ -37,12 +37,12 @@ protected:
 TEST_F(SplitTaskTest, SplitsWithTheCustomSizeShredsTheSourceAndShowsTheOutcome) {
     system.AddFile("C:\\Daten\\film.avi", split_test::Pattern(3000));
     StartWith("C:\\Daten\\film.avi");
-    form->CheckBox4->Click();
+    Click("CheckBox4");
     Next(1);
-    form->ComboBoxEx2->Select(7);
-    EXPECT_TRUE(form->Edit10->Visible());
-    EXPECT_TRUE(form->Label105->Visible());
-    form->Edit10->SetText("1,5");
+    Widget<ui::ComboBoxEx>("ComboBoxEx2").Select(7);
+    EXPECT_TRUE(Widget("Edit10").Visible());
+    EXPECT_TRUE(Widget("Label105").Visible());
+    Widget("Edit10").SetText("1,5");
     Next(2);
     EXPECT_EQ(system.FileContent("C:\\Daten\\film.001"), split_test::Pattern(3000).substr(0, 1536));
     EXPECT_EQ(system.FileContent("C:\\Daten\\film.split"), split::FormatDescription("film.avi", 3000, 2));
@@ -50,7 +50,7 @@ TEST_F(SplitTaskTest, SplitsWithTheCustomSizeShredsTheSourceAndShowsTheOutcome) 
     EXPECT_EQ(LastBox().caption, "Orvanta");
     EXPECT_EQ(LastBox().style, split::kInformationStyle);
     EXPECT_EQ(LastBox().text, "C:\\Daten\\film.avi aufgespalten in 2 Dateien");
-    EXPECT_EQ(form->ProgressBar7->Position(), 1);
+    EXPECT_EQ(Widget<ui::ProgressBar>("ProgressBar7").Position(), 1);
     EXPECT_EQ(system.ShellChangeNotifyCalls().size(), 1u);
     EXPECT_TRUE(application->Terminated());
 }
@@ -62,8 +62,8 @@ TEST_F(SplitTaskTest, AFailedJoinDestroysNothingAndIsNamed) {
     system.AddFile("C:\\Teile\\ok.split", split::FormatDescription("ok.txt", 2, 1));
     system.AddFile("C:\\Teile\\film.avi", "alt");
     StartWith("C:\\Teile\\film.split\r\nC:\\Teile\\ok.split");
-    form->RadioButton2->Click();
-    form->CheckBox4->Click();
+    Click("RadioButton2");
+    Click("CheckBox4");
     Next(2);
     EXPECT_EQ(system.FileContent("C:\\Teile\\film.avi"), "alt");
     EXPECT_EQ(system.FileContent("C:\\Teile\\ok.txt"), "xy");
@@ -79,8 +79,8 @@ TEST_F(SplitTaskTest, BatchFileTakesTheAddressesFromTheSettings) {
     system.AddFile("C:\\Daten\\a.bin", split::FormatDescription("x", 1, 1));
     StartWith("C:\\Daten\\a.bin");
     Next(1);
-    form->RadioButton13->Click();
-    form->CheckBox3->Click();
+    Click("RadioButton13");
+    Click("CheckBox3");
     Next(2);
     const std::string batch = system.FileContent("C:\\Daten\\a.bat").value_or("");
     EXPECT_THAT(batch, HasSubstr("echo WEB   : example.org\r\necho E-Mail : info@orvanta.de \r\n"));
@@ -91,9 +91,9 @@ TEST_F(SplitTaskTest, TheSizeListShowsTheFieldOnlyForCustomEntries) {
     system.AddFile("C:\\Daten\\a.bin", "x");
     StartWith("C:\\Daten\\a.bin");
     for (int index : {6, 8, 0, 5, 7}) {
-        form->ComboBoxEx2->Select(index);
-        EXPECT_EQ(form->Edit10->Visible(), index >= 6) << index;
-        EXPECT_EQ(form->Label105->Visible(), index >= 6) << index;
+        Widget<ui::ComboBoxEx>("ComboBoxEx2").Select(index);
+        EXPECT_EQ(Widget("Edit10").Visible(), index >= 6) << index;
+        EXPECT_EQ(Widget("Label105").Visible(), index >= 6) << index;
     }
 }
 
@@ -101,12 +101,12 @@ TEST_F(SplitTaskTest, TheFolderButtonWritesTheChosenFolderOrEmptiesTheField) {
     system.AddFile("C:\\Daten\\a.bin", "x");
     StartWith("C:\\Daten\\a.bin");
     system.QueueBrowseAnswer("D:\\Ziel");
-    form->Button5->Click();
-    EXPECT_EQ(form->Edit4->Text(), "D:\\Ziel");
+    Click("Button5");
+    EXPECT_EQ(Text("Edit4"), "D:\\Ziel");
     EXPECT_EQ(system.BrowseForFolderCalls().back().title, "Ordner bestimmen");
     system.QueueBrowseAnswer(std::nullopt);
-    form->Button5->Click();
-    EXPECT_EQ(form->Edit4->Text(), "");
+    Click("Button5");
+    EXPECT_EQ(Text("Edit4"), "");
 }
 
 }  // namespace

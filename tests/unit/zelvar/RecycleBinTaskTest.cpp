@@ -29,7 +29,7 @@ protected:
 
 TEST_F(RecycleBinJobTest, ShredsTheBinsOfTheLocalHardDrivesLaterLettersFirst) {
     ASSERT_TRUE(form && form->RecycleBinJob);
-    form->Button1->Click();
+    Click("Button1");
     std::vector<std::string> items;
     for (const std::string& call : Engine().calls) {
         if (call.rfind("AddDelItemW_", 0) == 0) items.push_back(call);
@@ -52,8 +52,8 @@ TEST_F(RecycleBinJobTest, CancelSkipsFolderRemovalAndEmptyingButStillEndsTheJob)
     Engine().script = {testing_support::EnginePoll{"Überschreibe", "D:\\RECYCLED\\Dd2\\x.txt", 10, 1, 3, 9},
                        testing_support::EnginePoll{}};
     system.AddWindow("ExploreWClass", "Papierkorb", 77);
-    application->AtProcessMessages(1, [&] { form->Button2->Click(); });
-    form->Button1->Click();
+    application->AtProcessMessages(1, [&] { Click("Button2"); });
+    Click("Button1");
     EXPECT_TRUE(system.RecycleBinEmptyCalls().empty());
     EXPECT_TRUE(system.Exists("D:\\RECYCLED\\Dd2"));
     ASSERT_EQ(system.SendMessageCalls().size(), 1u);
@@ -75,7 +75,7 @@ TEST(RecycleBinOwnerTest, TheBinOfTheUserTheProgramRunsAsIsShreddedNotTheLongest
     fixture.Start("/recyclebin");
     ASSERT_TRUE(fixture.form);
     EXPECT_EQ(fixture.form->ProfileSid, "S-1-5-21-7-1000");
-    fixture.form->Button1->Click();
+    fixture.Click("Button1");
     EXPECT_FALSE(fixture.system.Exists("C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$Rmein.doc"));
     EXPECT_TRUE(fixture.system.Exists("C:\\$Recycle.Bin\\S-1-5-21-7-1000-lang\\$Rfremd.doc"));
 }

@@ -54,15 +54,15 @@ TEST_F(ShredJobTest, ShowsTheEngineProgressAndEndsWithEverythingGone) {
     std::vector<int> overall;
     for (int call = 1; call <= 3; ++call) {
         application->AtProcessMessages(call, [&] {
-            passTexts.push_back(form->Label5->Caption());
-            overall.push_back(form->ProgressBar2->Position());
-            EXPECT_FALSE(form->Button3->Enabled());
-            EXPECT_FALSE(form->Button1->Enabled());
-            EXPECT_EQ(form->Button2->Caption(), "&Abbrechen");
-            EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet2.get());
+            passTexts.push_back(Widget("Label5").Caption());
+            overall.push_back(Widget<ui::ProgressBar>("ProgressBar2").Position());
+            EXPECT_FALSE(Widget("Button3").Enabled());
+            EXPECT_FALSE(Widget("Button1").Enabled());
+            EXPECT_EQ(Widget("Button2").Caption(), "&Abbrechen");
+            EXPECT_EQ(ActivePage(), "TabSheet2");
         });
     }
-    form->Button1->Click();
+    Click("Button1");
 
     EXPECT_THAT(passTexts, ElementsAre("Durchgang 1 von 3, Restdauer 40 sec", "Durchgang 2 von 3, Restdauer 35 sec",
                                        "Durchgang 3 von 3, Restdauer 0 sec"));
@@ -77,13 +77,13 @@ TEST_F(ShredJobTest, ShowsTheEngineProgressAndEndsWithEverythingGone) {
 
     EXPECT_TRUE(form->JobFinished);
     EXPECT_EQ(form->Caption(), "Löschvorgang beendet");
-    EXPECT_EQ(form->Label4->Caption(), "Löschvorgang beendet");
-    EXPECT_EQ(form->Memo2->Text(), "Es wurden alle Aufgaben erfolgreich beendet!");
-    EXPECT_EQ(form->Button1->Caption(), "&Details >> ");
-    EXPECT_EQ(form->Button2->Caption(), "&Schliessen");
-    EXPECT_FALSE(form->Label5->Visible());
-    EXPECT_FALSE(form->Image2->Visible());
-    EXPECT_EQ(form->ProgressBar2->Position(), form->ProgressBar2->Max());
+    EXPECT_EQ(Widget("Label4").Caption(), "Löschvorgang beendet");
+    EXPECT_EQ(Text("Memo2"), "Es wurden alle Aufgaben erfolgreich beendet!");
+    EXPECT_EQ(Widget("Button1").Caption(), "&Details >> ");
+    EXPECT_EQ(Widget("Button2").Caption(), "&Schliessen");
+    EXPECT_FALSE(Widget("Label5").Visible());
+    EXPECT_FALSE(Widget("Image2").Visible());
+    EXPECT_EQ(Widget<ui::ProgressBar>("ProgressBar2").Position(), Widget<ui::ProgressBar>("ProgressBar2").Max());
     EXPECT_TRUE(application->Terminated());  // no failures and action 0: the program ends
     EXPECT_EQ(form->ReportLines.front(), "Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07");
 }
@@ -95,47 +95,47 @@ TEST_F(ShredJobTest, ItemNamesAreShortenedToTheFieldWidth) {
     system.SetClipboard(deep);
     Start("/TweakShredder/");
     std::string shown;
-    application->AtProcessMessages(1, [&] { shown = form->Memo2->Text(); });
-    form->Button1->Click();
+    application->AtProcessMessages(1, [&] { shown = Text("Memo2"); });
+    Click("Button1");
     EXPECT_EQ(shown, "C:\\...\\noch ein langer Ordnername\\dritte Ebene\\datei.txt");
 }
 
 TEST_F(ShredJobTest, FilesAreResetToNormalAttributesBeforeTheEngineGetsThem) {
     StartShredder();
-    form->Button1->Click();
+    Click("Button1");
     EXPECT_THAT(system.LogStartingWith("SetAttributes C:\\Ordner\\b.txt"),
                 testing::Contains("SetAttributes C:\\Ordner\\b.txt 0x80"));
 }
 
 TEST_F(ShredJobTest, CancelStopsTheEngineOnceAndRemovesNoFolder) {
     StartShredder();
-    application->AtProcessMessages(1, [&] { form->Button2->Click(); });
-    form->Button1->Click();
+    application->AtProcessMessages(1, [&] { Click("Button2"); });
+    Click("Button1");
     EXPECT_THAT(CallsStartingWith("ende_"), ElementsAre("ende_ 2"));
     EXPECT_TRUE(CallsStartingWith("loescheordnerW_").empty());
     EXPECT_THAT(form->ObjectList, ElementsAre("C:\\Ordner\\Sub\\c.txt", "C:\\Ordner\\b.txt", "C:\\Akte.doc",
                                               "C:\\Ordner\\Sub", "C:\\Ordner"));
     EXPECT_TRUE(form->FileList.empty());
-    EXPECT_EQ(form->Memo2->Text(), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
-    EXPECT_TRUE(form->Image2->Visible());
+    EXPECT_EQ(Text("Memo2"), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+    EXPECT_TRUE(Widget("Image2").Visible());
     // Failures and action 0: the summary page instead of the end.
     EXPECT_FALSE(application->Terminated());
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet12.get());
-    EXPECT_FALSE(form->Button1->Visible());
-    EXPECT_NE(form->Memo8->Text().find("Bei folgende Dateien traten Fehler auf:\r\nC:\\Ordner\\Sub\\c.txt"),
+    EXPECT_EQ(ActivePage(), "TabSheet12");
+    EXPECT_FALSE(Widget("Button1").Visible());
+    EXPECT_NE(Text("Memo8").find("Bei folgende Dateien traten Fehler auf:\r\nC:\\Ordner\\Sub\\c.txt"),
               std::string::npos);
     // After the job the settings can be opened again.
-    EXPECT_TRUE(form->Button3->Enabled());
+    EXPECT_TRUE(Widget("Button3").Enabled());
 }
 
 TEST_F(ShredJobTest, JobWithOnlyAnEmptyFolderDoesNotStartTheEngine) {
     system.AddFolder("C:\\Leer");
     system.SetClipboard("C:\\Leer");
     Start("/TweakShredder/");
-    form->Button1->Click();
+    Click("Button1");
     EXPECT_TRUE(CallsStartingWith("beginne_").empty());
     EXPECT_THAT(CallsStartingWith("loescheordnerW_"), ElementsAre("loescheordnerW_ C:\\Leer 8 0"));
-    EXPECT_EQ(form->Memo2->Text(), "Es wurden alle Aufgaben erfolgreich beendet!");
+    EXPECT_EQ(Text("Memo2"), "Es wurden alle Aufgaben erfolgreich beendet!");
 }
 
 TEST_F(ShredJobTest, EngineFailuresShowTheirCodesAndTheJobGoesOn) {
@@ -143,7 +143,7 @@ TEST_F(ShredJobTest, EngineFailuresShowTheirCodesAndTheJobGoesOn) {
     Engine().results["beginne_"] = 2;
     StartShredder();
     Engine().results["build_Ex"] = 1;
-    form->Button1->Click();
+    Click("Button1");
     std::vector<std::string> texts;
     for (const os::MessageBoxCall& box : system.MessageBoxes()) texts.push_back(box.text);
     EXPECT_THAT(texts, ElementsAre("!ZELVAR_mybuild_Ex", "mysetdataaction_"));
@@ -158,7 +158,7 @@ TEST_F(ShredJobTest, LogFileIsReplacedOrAppended) {
     system.AddFile("C:\\log.txt", "alter Inhalt\r\n");
     SetAction("1");
     StartShredder();
-    form->Button1->Click();
+    Click("Button1");
     const std::string log = *system.FileContent("C:\\log.txt");
     EXPECT_EQ(log.rfind("Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07\r\nLöschmethode US DoD", 0), 0u) << log;
     EXPECT_NE(log.find("\r\nC:\\Akte.doc\r\nC:\\Ordner\\b.txt\r\nC:\\Ordner\\Sub\\c.txt\r\nC:\\Ordner\r\n"
@@ -186,7 +186,7 @@ TEST_F(ShredJobTest, LoescheDateiUsesTheLogContextAndReturnsAtOnce) {
 TEST_F(ShredJobTest, EscapeDuringTheJobCancelsItAsTheCancelButtonDoes) {
     StartShredder();
     application->AtProcessMessages(1, [&] { form->FormDialogKey(ui::kKeyEscape); });
-    form->Button1->Click();
+    Click("Button1");
     EXPECT_THAT(CallsStartingWith("ende_"), ElementsAre("ende_ 2"));
     EXPECT_TRUE(CallsStartingWith("loescheordnerW_").empty());
     EXPECT_FALSE(form->ObjectList.empty());
@@ -201,21 +201,21 @@ TEST_F(ShredJobTest, NoAfterWorkActionFollowsACancelledJob) {
         fixture.system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "ActionAfterWork", action);
         testing_support::Engine().script = {EnginePoll{}, EnginePoll{}};
         fixture.Start("/TweakShredder/");
-        fixture.application->AtProcessMessages(1, [&] { fixture.form->Button2->Click(); });
-        fixture.form->Button1->Click();
+        fixture.application->AtProcessMessages(1, [&] { fixture.Click("Button2"); });
+        fixture.Click("Button1");
         EXPECT_TRUE(fixture.system.ExitWindowsCalls().empty()) << action;
         EXPECT_FALSE(fixture.application->Terminated()) << action;
-        EXPECT_EQ(fixture.form->PageControl1->ActivePage(), fixture.form->TabSheet12.get()) << action;
+        EXPECT_EQ(fixture.ActivePage(), "TabSheet12") << action;
     }
 }
 
 TEST_F(ShredJobTest, WhatTheEngineDidNotDestroyIsReportedEvenWhenItLooksGone) {
     Engine().failedItems = {"C:\\Ordner\\b.txt"};
     StartShredder();
-    form->Button1->Click();
+    Click("Button1");
     EXPECT_THAT(form->ObjectList, ElementsAre("C:\\Ordner\\b.txt"));
-    EXPECT_EQ(form->Memo2->Text(), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
-    const std::string report = form->Memo8->Text();
+    EXPECT_EQ(Text("Memo2"), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+    const std::string report = Text("Memo8");
     EXPECT_NE(report.find("Bei folgende Dateien traten Fehler auf:\r\nC:\\Ordner\\b.txt"), std::string::npos);
     EXPECT_EQ(report.find("C:\\Ordner\\b.txt"), report.rfind("C:\\Ordner\\b.txt"));  // not also "deleted"
 }
@@ -223,9 +223,9 @@ TEST_F(ShredJobTest, WhatTheEngineDidNotDestroyIsReportedEvenWhenItLooksGone) {
 TEST_F(ShredJobTest, NamedObjectsThatWereNotFoundAreReportedNotCountedAsSuccess) {
     system.SetClipboard("C:\\Akte.doc\r\nC:\\fehlt.doc\r\nrelativ.doc");
     Start("/TweakShredder/");
-    form->Button1->Click();
+    Click("Button1");
     EXPECT_THAT(form->ObjectList, ElementsAre("C:\\fehlt.doc", "relativ.doc"));
-    EXPECT_EQ(form->Memo2->Text(), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+    EXPECT_EQ(Text("Memo2"), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
     EXPECT_FALSE(system.Exists("C:\\Akte.doc"));
 }
 
@@ -236,8 +236,8 @@ TEST_F(ShredJobTest, NothingThatCanBeDeletedLeavesJaDisabled) {
         fixture.system.SetClipboard(line);
         fixture.Start("/TweakShredder/");
         ASSERT_TRUE(fixture.form);
-        EXPECT_EQ(fixture.form->Memo1->Text(), "Objekte können nicht gelöscht werden") << line;
-        EXPECT_FALSE(fixture.form->Button1->Enabled()) << line;
+        EXPECT_EQ(fixture.Text("Memo1"), "Objekte können nicht gelöscht werden") << line;
+        EXPECT_FALSE(fixture.Widget("Button1").Enabled()) << line;
     }
 }
 
@@ -280,7 +280,7 @@ TEST(ShredNamesTest, EveryNameIsShreddedAndReportedWhateverItsScript) {
     fixture.system.SetClipboard("C:\\Ordner");
     fixture.Start("/TweakShredder/");
     ASSERT_TRUE(fixture.form);
-    fixture.form->Button1->Click();
+    fixture.Click("Button1");
 
     EXPECT_FALSE(fixture.system.Exists("C:\\Ordner"));
     EXPECT_TRUE(fixture.form->ObjectList.empty());
@@ -289,7 +289,7 @@ TEST(ShredNamesTest, EveryNameIsShreddedAndReportedWhateverItsScript) {
         if (call.rfind("AddDelItemW_", 0) == 0) handedOver.push_back(call);
     }
     EXPECT_EQ(handedOver.size(), std::size(names) + 3);
-    const std::string report = fixture.form->Memo8->Text();
+    const std::string report = fixture.Text("Memo8");
     for (const auto& name : names) {
         EXPECT_NE(std::find(handedOver.begin(), handedOver.end(),
                             "AddDelItemW_ 2 C:\\Ordner\\" + name.utf8 + " " +
@@ -318,7 +318,7 @@ TEST_P(AfterWorkTest, RunsTheStoredAction) {
     system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "ActionAfterWork", GetParam().action);
     system.SetVersion({4, 10, 2222, GetParam().platformId});
     Start("/TweakShredder/");
-    form->Button1->Click();
+    Click("Button1");
     std::vector<std::uint32_t> flags;
     for (const os::ExitWindowsCall& call : system.ExitWindowsCalls()) {
         flags.push_back(call.flags);
@@ -327,7 +327,7 @@ TEST_P(AfterWorkTest, RunsTheStoredAction) {
     EXPECT_EQ(flags, GetParam().exitFlags);
     EXPECT_EQ(system.ShutdownPrivilegeEnabled(), !GetParam().exitFlags.empty());
     EXPECT_EQ(application->Terminated(), GetParam().ends);
-    EXPECT_EQ(form->PageControl1->ActivePage() == form->TabSheet12.get(), GetParam().summary);
+    EXPECT_EQ(ActivePage() == "TabSheet12", GetParam().summary);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AfterWorkTest,
@@ -362,10 +362,10 @@ TEST(CloseWindowsTest, RefusedShutdownLeavesTheProgramOnItsPage) {
     fixture.system.SetShutdownPrivilegeFails(true);
     fixture.system.SetExitWindowsResult(false);
     fixture.Start("/TweakShredder/");
-    fixture.form->Button1->Click();
+    fixture.Click("Button1");
     EXPECT_FALSE(fixture.application->Terminated());
     EXPECT_TRUE(fixture.system.MessageBoxes().empty());
-    EXPECT_EQ(fixture.form->PageControl1->ActivePage(), fixture.form->TabSheet2.get());
+    EXPECT_EQ(fixture.ActivePage(), "TabSheet2");
 }
 
 }  // namespace

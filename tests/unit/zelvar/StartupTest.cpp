@@ -76,23 +76,23 @@ TEST_F(StartupTest, ShredTaskCollectsAndAsks) {
     EXPECT_THAT(form->ObjectList, ElementsAre("C:\\Akte.doc", "C:\\Ordner"));
     EXPECT_THAT(form->FileList, ElementsAre("C:\\Akte.doc", "C:\\Ordner\\b.txt", "C:\\Ordner\\Sub\\c.txt"));
     EXPECT_THAT(form->FolderList, ElementsAre("C:\\Ordner", "C:\\Ordner\\Sub"));
-    EXPECT_EQ(form->Memo1->Text(),
+    EXPECT_EQ(Text("Memo1"),
               "Sind Sie sicher, dass Sie die ausgewählten 5 Objekte mit der Methode \"US DoD 5220.22-M (8-306. / E) "
               "- 3 Durchgänge\" endgültig löschen wollen?");
     EXPECT_EQ(form->Caption(), "US DoD 5220.22-M (8-306. / E) - 3 Durchgänge");
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet1.get());
-    EXPECT_EQ(form->Button1->Caption(), "&Ja");
-    EXPECT_EQ(form->Button2->Caption(), "&Nein");
+    EXPECT_EQ(ActivePage(), "TabSheet1");
+    EXPECT_EQ(Widget("Button1").Caption(), "&Ja");
+    EXPECT_EQ(Widget("Button2").Caption(), "&Nein");
     EXPECT_EQ(system.Clipboard(), std::nullopt);
     EXPECT_TRUE(system.MessageBoxes().empty());
     // Placed at the pointer, then kept on the 1024 x 768 screen.
     EXPECT_EQ(form->Left() + form->OuterWidth(), 1024);
     EXPECT_EQ(form->Top() + form->OuterHeight(), 768 - 100);
     EXPECT_FALSE(form->CloseCommandEnabled());
-    EXPECT_TRUE(form->Animate1->Active());
-    EXPECT_EQ(form->Animate1->ClipName(), "RES_DELETE");
-    EXPECT_EQ(form->Animate2->ClipName(), "RES_TRANSFORM");
-    EXPECT_FALSE(form->Animate4->ClipOpen());
+    EXPECT_TRUE(Widget<ui::Animate>("Animate1").Active());
+    EXPECT_EQ(Widget<ui::Animate>("Animate1").ClipName(), "RES_DELETE");
+    EXPECT_EQ(Widget<ui::Animate>("Animate2").ClipName(), "RES_TRANSFORM");
+    EXPECT_FALSE(Widget<ui::Animate>("Animate4").ClipOpen());
 }
 
 TEST_F(StartupTest, WindowOpensAtThePointerWhenItFits) {
@@ -171,7 +171,7 @@ TEST_F(StartupTest, RecycleBinTaskCountsTheFixedDrivesOnly) {
     Start("/recyclebin");
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->RecycleBinJob);
-    EXPECT_EQ(form->Memo1->Text(),
+    EXPECT_EQ(Text("Memo1"),
               "Sind Sie sicher, dass Sie den Papierkorb (Inhalt 5 Elemente) mit der Methode \"US DoD 5220.22-M "
               "(8-306. / E) - 3 Durchgänge\" leeren wollen?");
     EXPECT_EQ(system.Clipboard(), "C:\\bleibt");
@@ -181,16 +181,16 @@ TEST_F(StartupTest, SwitchWithoutClosingSlashOpensAnEmptyFirstPage) {
     system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
     Start("/TweakShredder");
     EXPECT_FALSE(application->Terminated());
-    EXPECT_EQ(form->Memo1->Text(), "");
-    EXPECT_EQ(form->Button1->Caption(), "&Ja");
+    EXPECT_EQ(Text("Memo1"), "");
+    EXPECT_EQ(Widget("Button1").Caption(), "&Ja");
     EXPECT_TRUE(form->ObjectList.empty());
 
     StartupFixture split;
     split.Start("/split");
     EXPECT_FALSE(split.application->Terminated());
-    EXPECT_EQ(split.form->Button1->Caption(), "Weiter");
-    EXPECT_EQ(split.form->Button2->Caption(), "Abbrechen");
-    EXPECT_EQ(split.form->PageControl1->ActivePage(), split.form->TabSheet1.get());
+    EXPECT_EQ(split.Widget("Button1").Caption(), "Weiter");
+    EXPECT_EQ(split.Widget("Button2").Caption(), "Abbrechen");
+    EXPECT_EQ(split.ActivePage(), "TabSheet1");
 }
 
 TEST_F(StartupTest, CryptTasksOpenTheirPages) {
@@ -200,10 +200,10 @@ TEST_F(StartupTest, CryptTasksOpenTheirPages) {
     Start("/decrypt/ /recyclebin");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->TaskNumber, TaskGroup::Encryption);
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet3.get());
+    EXPECT_EQ(ActivePage(), "TabSheet3");
     EXPECT_EQ(form->Caption(), "Orvanta-Dateien verschlüsseln");
-    EXPECT_EQ(form->Button3->Caption(), "Hilfe");
-    EXPECT_FALSE(form->Button4->Visible());
+    EXPECT_EQ(Widget("Button3").Caption(), "Hilfe");
+    EXPECT_FALSE(Widget("Button4").Visible());
     EXPECT_THAT(form->FileList, ElementsAre("C:\\Brief.doc", "C:\\Mappe\\a.doc"));
 
     StartupFixture decrypt;
@@ -212,10 +212,10 @@ TEST_F(StartupTest, CryptTasksOpenTheirPages) {
     decrypt.Start("/encrypt/");
     ASSERT_TRUE(decrypt.form);
     EXPECT_EQ(decrypt.form->TaskNumber, TaskGroup::Decryption);
-    EXPECT_EQ(decrypt.form->PageControl1->ActivePage(), decrypt.form->TabSheet6.get());
+    EXPECT_EQ(decrypt.ActivePage(), "TabSheet6");
     EXPECT_EQ(decrypt.form->Caption(), "Orvanta-Dateien entschlüsseln");
     EXPECT_TRUE(decrypt.form->Visible());
-    EXPECT_TRUE(decrypt.form->Edit3->Focused());
+    EXPECT_TRUE(decrypt.Widget("Edit3").Focused());
 }
 
 TEST_F(StartupTest, SplitTaskTakesFilesOnly) {
@@ -226,17 +226,17 @@ TEST_F(StartupTest, SplitTaskTakesFilesOnly) {
     ASSERT_TRUE(form);
     EXPECT_EQ(form->TaskNumber, TaskGroup::Split);
     EXPECT_THAT(form->FileList, ElementsAre("C:\\Film.avi"));
-    EXPECT_EQ(form->Memo7->Text(), "Die Datei C:\\Film.avi bearbeiten. Bestimmen Sie zunächst die Aktion:");
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet8.get());
+    EXPECT_EQ(Text("Memo7"), "Die Datei C:\\Film.avi bearbeiten. Bestimmen Sie zunächst die Aktion:");
+    EXPECT_EQ(ActivePage(), "TabSheet8");
     EXPECT_EQ(form->Caption(), "Orvanta-Dateien splitten");
-    EXPECT_EQ(form->ComboBoxEx2->ItemIndex(), 0);
+    EXPECT_EQ(Widget<ui::ComboBoxEx>("ComboBoxEx2").ItemIndex(), 0);
 
     StartupFixture two;
     two.system.AddFile("C:\\a");
     two.system.AddFile("C:\\b");
     two.system.SetClipboard("C:\\a\nC:\\b");
     two.Start("/split/");
-    EXPECT_EQ(two.form->Memo7->Text(), "Ausgewählte 2 Objekte bearbeiten? Bestimmen Sie zunächst die Aktion:");
+    EXPECT_EQ(two.Text("Memo7"), "Ausgewählte 2 Objekte bearbeiten? Bestimmen Sie zunächst die Aktion:");
 }
 
 TEST_F(StartupTest, FileNamedBehindTheSwitchIsDeletedAtTheEnd) {

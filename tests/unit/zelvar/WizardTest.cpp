@@ -43,27 +43,27 @@ TEST_P(EncryptionPasswordTest, AppliesTheRule) {
     system.SetClipboard("C:\\brief.doc");
     Start("/decrypt/");
     ASSERT_TRUE(form);
-    form->Button1->Click();
-    ASSERT_EQ(form->PageControl1->ActivePage(), form->TabSheet4.get());
-    EXPECT_TRUE(form->Edit1->Focused());
-    form->Edit1->SetText(GetParam().first);
-    form->Edit2->SetText(GetParam().second);
-    form->Button1->Click();
+    Click("Button1");
+    ASSERT_EQ(ActivePage(), "TabSheet4");
+    EXPECT_TRUE(Widget("Edit1").Focused());
+    Widget("Edit1").SetText(GetParam().first);
+    Widget("Edit2").SetText(GetParam().second);
+    Click("Button1");
     if (!GetParam().message) {
-        EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet5.get());
+        EXPECT_EQ(ActivePage(), "TabSheet5");
         // No refusal: the only message is the job's summary.
         ASSERT_EQ(system.MessageBoxes().size(), 1u);
         EXPECT_THAT(system.MessageBoxes()[0].text, testing::StartsWith("Verschlüsselung beendet."));
         return;
     }
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet4.get());
+    EXPECT_EQ(ActivePage(), "TabSheet4");
     ASSERT_EQ(system.MessageBoxes().size(), 1u);
     EXPECT_EQ(system.MessageBoxes()[0].text, GetParam().message);
     EXPECT_EQ(system.MessageBoxes()[0].caption, "Orvanta");
     EXPECT_EQ(system.MessageBoxes()[0].style, 0x1030u);
-    EXPECT_EQ(form->Edit1->Text(), "");
-    EXPECT_EQ(form->Edit2->Text(), "");
-    EXPECT_TRUE(form->Edit1->Focused());
+    EXPECT_EQ(Text("Edit1"), "");
+    EXPECT_EQ(Text("Edit2"), "");
+    EXPECT_TRUE(Widget("Edit1").Focused());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EncryptionPasswordTest,
@@ -76,52 +76,52 @@ INSTANTIATE_TEST_SUITE_P(Table, EncryptionPasswordTest,
 
 TEST_F(WizardTest, DecryptionPasswordNeedsFourCharacters) {
     StartWithFile("/encrypt/");
-    form->Edit3->SetText("abc");
-    form->Button1->Click();
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet6.get());
+    Widget("Edit3").SetText("abc");
+    Click("Button1");
+    EXPECT_EQ(ActivePage(), "TabSheet6");
     EXPECT_THAT(Messages(), testing::ElementsAre(kTooShort));
-    EXPECT_EQ(form->Edit3->Text(), "");
-    form->Edit3->SetText("abcd");
-    form->Button1->Click();
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet7.get());
+    EXPECT_EQ(Text("Edit3"), "");
+    Widget("Edit3").SetText("abcd");
+    Click("Button1");
+    EXPECT_EQ(ActivePage(), "TabSheet7");
     EXPECT_TRUE(application->Terminated());
 }
 
 TEST_F(WizardTest, PasswordMaskFollowsTheCheckBoxes) {
     StartWithFile("/decrypt/");
-    EXPECT_EQ(form->Edit1->PasswordChar(), '*');
-    form->CheckBox1->Click();
-    EXPECT_EQ(form->Edit1->PasswordChar(), 0);
-    EXPECT_EQ(form->Edit2->PasswordChar(), 0);
-    form->CheckBox1->Click();
-    EXPECT_EQ(form->Edit2->PasswordChar(), '*');
-    form->CheckBox2->Click();
-    EXPECT_EQ(form->Edit3->PasswordChar(), 0);
+    EXPECT_EQ(Widget<ui::Edit>("Edit1").PasswordChar(), '*');
+    Click("CheckBox1");
+    EXPECT_EQ(Widget<ui::Edit>("Edit1").PasswordChar(), 0);
+    EXPECT_EQ(Widget<ui::Edit>("Edit2").PasswordChar(), 0);
+    Click("CheckBox1");
+    EXPECT_EQ(Widget<ui::Edit>("Edit2").PasswordChar(), '*');
+    Click("CheckBox2");
+    EXPECT_EQ(Widget<ui::Edit>("Edit3").PasswordChar(), 0);
 }
 
 TEST_F(WizardTest, SplitFlowSkipsTheOptionsWhenJoining) {
     StartWithFile("/split/");
-    form->RadioButton2->Click();
-    EXPECT_FALSE(form->RadioButton1->Checked());
-    form->Button1->Click();
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet10.get());
-    EXPECT_EQ(form->Label23->Caption(), "Setze Dateien zusammen. Bitte warten...");
-    form->Button1->Click();
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet11.get());
-    form->Button1->Click();  // nothing on the progress page
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet11.get());
-    form->Button2->Click();
+    Click("RadioButton2");
+    EXPECT_FALSE(Widget<ui::RadioButton>("RadioButton1").Checked());
+    Click("Button1");
+    EXPECT_EQ(ActivePage(), "TabSheet10");
+    EXPECT_EQ(Widget("Label23").Caption(), "Setze Dateien zusammen. Bitte warten...");
+    Click("Button1");
+    EXPECT_EQ(ActivePage(), "TabSheet11");
+    Click("Button1");  // nothing on the progress page
+    EXPECT_EQ(ActivePage(), "TabSheet11");
+    Click("Button2");
     EXPECT_TRUE(form->CancelRequested);
     EXPECT_TRUE(application->Terminated());
 }
 
 TEST_F(WizardTest, SplitFlowShowsTheOptionsWhenSplitting) {
     StartWithFile("/split/");
-    form->Button1->Click();
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet9.get());
-    EXPECT_EQ(form->Label23->Caption(), "Splitte Dateien. Bitte warten...");
-    form->Button1->Click();
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet10.get());
+    Click("Button1");
+    EXPECT_EQ(ActivePage(), "TabSheet9");
+    EXPECT_EQ(Widget("Label23").Caption(), "Splitte Dateien. Bitte warten...");
+    Click("Button1");
+    EXPECT_EQ(ActivePage(), "TabSheet10");
 }
 
 TEST_F(WizardTest, NeinAndEscapeEndTheRunWithoutAJob) {
@@ -138,19 +138,19 @@ TEST_F(WizardTest, EnterPressesTheDefaultButton) {
     StartWithFile("/decrypt/");
     form->ShowForm();
     form->DialogKey(ui::kKeyEnter);
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet4.get());
+    EXPECT_EQ(ActivePage(), "TabSheet4");
 }
 
 TEST_F(WizardTest, HelpNamesTheMissingFileOrCallsTheHelpLibrary) {
     StartWithFile("/TweakShredder/");
-    form->Button4->Click();
+    Click("Button4");
     ASSERT_EQ(system.MessageBoxes().size(), 1u);
     EXPECT_EQ(system.MessageBoxes()[0].text,
               "Die Hilfedatei\nC:\\Programme\\Orvanta\\OrvantaHilfedatei.chm\nkann nicht gefunden werden. "
               "Neuinstallation könnte das Problem lösen!");
     EXPECT_EQ(system.MessageBoxes()[0].caption, "Orvanta ");
     system.AddFile("C:\\Programme\\Orvanta\\OrvantaHilfedatei.chm", "ITSF");
-    form->Button4->Click();
+    Click("Button4");
     EXPECT_EQ(system.MessageBoxes().size(), 1u);
 }
 
@@ -180,21 +180,21 @@ TEST_F(WizardTest, InstallationFolderOutsideWindows1252FindsTheEngineAndTheHelp)
     ASSERT_TRUE(form);
     EXPECT_EQ(form->EnginePath, folder + "\\zelvar.dll");
 
-    form->Button4->Click();
+    Click("Button4");
     ASSERT_EQ(system.MessageBoxes().size(), 1u);
     EXPECT_EQ(system.MessageBoxes()[0].text,
               "Die Hilfedatei\nC:\\Users\\???????\\AppData\\Local\\Programs\\Orvanta\\Zelvar\\"
               "OrvantaHilfedatei.chm\nkann nicht gefunden werden. Neuinstallation könnte das Problem lösen!");
     wideHelpCalls.clear();
     system.AddFile(folder + "\\OrvantaHilfedatei.chm", "ITSF");
-    form->Button4->Click();
+    Click("Button4");
     EXPECT_EQ(system.MessageBoxes().size(), 1u);
     EXPECT_THAT(wideHelpCalls, testing::ElementsAre(folder + "\\OrvantaHilfedatei.chm 0 intro.htm"));
 }
 
 TEST_F(WizardTest, CryptTasksUseTheThirdButtonForHelp) {
     StartWithFile("/decrypt/");
-    form->Button3->Click();
+    Click("Button3");
     EXPECT_NE(system.MessageBoxes().at(0).text.find("OrvantaHilfedatei.chm"), std::string::npos);
 }
 
