@@ -1,10 +1,10 @@
 // The encryption and decryption tasks on the main form: the question, the folder scan, the job on
 // its progress page, shredding the sources and the summary.
 #include "platform/text/Encoding.h"
-#include "platform/ui/PathEllipsis.h"
 #include "zelvar/crypt/CryptJob.h"
 #include "zelvar/crypt/CryptScan.h"
 #include "zelvar/crypt/CryptSummary.h"
+#include "zelvar/shell/ProgressPageView.h"
 #include "zelvar/shell/Unit1.h"
 
 namespace zelvar {
@@ -12,42 +12,6 @@ namespace zelvar {
 namespace {
 
 constexpr const char* kSummaryCaption = "Orvanta";
-
-// The progress page of one direction: TabSheet5 (Memo4, ProgressBar4, ProgressBar3) encrypting,
-// TabSheet7 (Memo5, ProgressBar6, ProgressBar5) decrypting.
-class CryptPageView final : public JobView {
-public:
-    CryptPageView(TForm1& form, bool encrypt)
-        : form_(form),
-          status_(encrypt ? *form.Label6 : *form.Label15),
-          file_(encrypt ? *form.Memo4 : *form.Memo5),
-          item_(encrypt ? *form.ProgressBar4 : *form.ProgressBar6),
-          overall_(encrypt ? *form.ProgressBar3 : *form.ProgressBar5) {
-        item_.SetRange(0, 100);
-        item_.SetPosition(0);
-    }
-
-    void ShowStatus(const std::string& text) override { status_.SetCaption(text); }
-    void ShowItem(const std::string& path) override {
-        file_.SetText(ui::MinimizeName(text::Utf8ToWindows1252(path), file_.Width(), [this](const std::string& text) {
-            return form_.App().TextWidth(form_.GetFont(), text);
-        }));
-    }
-    void ShowItemPercent(int percent) override { item_.SetPosition(percent); }
-    void SetOverallRange(int maximum) override { overall_.SetRange(0, maximum); }
-    void SetOverallPosition(int position) override { overall_.SetPosition(position); }
-    void StepOverall() override { overall_.StepBy(1); }
-    void ShowPassLine(const std::string&) override {}
-    void ShowMessage(const std::string& text) override { form_.App().ShowMessage(text); }
-    void ProcessMessages() override { form_.App().ProcessMessages(); }
-
-private:
-    TForm1& form_;
-    ui::Label& status_;
-    ui::Memo& file_;
-    ui::ProgressBar& item_;
-    ui::ProgressBar& overall_;
-};
 
 // Overwrites the text a password field held before emptying it, so the widget's copy of the
 // password does not linger in freed memory.
@@ -89,7 +53,7 @@ void TForm1::DoWork(crypt::Direction direction, const std::string& password) {
     CancelRequested = false;
 
     const bool shredSources = encrypt && CheckBox5->Checked();
-    CryptPageView view(*this, encrypt);
+    ProgressPageView view(encrypt ? *EncryptProgress : *DecryptProgress, *this);
     crypt::CryptJobInput input;
     input.direction = direction;
     input.files = FileList;

@@ -1,7 +1,7 @@
 // The shredding and recycle-bin tasks of the main form: start steps, running the job on the
 // progress page, cancel, the end of the job, and shredding single files with the log context.
 #include "platform/text/Encoding.h"
-#include "zelvar/shell/ShredPageView.h"
+#include "zelvar/shell/ProgressPageView.h"
 #include "zelvar/shell/Unit1.h"
 #include "zelvar/shredding/RecycleBinJob.h"
 #include "zelvar/shredding/Report.h"
@@ -25,8 +25,8 @@ StringList AnsiNames(const StringList& paths) {
 
 void TForm1::StartShredJob() {
     Button3->SetEnabled(false);
-    PageControl1->SetActivePage(TabSheet2.get());
-    ProgressBar2->SetPosition(0);
+    PageControl1->SetActivePage(ShredProgress->page.get());
+    ShredProgress->overallBar->SetPosition(0);
     Button1->SetEnabled(false);
     Button2->SetEnabled(true);
     Button2->SetCaption("&Abbrechen");
@@ -41,7 +41,7 @@ void TForm1::StartShredJob() {
 }
 
 void TForm1::WipeFilesAndFolders() {
-    ShredPageView view(*this);
+    ProgressPageView view(*ShredProgress, *this);
     ShredJob job(System, WipeEngine, WipeContext, CancelRequested, view);
     ShredJobRunning = true;
     job.HandOverAndPoll(FileList, FileList.size() + FolderList.size());
@@ -56,7 +56,7 @@ void TForm1::WipeFiles() {
 }
 
 void TForm1::PapierkorbLeeren() {
-    ShredPageView view(*this);
+    ProgressPageView view(*ShredProgress, *this);
     EmptyRecycleBinJob job(System, WipeEngine, WipeContext, CancelRequested, view);
     ShredJobRunning = true;
     job.Run(ProfileSid, FileList, FolderList);
@@ -94,24 +94,24 @@ bool TForm1::WaitForLogContext(std::uint32_t limitMs) {
 }
 
 void TForm1::WipeEnde() {
-    ProgressBar1->SetPosition(ProgressBar1->Max());
-    ProgressBar2->SetPosition(ProgressBar2->Max());
+    ShredProgress->itemBar->SetPosition(ShredProgress->itemBar->Max());
+    ShredProgress->overallBar->SetPosition(ShredProgress->overallBar->Max());
     Button1->SetEnabled(true);
     Button1->SetCaption("&Details >> ");
     Button3->SetEnabled(true);
     Button2->SetCaption("&Schliessen");
     JobFinished = true;
-    Label1->Hide();
-    Label5->Hide();
+    ShredProgress->itemCaption->Hide();
+    ShredProgress->passLine->Hide();
     Button4->SetEnabled(true);
-    Label4->SetCaption("Löschvorgang beendet");
+    ShredProgress->status->SetCaption("Löschvorgang beendet");
     SetCaption("Löschvorgang beendet");
     TestFailures();
     if (ObjectList.empty()) {
-        Memo2->SetText("Es wurden alle Aufgaben erfolgreich beendet!");
+        ShredProgress->item->SetText("Es wurden alle Aufgaben erfolgreich beendet!");
     } else {
-        Image2->Show();
-        Memo2->SetText("Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+        ShredProgress->errorMark->Show();
+        ShredProgress->item->SetText("Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
     }
     // After a cancel nothing is shut down or logged off: the user stopped the job and may still
     // have work open. The summary shows what survived.

@@ -1,8 +1,6 @@
 // The split task on the main form: the run on the progress page, the size list, the folder dialog.
-#include <cstdio>
-
 #include "platform/text/Encoding.h"
-#include "platform/ui/PathEllipsis.h"
+#include "zelvar/shell/ProgressPageView.h"
 #include "zelvar/shell/Unit1.h"
 #include "zelvar/split/SplitNames.h"
 #include "zelvar/split/SplitRun.h"
@@ -13,37 +11,6 @@ namespace {
 
 constexpr std::int32_t kShcneAssocChanged = 0x08000000;
 constexpr std::uint32_t kShcnfIdList = 0;
-
-// The split progress page as the jobs' view: Memo6 the file, ProgressBar8 the file's bar,
-// ProgressBar7 the run's bar; the trace goes to standard output.
-class SplitPageView final : public split::SplitView {
-public:
-    explicit SplitPageView(TForm1& form) : form_(form) {}
-
-    void ShowStatus(const std::string&) override {}
-    void ShowItem(const std::string& path) override {
-        ui::Memo& memo = *form_.Memo6;
-        memo.SetText(ui::MinimizeName(text::Utf8ToWindows1252(path), memo.Width(), [this](const std::string& text) {
-            return form_.App().TextWidth(form_.GetFont(), text);
-        }));
-    }
-    void ShowItemPercent(int percent) override { form_.ProgressBar8->SetPosition(percent); }
-    void SetOverallRange(int maximum) override { form_.ProgressBar7->SetRange(0, maximum); }
-    void SetOverallPosition(int position) override { form_.ProgressBar7->SetPosition(position); }
-    void StepOverall() override { form_.ProgressBar7->StepBy(1); }
-    void ShowPassLine(const std::string&) override {}
-    void ShowMessage(const std::string& text) override { form_.App().ShowMessage(text); }
-    void ProcessMessages() override { form_.App().ProcessMessages(); }
-    void SetItemRange(int maximum) override { form_.ProgressBar8->SetRange(0, maximum); }
-    void SetItemPosition(int position) override { form_.ProgressBar8->SetPosition(position); }
-    void Trace(const std::string& text) override {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
-    }
-
-private:
-    TForm1& form_;
-};
 
 split::SplitChoices ReadSplitChoices(TForm1& form) {
     split::SplitChoices choices;
@@ -64,12 +31,12 @@ split::SplitChoices ReadSplitChoices(TForm1& form) {
 }  // namespace
 
 void TForm1::InitSplit() {
-    PageControl1->SetActivePage(TabSheet11.get());
+    PageControl1->SetActivePage(SplitProgress->page.get());
     const StringList runList = FileList;
     CancelRequested = false;
     LoadSplitSettings(System, Options);
     const split::SplitChoices choices = ReadSplitChoices(*this);
-    SplitPageView view(*this);
+    ProgressPageView view(*SplitProgress, *this);
     split::SplitRun run(System, CancelRequested, view);
     SplitJobRunning = true;
     const split::SplitRunResult result = run.Run(runList, choices);
@@ -89,8 +56,7 @@ void TForm1::InitSplit() {
         }
     }
     const bool clean = !result.anyFailure && !result.cancelled && survivors.empty();
-    System.MessageBoxEx(0, split::SummaryText(result) + survivors, "Orvanta",
-                        clean ? split::kInformationStyle : split::kWarningStyle, 0);
+    view.ShowNotice(split::SummaryText(result) + survivors, clean ? split::kInformationStyle : split::kWarningStyle);
     if (!result.cancelled) System.ShellChangeNotify(kShcneAssocChanged, kShcnfIdList, "");
     App().Terminate();
 }

@@ -54,13 +54,6 @@ TForm1::TForm1(ui::Application& application, os::Os& system)
 TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
-    Animate1->SetClip("RES_DELETE");
-    Animate2->SetClip("RES_TRANSFORM");
-    Animate3->SetClip("RES_TRANSFORM");
-    Animate1->SetActive(true);
-    Animate2->SetActive(true);
-    Animate3->SetActive(true);
-
     ReadSettings();
     PlaceAtMousePointer();
     PageControl1->SetActivePage(TabSheet1.get());

@@ -17,6 +17,7 @@
 #include "zelvar/settings/ShredderOptions.h"
 #include "zelvar/settings/SettingsPort.h"
 #include "zelvar/shell/CommandLine.h"
+#include "zelvar/shell/ProgressPage.h"
 #include "zelvar/shredding/RecycleBinJob.h"
 #include "zelvar/shredding/Targets.h"
 
@@ -151,37 +152,27 @@ public:
 
     // --- Design ---
     std::unique_ptr<ui::PageControl> PageControl1;
-    std::unique_ptr<ui::TabSheet> TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6, TabSheet7,
-        TabSheet8, TabSheet9, TabSheet10, TabSheet11, TabSheet12;
+    std::unique_ptr<ui::TabSheet> TabSheet1, TabSheet3, TabSheet4, TabSheet6, TabSheet8, TabSheet9, TabSheet10,
+        TabSheet12;
     std::unique_ptr<ui::Button> Button1, Button2, Button3, Button4, Button5;
     // Confirmation page.
     std::unique_ptr<ui::Image> Image1;
     std::unique_ptr<ui::Label> Label27;
     std::unique_ptr<ui::Memo> Memo1;
-    // Shredding progress page.
-    std::unique_ptr<ui::Animate> Animate1;
-    std::unique_ptr<ui::Label> Label4, Label5, Label1, Label3, Label2;
-    std::unique_ptr<ui::Memo> Memo2;
-    std::unique_ptr<ui::ProgressBar> ProgressBar1, ProgressBar2;
-    std::unique_ptr<ui::Image> Image2;
+    // Shredding progress page (TabSheet2).
+    std::unique_ptr<ProgressPage> ShredProgress;
     // Encryption pages.
     std::unique_ptr<ui::Label> Label30, Label21, Label22, Label10, Label11, Label12;
     std::unique_ptr<ui::Memo> Memo3;
     std::unique_ptr<ui::ComboBox> ComboBox1, ComboBox2;
     std::unique_ptr<ui::Edit> Edit1, Edit2;
     std::unique_ptr<ui::CheckBox> CheckBox1, CheckBox5;
-    std::unique_ptr<ui::Animate> Animate2;
-    std::unique_ptr<ui::Label> Label6, Label7, Label8, Label9;
-    std::unique_ptr<ui::Memo> Memo4;
-    std::unique_ptr<ui::ProgressBar> ProgressBar4, ProgressBar3;
+    std::unique_ptr<ProgressPage> EncryptProgress;  // TabSheet5
     // Decryption pages.
     std::unique_ptr<ui::Label> Label14, Label19, Label13;
     std::unique_ptr<ui::Edit> Edit3;
     std::unique_ptr<ui::CheckBox> CheckBox2;
-    std::unique_ptr<ui::Animate> Animate3;
-    std::unique_ptr<ui::Label> Label15, Label16, Label17, Label18;
-    std::unique_ptr<ui::Memo> Memo5;
-    std::unique_ptr<ui::ProgressBar> ProgressBar6, ProgressBar5;
+    std::unique_ptr<ProgressPage> DecryptProgress;  // TabSheet7
     // Split pages.
     std::unique_ptr<ui::Label> Label29, Label28;
     std::unique_ptr<ui::Memo> Memo7;
@@ -196,10 +187,7 @@ public:
     std::unique_ptr<ui::Label> Label20;
     std::unique_ptr<ui::RadioButton> RadioButton5, RadioButton6;
     std::unique_ptr<ui::Edit> Edit4;
-    std::unique_ptr<ui::Animate> Animate4;
-    std::unique_ptr<ui::Label> Label23, Label24, Label25, Label26;
-    std::unique_ptr<ui::Memo> Memo6;
-    std::unique_ptr<ui::ProgressBar> ProgressBar8, ProgressBar7;
+    std::unique_ptr<ProgressPage> SplitProgress;  // TabSheet11
     // Summary page.
     std::unique_ptr<ui::Panel> Panel1;
     std::unique_ptr<ui::Label> Label31;

@@ -52,14 +52,14 @@ void TForm1::Button1Click() {
                 PageControl1->SetActivePage(TabSheet4.get());
                 Edit1->SetFocus();
             } else if (TabSheet4->IsActive() && AcceptEncryptionPassword()) {
-                PageControl1->SetActivePage(TabSheet5.get());
+                PageControl1->SetActivePage(EncryptProgress->page.get());
                 DoWork(crypt::Direction::Encrypt, Edit1->Text());
                 App().Terminate();
             }
             return;
         case TaskGroup::Decryption:
             if (AcceptDecryptionPassword()) {
-                PageControl1->SetActivePage(TabSheet7.get());
+                PageControl1->SetActivePage(DecryptProgress->page.get());
                 DoWork(crypt::Direction::Decrypt, Edit3->Text());
                 App().Terminate();
             }
@@ -68,12 +68,12 @@ void TForm1::Button1Click() {
             if (TabSheet8->IsActive()) {
                 const bool split = RadioButton1->Checked();
                 PageControl1->SetActivePage(split ? TabSheet9.get() : TabSheet10.get());
-                Label23->SetCaption(split ? "Splitte Dateien. Bitte warten..."
-                                          : "Setze Dateien zusammen. Bitte warten...");
+                SplitProgress->status->SetCaption(split ? "Splitte Dateien. Bitte warten..."
+                                                        : "Setze Dateien zusammen. Bitte warten...");
             } else if (TabSheet9->IsActive()) {
                 PageControl1->SetActivePage(TabSheet10.get());
             } else if (TabSheet10->IsActive()) {
-                PageControl1->SetActivePage(TabSheet11.get());
+                PageControl1->SetActivePage(SplitProgress->page.get());
                 InitSplit();
             }
             return;
@@ -113,7 +113,7 @@ void TForm1::Button2Click() {
         } else {
             Close();
         }
-    } else if (!JobFinished && TabSheet2->IsActive()) {
+    } else if (!JobFinished && ShredProgress->page->IsActive()) {
         (void)WipeEngine.Stop(WipeContext);
         CancelRequested = true;
     } else {

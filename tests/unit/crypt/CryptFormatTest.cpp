@@ -6,14 +6,16 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/os/fake/FakeOs.h"
 #include "tests/unit/crypt/CryptTestSupport.h"
+#include "tests/unit/support/RecordingView.h"
 #include "zelvar/crypt/CryptFormat.h"
 #include "zelvar/crypt/CryptJob.h"
 
 namespace zelvar::crypt {
 namespace {
 
-using crypt_test::RecordingView;
+using testing_support::RecordingView;
 
 std::string ReadData(const std::string& name) {
     std::ifstream in(std::string(ZELVAR_CRYPT_DATA_DIR) + "/" + name, std::ios::binary);

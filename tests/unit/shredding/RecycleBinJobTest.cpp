@@ -54,7 +54,7 @@ TEST_F(RecycleBinJobTest, ShredsTheLocalBinsLaterDrivesFirstAndThenEmptiesThem) 
 
 TEST_F(RecycleBinJobTest, CancelLeavesTheBinsToTheUser) {
     testing_support::Engine().script = {testing_support::EnginePoll{}, testing_support::EnginePoll{}};
-    view.atProcessMessages[1] = [&] { cancel = true; };
+    view.onProcess = [&](int call) { cancel = cancel || call == 1; };
     EmptyRecycleBinJob(system, engine, context, cancel, view).Run("S-1-5-21-7-1000", files, folders);
     EXPECT_TRUE(system.RecycleBinEmptyCalls().empty());
     EXPECT_TRUE(system.Exists("D:\\RECYCLED\\Dd2"));

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/unit/split/RecordingView.h"
+#include "tests/unit/split/SplitTestSupport.h"
 #include "tests/unit/support/StartupFixture.h"
 #include "zelvar/split/SplitDescription.h"
 #include "zelvar/split/SplitRun.h"
@@ -48,7 +48,7 @@ TEST_F(SplitTaskTest, SplitsWithTheCustomSizeShredsTheSourceAndShowsTheOutcome) 
     EXPECT_EQ(system.FileContent("C:\\Daten\\film.split"), split::FormatDescription("film.avi", 3000, 2));
     EXPECT_THAT(AddDelItems(), testing::ElementsAre(HasSubstr("C:\\Daten\\film.avi")));
     EXPECT_EQ(LastBox().caption, "Orvanta");
-    EXPECT_EQ(LastBox().style, split::kInformationStyle);
+    EXPECT_EQ(LastBox().style, 0x43040u);
     EXPECT_EQ(LastBox().text, "C:\\Daten\\film.avi aufgespalten in 2 Dateien");
     EXPECT_EQ(Widget<ui::ProgressBar>("ProgressBar7").Position(), 1);
     EXPECT_EQ(system.ShellChangeNotifyCalls().size(), 1u);
@@ -69,7 +69,7 @@ TEST_F(SplitTaskTest, AFailedJoinDestroysNothingAndIsNamed) {
     EXPECT_EQ(system.FileContent("C:\\Teile\\ok.txt"), "xy");
     // Only the good join's pieces and description are shredded.
     EXPECT_THAT(AddDelItems(), testing::ElementsAre(HasSubstr("C:\\Teile\\ok.001"), HasSubstr("C:\\Teile\\ok.split")));
-    EXPECT_EQ(LastBox().style, split::kWarningStyle);
+    EXPECT_EQ(LastBox().style, 0x43030u);
     EXPECT_THAT(LastBox().text, HasSubstr("Fehler beim Zusammensetzen der Datei film.avi"));
     EXPECT_THAT(LastBox().text, HasSubstr("ok.txt zusammengesetzt"));
 }
