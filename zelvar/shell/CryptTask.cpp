@@ -5,6 +5,7 @@
 #include "zelvar/crypt/CryptScan.h"
 #include "zelvar/crypt/CryptSummary.h"
 #include "zelvar/shell/ProgressPageView.h"
+#include "zelvar/shell/ShreddingStage.h"
 #include "zelvar/shell/Unit1.h"
 
 namespace zelvar {
@@ -20,9 +21,9 @@ void EmptyPasswordField(ui::Edit& edit) {
     edit.SetText("");
 }
 
-void ShowSummary(TForm1& form, const std::string& text, bool warning) {
+void ShowSummary(ui::Application& app, const std::string& text, bool warning) {
     const std::uint32_t icon = warning ? os::kMbIconWarning : os::kMbIconInformation;
-    form.System.MessageBoxEx(form.App().Handle(), text, kSummaryCaption, os::kMbSystemModal | icon, 0);
+    app.System().MessageBoxEx(app.Handle(), text, kSummaryCaption, os::kMbSystemModal | icon, 0);
 }
 
 }  // namespace
@@ -32,40 +33,36 @@ void TForm1::Verschluesseln() {
         " mit 256 Bit AES verschlüsseln? Falls Sie das Passwort vergessen, gibt es keine Möglichkeit die Datei wieder "
         "zu entschlüsseln!";
     std::string question =
-        ObjectList.size() == 1
-            ? std::string("Die Datei ").append(text::Utf8ToWindows1252(ObjectList.front()))
-            : std::string("Ausgewählte ").append(std::to_string(ObjectList.size())).append(" Objekte");
+        state_.ObjectList.size() == 1
+            ? std::string("Die Datei ").append(text::Utf8ToWindows1252(state_.ObjectList.front()))
+            : std::string("Ausgewählte ").append(std::to_string(state_.ObjectList.size())).append(" Objekte");
     Memo3->SetText(question.append(warning));
 }
 
 void TForm1::Scan_CryptFiles(const std::string& folder) {
-    crypt::ScanCryptFiles(System, folder, FileList, CancelRequested);
+    crypt::ScanCryptFiles(state_.System, folder, state_.FileList, state_.CancelRequested);
 }
 
 void TForm1::DoWork(crypt::Direction direction, const std::string& password) {
     const bool encrypt = direction == crypt::Direction::Encrypt;
     CryptJobRunning = true;
-    Button3->SetEnabled(false);
-    Button1->SetEnabled(false);
-    Button2->SetEnabled(true);
-    Button2->SetCaption("&Abbrechen");
-    Button4->SetEnabled(false);
-    CancelRequested = false;
+    frame_->ButtonsForRunningJob();
+    state_.CancelRequested = false;
 
     const bool shredSources = encrypt && CheckBox5->Checked();
     ProgressPageView view(encrypt ? *EncryptProgress : *DecryptProgress, *this);
     crypt::CryptJobInput input;
     input.direction = direction;
-    input.files = FileList;
+    input.files = state_.FileList;
     input.flushTargets = shredSources;
-    crypt::CryptJob job(System, view, CancelRequested, std::move(input));
+    crypt::CryptJob job(state_.System, view, state_.CancelRequested, std::move(input));
     const crypt::CryptOutcome outcome = job.Run(password);
     CryptJobRunning = false;
     EmptyPasswordField(*Edit1);
     EmptyPasswordField(*Edit2);
     EmptyPasswordField(*Edit3);
 
-    const bool shred = shredSources && !CancelRequested && !outcome.completed.empty();
+    const bool shred = shredSources && !state_.CancelRequested && !outcome.completed.empty();
     std::string summary = crypt::SummaryText(outcome, direction);
     if (shred) {
         summary.append("\n\nDie verschlüsselten Originaldateien (")
@@ -73,18 +70,12 @@ void TForm1::DoWork(crypt::Direction direction, const std::string& password) {
             .append(") werden jetzt vernichtet.");
     }
     // Shown before the shredding run: that run may end the program as soon as it is done.
-    ShowSummary(*this, summary, crypt::SummaryIsWarning(outcome));
+    ShowSummary(App(), summary, crypt::SummaryIsWarning(outcome));
     if (!shred) return;
 
-    FileList = outcome.completed;
-    FolderList.clear();
-    WipeFiles();
-    StringList notShredded;
-    for (const std::string& source : outcome.completed) {
-        if (TestFileExists(source)) notShredded.push_back(source);
-    }
+    const StringList notShredded = sources_->ShredSources(outcome.completed);
     // A quit already asked for would close the message at once.
-    if (!notShredded.empty() && !App().Terminated()) ShowSummary(*this, crypt::NotShreddedText(notShredded), true);
+    if (!notShredded.empty() && !App().Terminated()) ShowSummary(App(), crypt::NotShreddedText(notShredded), true);
 }
 
 }  // namespace zelvar

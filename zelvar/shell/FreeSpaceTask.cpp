@@ -7,56 +7,58 @@
 
 namespace zelvar {
 
-namespace {
-
-TForm5& OpenFreeSpaceDialog(TForm1& main) {
-    auto dialog = std::make_unique<TForm5>(main.App(), &main, main.System, [&main] { main.BeendeWipe(); });
-    for (const char* item : kFreeSpaceAfterWorkItems) dialog->ComboBox2->AddItem(item);
-    dialog->Label4->SetCaption("Löschmethode: " + main.Method.MethodLabel);
-    dialog->ComboBox2->SetItemIndex(0);
-    TForm5& shown = *dialog;
-    main.Form5 = std::move(dialog);
-    return shown;
-}
-
-}  // namespace
-
 void TForm1::InitWipeFreeSpace(const std::string& drive) {
     FreeSpaceDrive = drive;
+    os::Os& system = state_.System;
     if (drive.empty()) {
         // "/wipethedrive/" with nothing behind it names no drive: say so instead of guessing one.
-        System.MessageBoxEx(0, "Kein Laufwerk angegeben: der freie Speicher wird nicht überschrieben.", "Orvanta",
+        system.MessageBoxEx(0, "Kein Laufwerk angegeben: der freie Speicher wird nicht überschrieben.", "Orvanta",
                             os::kMbSystemModal | os::kMbIconWarning, 0);
         App().Terminate();
         return;
     }
-    if (AskRestoreWarning(System) == RestoreWarningAnswer::Cancel) {
+    if (AskRestoreWarning(system) == RestoreWarningAnswer::Cancel) {
         App().Terminate();
         return;
     }
-    FreeSpaceJob = true;
+    state_.FreeSpaceMethod = true;
     GetWipeDelMethod();
-    if (WipeEngine.BuildEx(&WipeContext, Method.EngineMethodCode, Method.PassCount, Options.WipeOptionFlags) != 0) {
+    if (state_.WipeEngine.BuildEx(&state_.WipeContext, state_.Method.EngineMethodCode, state_.Method.PassCount,
+                                  state_.Options.WipeOptionFlags) != 0) {
         App().ShowMessage("!ZELVAR_mybuild_Ex");
     }
-    TForm5& dialog = OpenFreeSpaceDialog(*this);
+    auto created = std::make_unique<TForm5>(App(), this, system, [this] { BeendeWipe(); });
+    TForm5& dialog = *created;
+    for (const char* item : kFreeSpaceAfterWorkItems) dialog.ComboBox2->AddItem(item);
+    dialog.Label4->SetCaption("Löschmethode: " + state_.Method.MethodLabel);
+    dialog.ComboBox2->SetItemIndex(0);
+    Form5 = std::move(created);
     App().SetShowMainForm(false);
     Hide();
     dialog.ShowForm();
 
-    zelvar::FreeSpaceJob job(System, WipeEngine, WipeContext, drive, CancelRequested, dialog);
+    zelvar::FreeSpaceJob job(system, state_.WipeEngine, state_.WipeContext, drive, state_.CancelRequested, dialog);
     const FreeSpaceOutcome outcome = job.Run();
-    JobStartTime = job.StartTime();
+    state_.JobStartTime = job.StartTime();
 
     // Read only now: the user may change the choice while the job runs.
-    Options.ActionAfterWork = dialog.ComboBox2->ItemIndex();
-    JobFinished = true;
+    state_.Options.ActionAfterWork = dialog.ComboBox2->ItemIndex();
     if (outcome == FreeSpaceOutcome::Cancelled) {
         dialog.Close();
     } else {
         DoWipeExitAction();
     }
     App().Terminate();
+}
+
+void TForm1::BeendeWipe() {
+    (void)state_.WipeEngine.Stop(state_.WipeContext);
+    state_.CancelRequested = true;
+    App().ProcessMessages();
+}
+
+void TForm1::DoWipeExitAction() {
+    zelvar::DoWipeExitAction(state_.System, App(), state_.Options.ActionAfterWork, state_.CancelRequested);
 }
 
 }  // namespace zelvar

@@ -26,7 +26,8 @@ std::unique_ptr<ProgressPage> BuildProgressPage(ui::PageControl& pages, const Pr
     ui::TabSheet* page = built->page.get();
     built->animation = Make<ui::Animate>(page, design.animation, {88, 6, 272, 60});
     // With a pass line the status shares its row.
-    built->status = Make<ui::Label>(page, design.status, {8, 76, design.passLine ? 230 : 433, 14}, design.statusCaption);
+    built->status =
+        Make<ui::Label>(page, design.status, {8, 76, design.passLine ? 230 : 433, 14}, design.statusCaption);
     if (design.passLine) {
         built->passLine = Make<ui::Label>(page, design.passLine, {240, 76, 201, 14}, "pass");
         built->passLine->SetAlignment(ui::Alignment::Right);

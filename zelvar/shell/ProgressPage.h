@@ -9,34 +9,67 @@ namespace zelvar {
 
 // The design names of one progress page; the four pages differ only in these.
 struct ProgressPageDesign {
-    const char* page;
-    const char* animation;
-    const char* clip;  // the animation's AVI resource; nullptr: no clip
-    const char* status;
-    const char* statusCaption;
-    const char* passLine;  // beside the status line, right-aligned; nullptr: none
-    const char* itemCaption;
-    const char* item;
-    const char* itemBarCaption;
-    const char* itemBar;
-    const char* overallCaption;
-    const char* overallBar;
-    const char* errorMark;  // shown when a job ends with failures; nullptr: none
+    const char* page = nullptr;
+    const char* animation = nullptr;
+    const char* clip = nullptr;  // the animation's AVI resource; none: no clip
+    const char* status = nullptr;
+    const char* statusCaption = nullptr;
+    const char* passLine = nullptr;  // beside the status line, right-aligned; none: no pass line
+    const char* itemCaption = nullptr;
+    const char* item = nullptr;
+    const char* itemBarCaption = nullptr;
+    const char* itemBar = nullptr;
+    const char* overallCaption = nullptr;
+    const char* overallBar = nullptr;
+    const char* errorMark = nullptr;  // shown when a job ends with failures; none: no mark
 };
 
-inline constexpr ProgressPageDesign kShredProgressDesign{
-    "TabSheet2", "Animate1", "RES_DELETE", "Label4",       "Durchgang", "Label5",      "Label1",
-    "Memo2",     "Label3",   "ProgressBar1", "Label2",     "ProgressBar2", "Image2"};
-inline constexpr ProgressPageDesign kEncryptProgressDesign{
-    "TabSheet5", "Animate2", "RES_TRANSFORM", "Label6", "Verschlüssele Dateien. Bitte warten...", nullptr, "Label7",
-    "Memo4",     "Label8",   "ProgressBar4",  "Label9", "ProgressBar3",                           nullptr};
-inline constexpr ProgressPageDesign kDecryptProgressDesign{
-    "TabSheet7", "Animate3", "RES_TRANSFORM", "Label15", "Entschlüssele Dateien. Bitte warten...", nullptr, "Label16",
-    "Memo5",     "Label17",  "ProgressBar6",  "Label18", "ProgressBar5",                            nullptr};
+inline constexpr ProgressPageDesign kShredProgressDesign{.page = "TabSheet2",
+                                                         .animation = "Animate1",
+                                                         .clip = "RES_DELETE",
+                                                         .status = "Label4",
+                                                         .statusCaption = "Durchgang",
+                                                         .passLine = "Label5",
+                                                         .itemCaption = "Label1",
+                                                         .item = "Memo2",
+                                                         .itemBarCaption = "Label3",
+                                                         .itemBar = "ProgressBar1",
+                                                         .overallCaption = "Label2",
+                                                         .overallBar = "ProgressBar2",
+                                                         .errorMark = "Image2"};
+inline constexpr ProgressPageDesign kEncryptProgressDesign{.page = "TabSheet5",
+                                                           .animation = "Animate2",
+                                                           .clip = "RES_TRANSFORM",
+                                                           .status = "Label6",
+                                                           .statusCaption = "Verschlüssele Dateien. Bitte warten...",
+                                                           .itemCaption = "Label7",
+                                                           .item = "Memo4",
+                                                           .itemBarCaption = "Label8",
+                                                           .itemBar = "ProgressBar4",
+                                                           .overallCaption = "Label9",
+                                                           .overallBar = "ProgressBar3"};
+inline constexpr ProgressPageDesign kDecryptProgressDesign{.page = "TabSheet7",
+                                                           .animation = "Animate3",
+                                                           .clip = "RES_TRANSFORM",
+                                                           .status = "Label15",
+                                                           .statusCaption = "Entschlüssele Dateien. Bitte warten...",
+                                                           .itemCaption = "Label16",
+                                                           .item = "Memo5",
+                                                           .itemBarCaption = "Label17",
+                                                           .itemBar = "ProgressBar6",
+                                                           .overallCaption = "Label18",
+                                                           .overallBar = "ProgressBar5"};
 // The split page's status line is written when the page is entered; its design caption is never seen.
-inline constexpr ProgressPageDesign kSplitProgressDesign{"TabSheet11", "Animate4",     nullptr,   "Label23", "Label23",
-                                                         nullptr,      "Label24",      "Memo6",   "Label25", "ProgressBar8",
-                                                         "Label26",    "ProgressBar7", nullptr};
+inline constexpr ProgressPageDesign kSplitProgressDesign{.page = "TabSheet11",
+                                                         .animation = "Animate4",
+                                                         .status = "Label23",
+                                                         .statusCaption = "Label23",
+                                                         .itemCaption = "Label24",
+                                                         .item = "Memo6",
+                                                         .itemBarCaption = "Label25",
+                                                         .itemBar = "ProgressBar8",
+                                                         .overallCaption = "Label26",
+                                                         .overallBar = "ProgressBar7"};
 
 // Parents before their children, so the children go first when the page is destroyed.
 struct ProgressPage {

@@ -1,6 +1,7 @@
 // The split task on the main form: the run on the progress page, the size list, the folder dialog.
 #include "platform/text/Encoding.h"
 #include "zelvar/shell/ProgressPageView.h"
+#include "zelvar/shell/ShreddingStage.h"
 #include "zelvar/shell/Unit1.h"
 #include "zelvar/split/SplitNames.h"
 #include "zelvar/split/SplitRun.h"
@@ -12,32 +13,32 @@ namespace {
 constexpr std::int32_t kShcneAssocChanged = 0x08000000;
 constexpr std::uint32_t kShcnfIdList = 0;
 
-split::SplitChoices ReadSplitChoices(TForm1& form) {
+}  // namespace
+
+split::SplitChoices TForm1::ReadSplitChoices() {
     split::SplitChoices choices;
-    choices.join = form.RadioButton2->Checked();
-    choices.destroySources = form.CheckBox4->Checked();
-    choices.bySize = form.RadioButton12->Checked();
-    choices.sizeEntry = form.ComboBoxEx2->ItemIndex();
-    choices.customSize = form.Edit10->Text();
-    choices.wantedPieces = form.CSpinEdit6->Value();
-    choices.batchMode = form.CheckBox3->Checked();
-    choices.chosenFolder = form.RadioButton6->Checked();
-    choices.folder = text::Windows1252ToUtf8(form.Edit4->Text());
-    choices.webAddress = form.Options.BatchWebAddress;
-    choices.mailAddress = form.Options.BatchMailAddress;
+    choices.join = RadioButton2->Checked();
+    choices.destroySources = CheckBox4->Checked();
+    choices.bySize = RadioButton12->Checked();
+    choices.sizeEntry = ComboBoxEx2->ItemIndex();
+    choices.customSize = Edit10->Text();
+    choices.wantedPieces = CSpinEdit6->Value();
+    choices.batchMode = CheckBox3->Checked();
+    choices.chosenFolder = RadioButton6->Checked();
+    choices.folder = text::Windows1252ToUtf8(Edit4->Text());
+    choices.webAddress = state_.Options.BatchWebAddress;
+    choices.mailAddress = state_.Options.BatchMailAddress;
     return choices;
 }
 
-}  // namespace
-
 void TForm1::InitSplit() {
-    PageControl1->SetActivePage(SplitProgress->page.get());
-    const StringList runList = FileList;
-    CancelRequested = false;
-    LoadSplitSettings(System, Options);
-    const split::SplitChoices choices = ReadSplitChoices(*this);
+    frame_->ShowPage(*SplitProgress->page);
+    const StringList runList = state_.FileList;
+    state_.CancelRequested = false;
+    LoadSplitSettings(state_.System, state_.Options);
+    const split::SplitChoices choices = ReadSplitChoices();
     ProgressPageView view(*SplitProgress, *this);
-    split::SplitRun run(System, CancelRequested, view);
+    split::SplitRun run(state_.System, state_.CancelRequested, view);
     SplitJobRunning = true;
     const split::SplitRunResult result = run.Run(runList, choices);
     SplitJobRunning = false;
@@ -45,19 +46,15 @@ void TForm1::InitSplit() {
         App().Terminate();
         return;
     }
-    FileList.clear();
-    FolderList.clear();
     std::string survivors;
     if (!result.cancelled && choices.destroySources && !result.toDestroy.empty()) {
-        FileList = result.toDestroy;
-        WipeFiles();
-        for (const std::string& path : result.toDestroy) {
-            if (TestFileExists(path)) survivors += "\nNicht vernichtet: " + text::Utf8ToWindows1252(path);
+        for (const std::string& path : sources_->ShredSources(result.toDestroy)) {
+            survivors += "\nNicht vernichtet: " + text::Utf8ToWindows1252(path);
         }
     }
     const bool clean = !result.anyFailure && !result.cancelled && survivors.empty();
     view.ShowNotice(split::SummaryText(result) + survivors, clean ? split::kInformationStyle : split::kWarningStyle);
-    if (!result.cancelled) System.ShellChangeNotify(kShcneAssocChanged, kShcnfIdList, "");
+    if (!result.cancelled) state_.System.ShellChangeNotify(kShcneAssocChanged, kShcnfIdList, "");
     App().Terminate();
 }
 
@@ -74,7 +71,7 @@ void TForm1::Button5Click() {
 }
 
 void TForm1::BrowseDirectory(std::string& folder) {
-    folder = System.BrowseForFolder(System.ForegroundWindow(), "Ordner bestimmen").value_or("");
+    folder = state_.System.BrowseForFolder(state_.System.ForegroundWindow(), "Ordner bestimmen").value_or("");
 }
 
 }  // namespace zelvar

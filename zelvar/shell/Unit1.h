@@ -5,21 +5,20 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/os/Os.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Widgets.h"
 #include "zelvar/crypt/CryptFormat.h"
-#include "zelvar/engine/EngineBinding.h"
-#include "zelvar/engine/MethodTable.h"
-#include "zelvar/settings/ShredderOptions.h"
 #include "zelvar/settings/SettingsPort.h"
+#include "zelvar/shell/AfterWork.h"
 #include "zelvar/shell/CommandLine.h"
 #include "zelvar/shell/ProgressPage.h"
-#include "zelvar/shredding/RecycleBinJob.h"
-#include "zelvar/shredding/Targets.h"
+#include "zelvar/shell/RunState.h"
+#include "zelvar/shell/WizardFrame.h"
+#include "zelvar/shell/WizardTask.h"
+#include "zelvar/split/SplitRun.h"
 
 namespace zelvar {
 
@@ -32,9 +31,10 @@ using HtmlHelpWideFn = os::WindowId(ZV_WINAPI*)(os::WindowId owner, const char16
 // Set by the encryption job while it runs; read by the cancel button.
 extern bool CryptJobRunning;
 
-// How `CloseWindows` ends the session.
-enum class ShutdownKind { Restart, PowerOff, LogOff };
+class ShreddingStage;
 
+// The program's handlers keep their names; each forwards to the task of the run, which owns its
+// pages, its job and what follows the job.
 class TForm1 : public ui::Form {
 public:
     TForm1(ui::Application& application, os::Os& system);
@@ -44,31 +44,17 @@ public:
     void FormCreate();
     void ReadSettings();
     void EvaluateCommandLine();
-    void TakeObjectsFromClipboard();
-    void StartShredTask();
-    void StartRecycleBinTask();
-    void StartCryptTask(TaskKind kind);
-    void StartSplitTask();
-    void ShowStartupNotice(const std::string& text);
     void PlaceAtMousePointer();
+    void LoadLibFunctions();
+    void GetWipeDelMethod();
 
-    // --- Settings store helpers ---
+    // --- Settings store and targets ---
     std::string ReadReg(int rootIndex, const std::string& key, const std::string& name, const std::string& type);
     void WriteReg(int rootIndex, const std::string& key, const std::string& name, const std::string& value,
                   const std::string& type);
     bool DeleteReg(int rootIndex, const std::string& key, const std::string& name, const std::string& kind);
-
-    // --- Engine and methods ---
-    void LoadLibFunctions();
-    void GetWipeDelMethod();
-
-    // --- Targets ---
     bool TestFileExists(const std::string& path);
     bool TestDirectoryExists(const std::string& path);
-    void Scan_Files(const std::string& folder);
-    void Abfrage();
-    // The confirmation text of the running task again, after the settings changed the method.
-    void RebuildQuestion();
 
     // --- Wizard ---
     void Button1Click();
@@ -80,26 +66,24 @@ public:
     void DisplayHelp(const std::string& topic);
     bool FormDialogKey(int key);
     void FormClose();
+    // True while a job of the task runs; Escape then cancels it as the cancel button does.
+    bool JobRunning() const;
 
-    // --- Shredding job ---
-    void StartShredJob();  // the start steps: progress page, buttons, method, engine context
-    void WipeFilesAndFolders();
+    // --- The shredding tasks ---
+    void Scan_Files(const std::string& folder);
+    void Abfrage();
     void WipeFiles();
-    void BeendeWipe();
-    void LoescheDatei(const std::string& path);
+    void WipeFilesAndFolders();
+    void PapierkorbLeeren();
     void WipeEnde();
     void TestFailures();
     int WriteLogFile(const std::string& path);
-    void PapierkorbLeeren();
+    void DoExitAction();
+    void CloseWindows(ShutdownKind kind);
+    // Shreds one file with the log context and returns at once (the settings dialog's log file).
+    void LoescheDatei(const std::string& path);
     // Waits until the log context is idle; with a limit (ms) it gives up then and answers false.
     bool WaitForLogContext(std::uint32_t limitMs);
-    // True while a job of any task runs; Escape then cancels it as the cancel button does.
-    bool JobRunning() const;
-
-    // --- After the job ---
-    void DoExitAction();
-    void DoWipeExitAction();
-    void CloseWindows(ShutdownKind kind);
 
     // --- Tasks handled by later parts of the program ---
     void DoWork(crypt::Direction direction, const std::string& password);
@@ -108,60 +92,53 @@ public:
     void Button5Click();
     void BrowseDirectory(std::string& folder);
     void InitWipeFreeSpace(const std::string& drive);
+    void BeendeWipe();
+    void DoWipeExitAction();
     void Verschluesseln();
     void Scan_CryptFiles(const std::string& folder);
 
-    // The end of the run: deletes the file named behind the switch.
+    // The end of the run: shreds the file named behind the switch.
     void FormDestroy();
 
-    // --- Run state ---
-    os::Os& System;
-    TaskGroup TaskNumber = TaskGroup::Shredding;
-    TaskKind Task = TaskKind::ShredTask;
-    StringList ObjectList;
-    StringList FileList;
-    StringList FolderList;
-    StringList MissingObjects;  // named objects that were not found or are not full paths
-    StringList RefusedItems;    // entries the scan would not act on (names that are not plain names)
-    std::string SwitchArgument;
-    bool RecycleBinJob = false;
-    bool FreeSpaceJob = false;
-    bool CancelRequested = false;
-    bool JobFinished = false;
-    bool ShredJobRunning = false;
-    bool SplitJobRunning = false;
-    std::string InstallLocation;  // UTF-8
-    std::string EnginePath;
-    std::string ProfileSid;
-    std::string FreeSpaceDrive;
-    ZvContext WipeContext = 0;
-    ZvContext LogShredContext = 0;
-    ShredderOptions Options;
-    MethodResolution Method;
-    StringList ReportLines;
-    os::LocalTime JobStartTime;
-    Engine WipeEngine;
-    HtmlHelpFn HtmlHelp = nullptr;
-    HtmlHelpWideFn HtmlHelpWide = nullptr;  // for a help file whose path Windows-1252 cannot spell
-    // The free-space dialog TForm5, created anew by InitWipeFreeSpace.
-    std::unique_ptr<ui::Form> Form5;
     // Opens the settings dialog; the program sets it, so the wizard does not depend on the dialog.
-    std::function<void(const SettingsPort&)> OpenSettingsDialog;
+    void SetSettingsDialog(std::function<void(const SettingsPort&)> open) { openSettingsDialog_ = std::move(open); }
     // What the settings dialog may use and change of this form.
     SettingsPort SettingsAccess();
 
-    // --- Design ---
-    std::unique_ptr<ui::PageControl> PageControl1;
-    std::unique_ptr<ui::TabSheet> TabSheet1, TabSheet3, TabSheet4, TabSheet6, TabSheet8, TabSheet9, TabSheet10,
-        TabSheet12;
-    std::unique_ptr<ui::Button> Button1, Button2, Button3, Button4, Button5;
-    // Confirmation page.
-    std::unique_ptr<ui::Image> Image1;
-    std::unique_ptr<ui::Label> Label27;
-    std::unique_ptr<ui::Memo> Memo1;
-    // Shredding progress page (TabSheet2).
-    std::unique_ptr<ProgressPage> ShredProgress;
+    // The run's shared state, to be read.
+    const RunState& State() const { return state_; }
+    // The task of the run.
+    WizardTask& Task() const { return *task_; }
+    // The free-space dialog TForm5 while the free-space task runs or after it.
+    ui::Form* FreeSpaceDialog() const { return Form5.get(); }
+
+private:
+    template <typename T>
+    T* TaskAs() const {
+        return dynamic_cast<T*>(task_.get());
+    }
+    void StartCryptTask(TaskKind kind);
+    void StartSplitTask();
+    split::SplitChoices ReadSplitChoices();
+    void BuildCryptPages();
+    void BuildSplitPages();
+    void WireEvents();
+    bool AcceptEncryptionPassword();
+    bool AcceptDecryptionPassword();
+    void PasswordMessage(const std::string& text);
+
+    RunState state_;
+    TaskGroup TaskNumber = TaskGroup::Shredding;
+    bool SplitJobRunning = false;
+    std::string FreeSpaceDrive;
+    HtmlHelpFn HtmlHelp = nullptr;
+    HtmlHelpWideFn HtmlHelpWide = nullptr;  // for a help file whose path Windows-1252 cannot spell
+    std::function<void(const SettingsPort&)> openSettingsDialog_;
+
+    // --- Design: the frame first, every task's pages inside its page control after it ---
+    std::unique_ptr<WizardFrame> frame_;
     // Encryption pages.
+    std::unique_ptr<ui::TabSheet> TabSheet3, TabSheet4, TabSheet6;
     std::unique_ptr<ui::Label> Label30, Label21, Label22, Label10, Label11, Label12;
     std::unique_ptr<ui::Memo> Memo3;
     std::unique_ptr<ui::ComboBox> ComboBox1, ComboBox2;
@@ -174,6 +151,7 @@ public:
     std::unique_ptr<ui::CheckBox> CheckBox2;
     std::unique_ptr<ProgressPage> DecryptProgress;  // TabSheet7
     // Split pages.
+    std::unique_ptr<ui::TabSheet> TabSheet8, TabSheet9, TabSheet10;
     std::unique_ptr<ui::Label> Label29, Label28;
     std::unique_ptr<ui::Memo> Memo7;
     std::unique_ptr<ui::RadioButton> RadioButton1, RadioButton2;
@@ -187,23 +165,13 @@ public:
     std::unique_ptr<ui::Label> Label20;
     std::unique_ptr<ui::RadioButton> RadioButton5, RadioButton6;
     std::unique_ptr<ui::Edit> Edit4;
+    std::unique_ptr<ui::Button> Button5;
     std::unique_ptr<ProgressPage> SplitProgress;  // TabSheet11
-    // Summary page.
-    std::unique_ptr<ui::Panel> Panel1;
-    std::unique_ptr<ui::Label> Label31;
-    std::unique_ptr<ui::Memo> Memo8;
-
-private:
-    void BuildDesign();
-    void BuildShredPages();
-    void BuildCryptPages();
-    void BuildSplitPages();
-    void BuildSummaryPage();
-    void WireEvents();
-    bool AcceptEncryptionPassword();
-    bool AcceptDecryptionPassword();
-    void PasswordMessage(const std::string& text);
-    ScanSettings Scanning() { return ScanSettings{&CancelRequested, RecycleBinScan, &RefusedItems}; }
+    // The free-space dialog TForm5, created anew by InitWipeFreeSpace.
+    std::unique_ptr<ui::Form> Form5;
+    // The page on which the encryption and split tasks shred their sources.
+    std::unique_ptr<ShreddingStage> sources_;
+    std::unique_ptr<WizardTask> task_;
 };
 
 }  // namespace zelvar

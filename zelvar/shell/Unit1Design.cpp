@@ -1,42 +1,12 @@
-// The main form's design: the window, the twelve wizard pages and their controls.
+// The design of the encryption and split pages.
 #include "zelvar/shell/Unit1.h"
 
 #include "zelvar/shell/PageDesign.h"
 
 namespace zelvar {
 
-void TForm1::BuildDesign() {
-    SetCaption("Sicheres Löschen bestätigen");
-    SetColor(ui::kColorWhite);
-    SetClientSize(478, 237);
-
-    PageControl1 = Make<ui::PageControl>(this, "PageControl1", {14, 0, kPageWidth, kPageHeight});
-    BuildShredPages();
-    BuildCryptPages();
-    BuildSplitPages();
-    BuildSummaryPage();
-
-    Button1 = Make<ui::Button>(this, "Button1", {146, 210, 75, 23}, "&Ja");
-    Button2 = Make<ui::Button>(this, "Button2", {226, 210, 75, 23}, "&Nein");
-    Button3 = Make<ui::Button>(this, "Button3", {306, 210, 85, 23}, "&Einstellungen");
-    Button4 = Make<ui::Button>(this, "Button4", {396, 210, 67, 23}, "&Hilfe");
-    SetDefaultButton(Button1.get());
-    SetCancelButton(Button2.get());
-}
-
-void TForm1::BuildShredPages() {
-    TabSheet1 = NewPage(*PageControl1, "TabSheet1");
-    ui::TabSheet* page = TabSheet1.get();
-    Image1 = Make<ui::Image>(page, "Image1", {8, 12, 49, 57});
-    Image1->SetPicture("CONFIRM");
-    Label27 = Heading(page, "Label27", "Sicheres Löschen bestätigen", 72, 12);
-    Memo1 = TextBox(page, "Memo1", {72, 40, 369, 160});
-
-    ShredProgress = BuildProgressPage(*PageControl1, kShredProgressDesign);
-}
-
 void TForm1::BuildCryptPages() {
-    TabSheet3 = NewPage(*PageControl1, "TabSheet3");
+    TabSheet3 = NewPage(*frame_->PageControl1, "TabSheet3");
     ui::TabSheet* page = TabSheet3.get();
     Label30 = Heading(page, "Label30", "Datei verschlüsseln");
     Memo3 = TextBox(page, "Memo3", {8, 32, 433, 92});
@@ -49,7 +19,7 @@ void TForm1::BuildCryptPages() {
     ComboBox2->SetItems({"SHA - 256"});
     ComboBox2->SetItemIndex(0);
 
-    TabSheet4 = NewPage(*PageControl1, "TabSheet4");
+    TabSheet4 = NewPage(*frame_->PageControl1, "TabSheet4");
     page = TabSheet4.get();
     Label10 = Heading(page, "Label10", "Dateien verschlüsseln");
     Label11 = Make<ui::Label>(page, "Label11", {8, 40, 300, 14}, "Passworteingabe");
@@ -62,9 +32,9 @@ void TForm1::BuildCryptPages() {
     Edit1->SetPasswordChar('*');
     Edit2->SetPasswordChar('*');
 
-    EncryptProgress = BuildProgressPage(*PageControl1, kEncryptProgressDesign);
+    EncryptProgress = BuildProgressPage(*frame_->PageControl1, kEncryptProgressDesign);
 
-    TabSheet6 = NewPage(*PageControl1, "TabSheet6");
+    TabSheet6 = NewPage(*frame_->PageControl1, "TabSheet6");
     page = TabSheet6.get();
     Label14 = Heading(page, "Label14", "Dateien entschlüsseln...");
     Label19 = Make<ui::Label>(page, "Label19", {8, 36, 433, 30},
@@ -76,11 +46,11 @@ void TForm1::BuildCryptPages() {
     CheckBox2->SetChecked(true);
     Edit3->SetPasswordChar('*');
 
-    DecryptProgress = BuildProgressPage(*PageControl1, kDecryptProgressDesign);
+    DecryptProgress = BuildProgressPage(*frame_->PageControl1, kDecryptProgressDesign);
 }
 
 void TForm1::BuildSplitPages() {
-    TabSheet8 = NewPage(*PageControl1, "TabSheet8");
+    TabSheet8 = NewPage(*frame_->PageControl1, "TabSheet8");
     ui::TabSheet* page = TabSheet8.get();
     Label29 = Heading(page, "Label29", "Dateien splitten oder zusammensetzen");
     Memo7 = TextBox(page, "Memo7", {8, 32, 433, 64});
@@ -90,7 +60,7 @@ void TForm1::BuildSplitPages() {
     CheckBox4 = Make<ui::CheckBox>(page, "CheckBox4", {8, 176, 300, 17}, "Originaldateien vernichten");
     RadioButton1->SetChecked(true);
 
-    TabSheet9 = NewPage(*PageControl1, "TabSheet9");
+    TabSheet9 = NewPage(*frame_->PageControl1, "TabSheet9");
     page = TabSheet9.get();
     Label106 = Heading(page, "Label106", "Splitoptionen");
     RadioButton12 = Make<ui::RadioButton>(page, "RadioButton12", {8, 40, 180, 17}, "Aufspalten nach Größe");
@@ -110,7 +80,7 @@ void TForm1::BuildSplitPages() {
         Make<ui::CheckBox>(page, "CheckBox3", {8, 148, 400, 17}, "Zusammensetzen der Dateien durch BATCH-Datei");
     RadioButton12->SetChecked(true);
 
-    TabSheet10 = NewPage(*PageControl1, "TabSheet10");
+    TabSheet10 = NewPage(*frame_->PageControl1, "TabSheet10");
     page = TabSheet10.get();
     Label20 = Heading(page, "Label20", "Datei ablegen im");
     RadioButton5 = Make<ui::RadioButton>(page, "RadioButton5", {8, 44, 300, 17}, "Quellverzeichnis");
@@ -119,18 +89,7 @@ void TForm1::BuildSplitPages() {
     Button5 = Make<ui::Button>(page, "Button5", {396, 95, 40, 23}, "...");
     RadioButton5->SetChecked(true);
 
-    SplitProgress = BuildProgressPage(*PageControl1, kSplitProgressDesign);
-}
-
-void TForm1::BuildSummaryPage() {
-    TabSheet12 = NewPage(*PageControl1, "TabSheet12");
-    ui::TabSheet* page = TabSheet12.get();
-    Panel1 = Make<ui::Panel>(page, "Panel1", {0, 0, kPageWidth, 34});
-    Panel1->SetColor(ui::kColorWhite);
-    Label31 = Heading(Panel1.get(), "Label31", "Zusammenfassung");
-    Memo8 = Make<ui::Memo>(page, "Memo8", {0, 34, kPageWidth, kPageHeight - 34}, {}, true, ui::ScrollBars::Both);
-    Memo8->SetReadOnly(true);
-    Memo8->SetColor(ui::kColorWhite);
+    SplitProgress = BuildProgressPage(*frame_->PageControl1, kSplitProgressDesign);
 }
 
 }  // namespace zelvar

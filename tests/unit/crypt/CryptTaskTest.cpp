@@ -103,7 +103,7 @@ TEST_F(CryptTaskTest, CancelDuringTheJobShredsNothing) {
     system.SetTickStep(20);
     application->AtProcessMessages(application->ProcessMessagesCalls() + 5, [&] { Click("Button2"); });
     Click("Button1");
-    EXPECT_TRUE(form->CancelRequested);
+    EXPECT_TRUE(form->State().CancelRequested);
     EXPECT_FALSE(CryptJobRunning);
     EXPECT_TRUE(ShreddedItems().empty());
     EXPECT_TRUE(system.FileExists("C:\\w\\1.bin.orv"));

@@ -32,7 +32,7 @@ protected:
         system.SetClipboard(kShredObject);
         Start(switches);
         ASSERT_TRUE(form);
-        form->OpenSettingsDialog = ShowSettingsDialog;
+        form->SetSettingsDialog(ShowSettingsDialog);
     }
 
     // Presses "&Einstellungen" and lets `user` work the dialog while it is shown.

@@ -3,6 +3,8 @@
 
 #include <stdexcept>
 
+#include "zelvar/shredding/RecycleBinJob.h"
+
 namespace testing_support {
 
 namespace {

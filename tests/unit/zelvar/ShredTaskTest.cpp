@@ -75,7 +75,6 @@ TEST_F(ShredJobTest, ShowsTheEngineProgressAndEndsWithEverythingGone) {
     EXPECT_FALSE(system.Exists("C:\\Akte.doc"));
     EXPECT_TRUE(system.SleepCalls().size() >= 1 && system.SleepCalls()[0] == 50u);
 
-    EXPECT_TRUE(form->JobFinished);
     EXPECT_EQ(form->Caption(), "Löschvorgang beendet");
     EXPECT_EQ(Widget("Label4").Caption(), "Löschvorgang beendet");
     EXPECT_EQ(Text("Memo2"), "Es wurden alle Aufgaben erfolgreich beendet!");
@@ -85,7 +84,7 @@ TEST_F(ShredJobTest, ShowsTheEngineProgressAndEndsWithEverythingGone) {
     EXPECT_FALSE(Widget("Image2").Visible());
     EXPECT_EQ(Widget<ui::ProgressBar>("ProgressBar2").Position(), Widget<ui::ProgressBar>("ProgressBar2").Max());
     EXPECT_TRUE(application->Terminated());  // no failures and action 0: the program ends
-    EXPECT_EQ(form->ReportLines.front(), "Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07");
+    EXPECT_EQ(form->State().ReportLines.front(), "Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07");
 }
 
 TEST_F(ShredJobTest, ItemNamesAreShortenedToTheFieldWidth) {
@@ -113,9 +112,9 @@ TEST_F(ShredJobTest, CancelStopsTheEngineOnceAndRemovesNoFolder) {
     Click("Button1");
     EXPECT_THAT(CallsStartingWith("ende_"), ElementsAre("ende_ 2"));
     EXPECT_TRUE(CallsStartingWith("loescheordnerW_").empty());
-    EXPECT_THAT(form->ObjectList, ElementsAre("C:\\Ordner\\Sub\\c.txt", "C:\\Ordner\\b.txt", "C:\\Akte.doc",
-                                              "C:\\Ordner\\Sub", "C:\\Ordner"));
-    EXPECT_TRUE(form->FileList.empty());
+    EXPECT_THAT(form->State().ObjectList, ElementsAre("C:\\Ordner\\Sub\\c.txt", "C:\\Ordner\\b.txt", "C:\\Akte.doc",
+                                                      "C:\\Ordner\\Sub", "C:\\Ordner"));
+    EXPECT_TRUE(form->State().FileList.empty());
     EXPECT_EQ(Text("Memo2"), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
     EXPECT_TRUE(Widget("Image2").Visible());
     // Failures and action 0: the summary page instead of the end.
@@ -149,28 +148,40 @@ TEST_F(ShredJobTest, EngineFailuresShowTheirCodesAndTheJobGoesOn) {
     EXPECT_THAT(texts, ElementsAre("!ZELVAR_mybuild_Ex", "mysetdataaction_"));
     // Without a started engine nothing is polled, but the folders are still handed over.
     EXPECT_EQ(CallsStartingWith("loescheordnerW_").size(), 2u);
-    EXPECT_TRUE(form->JobFinished);
+    EXPECT_EQ(Widget("Button1").Caption(), "&Details >> ");
 }
 
-TEST_F(ShredJobTest, LogFileIsReplacedOrAppended) {
-    system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "logshredder", "1");
-    system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "logfile", "C:\\log.txt");
-    system.AddFile("C:\\log.txt", "alter Inhalt\r\n");
-    SetAction("1");
-    StartShredder();
-    Click("Button1");
-    const std::string log = *system.FileContent("C:\\log.txt");
-    EXPECT_EQ(log.rfind("Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07\r\nLöschmethode US DoD", 0), 0u) << log;
-    EXPECT_NE(log.find("\r\nC:\\Akte.doc\r\nC:\\Ordner\\b.txt\r\nC:\\Ordner\\Sub\\c.txt\r\nC:\\Ordner\r\n"
-                       "C:\\Ordner\\Sub\r\n\r\n\r\nLöschvorgang beendet 13.12.2026 09:05:07\r\n"
-                       "<---------------------------------------------------->\r\n\r\n"),
-              std::string::npos);
-    EXPECT_EQ(log.size(), log.find("<-") + 58);
-
-    form->Options.LogAppend = true;
-    ASSERT_EQ(form->WriteLogFile("C:\\log.txt"), 0);
-    EXPECT_EQ(*system.FileContent("C:\\log.txt"), log + log);
-    EXPECT_EQ(form->WriteLogFile("Q:\\gibt es nicht.txt"), -1);
+TEST(ShredLogTest, LogFileIsReplacedOrAppended) {
+    const std::string earlier = "alter Inhalt\r\n";
+    for (const std::string append : {"0", "1"}) {
+        StartupFixture fixture;
+        fixture.system.SetNow({2026, 12, 13, 0, 9, 5, 7, 0});
+        fixture.system.AddFile("C:\\Akte.doc", "akte");
+        fixture.system.AddFile("C:\\Ordner\\b.txt", "b");
+        fixture.system.AddFile("C:\\Ordner\\Sub\\c.txt", "c");
+        fixture.system.AddFile("C:\\log.txt", earlier);
+        for (const auto& [name, value] : {std::pair<const char*, std::string>{"logshredder", "1"},
+                                          {"logfile", "C:\\log.txt"},
+                                          {"logappend", append},
+                                          {"ActionAfterWork", "1"}}) {
+            fixture.system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, name, value);
+        }
+        fixture.system.SetClipboard("C:\\Akte.doc\r\nC:\\Ordner");
+        fixture.Start("/TweakShredder/");
+        fixture.Click("Button1");
+        std::string log = *fixture.system.FileContent("C:\\log.txt");
+        if (append == "1") {
+            ASSERT_EQ(log.rfind(earlier, 0), 0u) << log;
+            log.erase(0, earlier.size());
+        }
+        EXPECT_EQ(log.rfind("Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07\r\nLöschmethode US DoD", 0), 0u)
+            << log;
+        EXPECT_NE(log.find("\r\nC:\\Akte.doc\r\nC:\\Ordner\\b.txt\r\nC:\\Ordner\\Sub\\c.txt\r\nC:\\Ordner\r\n"
+                           "C:\\Ordner\\Sub\r\n\r\n\r\nLöschvorgang beendet 13.12.2026 09:05:07\r\n"
+                           "<---------------------------------------------------->\r\n\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(log.size(), log.find("<-") + 58);
+    }
 }
 
 TEST_F(ShredJobTest, LoescheDateiUsesTheLogContextAndReturnsAtOnce) {
@@ -189,7 +200,7 @@ TEST_F(ShredJobTest, EscapeDuringTheJobCancelsItAsTheCancelButtonDoes) {
     Click("Button1");
     EXPECT_THAT(CallsStartingWith("ende_"), ElementsAre("ende_ 2"));
     EXPECT_TRUE(CallsStartingWith("loescheordnerW_").empty());
-    EXPECT_FALSE(form->ObjectList.empty());
+    EXPECT_FALSE(form->State().ObjectList.empty());
     EXPECT_TRUE(system.Exists("C:\\Ordner"));
 }
 
@@ -213,7 +224,7 @@ TEST_F(ShredJobTest, WhatTheEngineDidNotDestroyIsReportedEvenWhenItLooksGone) {
     Engine().failedItems = {"C:\\Ordner\\b.txt"};
     StartShredder();
     Click("Button1");
-    EXPECT_THAT(form->ObjectList, ElementsAre("C:\\Ordner\\b.txt"));
+    EXPECT_THAT(form->State().ObjectList, ElementsAre("C:\\Ordner\\b.txt"));
     EXPECT_EQ(Text("Memo2"), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
     const std::string report = Text("Memo8");
     EXPECT_NE(report.find("Bei folgende Dateien traten Fehler auf:\r\nC:\\Ordner\\b.txt"), std::string::npos);
@@ -224,7 +235,7 @@ TEST_F(ShredJobTest, NamedObjectsThatWereNotFoundAreReportedNotCountedAsSuccess)
     system.SetClipboard("C:\\Akte.doc\r\nC:\\fehlt.doc\r\nrelativ.doc");
     Start("/TweakShredder/");
     Click("Button1");
-    EXPECT_THAT(form->ObjectList, ElementsAre("C:\\fehlt.doc", "relativ.doc"));
+    EXPECT_THAT(form->State().ObjectList, ElementsAre("C:\\fehlt.doc", "relativ.doc"));
     EXPECT_EQ(Text("Memo2"), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
     EXPECT_FALSE(system.Exists("C:\\Akte.doc"));
 }
@@ -245,7 +256,7 @@ TEST_F(ShredJobTest, TheFileBehindTheSwitchIsShreddedByTheEngineNotJustDeleted) 
     system.AddFile("C:\\Liste.tmp", "C:\\Akte.doc");
     system.SetClipboard("C:\\Akte.doc");
     Start("/TweakShredder/C:\\Liste.tmp");
-    ASSERT_EQ(form->SwitchArgument, "C:\\Liste.tmp");
+    ASSERT_EQ(form->State().SwitchArgument, "C:\\Liste.tmp");
     Engine().calls.clear();
     system.ClearLog();
     form->FormDestroy();
@@ -283,7 +294,7 @@ TEST(ShredNamesTest, EveryNameIsShreddedAndReportedWhateverItsScript) {
     fixture.Click("Button1");
 
     EXPECT_FALSE(fixture.system.Exists("C:\\Ordner"));
-    EXPECT_TRUE(fixture.form->ObjectList.empty());
+    EXPECT_TRUE(fixture.form->State().ObjectList.empty());
     std::vector<std::string> handedOver;
     for (const std::string& call : Engine().calls) {
         if (call.rfind("AddDelItemW_", 0) == 0) handedOver.push_back(call);
@@ -338,19 +349,21 @@ INSTANTIATE_TEST_SUITE_P(Table, AfterWorkTest,
                                          ActionCase{"4", 2, {0x16}, false, false},
                                          ActionCase{"9", 2, {}, false, false}));
 
-TEST(FreeSpaceAfterWorkTest, UsesTheDialogsOwnNumbering) {
-    const std::vector<std::pair<int, std::vector<std::uint32_t>>> cases = {
-        {0, {}}, {1, {0x16}}, {2, {0x1C}}, {3, {0x14}}, {7, {}}};
-    for (const auto& [index, expected] : cases) {
-        StartupFixture fixture;
-        fixture.system.SetClipboard("C:\\x");
-        fixture.Start("/TweakShredder/");
-        fixture.form->Options.ActionAfterWork = index;
-        fixture.form->DoWipeExitAction();
+TEST(FreeSpaceAfterWorkTest, UsesTheDialogsOwnNumberingAndNothingAfterACancel) {
+    const struct {
+        int index;
+        bool cancelled;
         std::vector<std::uint32_t> flags;
-        for (const os::ExitWindowsCall& call : fixture.system.ExitWindowsCalls()) flags.push_back(call.flags);
-        EXPECT_EQ(flags, expected) << index;
-        EXPECT_TRUE(fixture.application->Terminated());
+    } cases[] = {{0, false, {}},     {1, false, {0x16}}, {2, false, {0x1C}},
+                 {3, false, {0x14}}, {7, false, {}},     {2, true, {}}};
+    for (const auto& c : cases) {
+        os::FakeOs system;
+        ui::Application application(system);
+        DoWipeExitAction(system, application, c.index, c.cancelled);
+        std::vector<std::uint32_t> flags;
+        for (const os::ExitWindowsCall& call : system.ExitWindowsCalls()) flags.push_back(call.flags);
+        EXPECT_EQ(flags, c.flags) << c.index;
+        EXPECT_TRUE(application.Terminated());
     }
 }
 

@@ -60,8 +60,8 @@ TEST_F(StartupTest, EngineIsInitialisedAndTheLogContextBuilt) {
     ASSERT_GE(Engine().calls.size(), 2u);
     EXPECT_EQ(Engine().calls[0], "Init_");
     EXPECT_EQ(Engine().calls[1], "build_Ex 4 1 0");
-    EXPECT_EQ(form->LogShredContext, 1u);
-    EXPECT_EQ(form->WipeContext, 0u);
+    EXPECT_EQ(form->State().LogShredContext, 1u);
+    EXPECT_EQ(form->State().WipeContext, 0u);
 }
 
 TEST_F(StartupTest, ShredTaskCollectsAndAsks) {
@@ -73,9 +73,9 @@ TEST_F(StartupTest, ShredTaskCollectsAndAsks) {
     Start("/TweakShredder/");
     ASSERT_TRUE(form);
     EXPECT_FALSE(application->Terminated());
-    EXPECT_THAT(form->ObjectList, ElementsAre("C:\\Akte.doc", "C:\\Ordner"));
-    EXPECT_THAT(form->FileList, ElementsAre("C:\\Akte.doc", "C:\\Ordner\\b.txt", "C:\\Ordner\\Sub\\c.txt"));
-    EXPECT_THAT(form->FolderList, ElementsAre("C:\\Ordner", "C:\\Ordner\\Sub"));
+    EXPECT_THAT(form->State().ObjectList, ElementsAre("C:\\Akte.doc", "C:\\Ordner"));
+    EXPECT_THAT(form->State().FileList, ElementsAre("C:\\Akte.doc", "C:\\Ordner\\b.txt", "C:\\Ordner\\Sub\\c.txt"));
+    EXPECT_THAT(form->State().FolderList, ElementsAre("C:\\Ordner", "C:\\Ordner\\Sub"));
     EXPECT_EQ(Text("Memo1"),
               "Sind Sie sicher, dass Sie die ausgewählten 5 Objekte mit der Methode \"US DoD 5220.22-M (8-306. / E) "
               "- 3 Durchgänge\" endgültig löschen wollen?");
@@ -109,10 +109,10 @@ TEST_F(StartupTest, StoredMethodNamesTheCustomPassCount) {
     system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
     Start("/TweakShredder/");
     EXPECT_EQ(form->Caption(), "Benutzerdefiniertes Löschen, 12 Durchgänge");
-    EXPECT_EQ(form->Method.EngineMethodCode, 4);
-    EXPECT_EQ(form->Method.PassCount, 12);
-    EXPECT_EQ(form->Options.FileOptionFlags, 0x02);
-    EXPECT_EQ(form->Options.WipeOptionFlags, 0xE0);
+    EXPECT_EQ(form->State().Method.EngineMethodCode, 4);
+    EXPECT_EQ(form->State().Method.PassCount, 12);
+    EXPECT_EQ(form->State().Options.FileOptionFlags, 0x02);
+    EXPECT_EQ(form->State().Options.WipeOptionFlags, 0xE0);
 }
 
 TEST_F(StartupTest, OutOfRangeMethodAtStartLeavesAnEmptyCaption) {
@@ -120,8 +120,8 @@ TEST_F(StartupTest, OutOfRangeMethodAtStartLeavesAnEmptyCaption) {
     system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
     Start("/TweakShredder/");
     EXPECT_EQ(form->Caption(), "");
-    EXPECT_EQ(form->Method.EngineMethodCode, 0);
-    EXPECT_EQ(form->Method.PassCount, 0);
+    EXPECT_EQ(form->State().Method.EngineMethodCode, 0);
+    EXPECT_EQ(form->State().Method.PassCount, 0);
 }
 
 struct NoticeCase {
@@ -170,7 +170,6 @@ TEST_F(StartupTest, RecycleBinTaskCountsTheFixedDrivesOnly) {
     system.SetClipboard("C:\\bleibt");
     Start("/recyclebin");
     ASSERT_TRUE(form);
-    EXPECT_TRUE(form->RecycleBinJob);
     EXPECT_EQ(Text("Memo1"),
               "Sind Sie sicher, dass Sie den Papierkorb (Inhalt 5 Elemente) mit der Methode \"US DoD 5220.22-M "
               "(8-306. / E) - 3 Durchgänge\" leeren wollen?");
@@ -183,7 +182,7 @@ TEST_F(StartupTest, SwitchWithoutClosingSlashOpensAnEmptyFirstPage) {
     EXPECT_FALSE(application->Terminated());
     EXPECT_EQ(Text("Memo1"), "");
     EXPECT_EQ(Widget("Button1").Caption(), "&Ja");
-    EXPECT_TRUE(form->ObjectList.empty());
+    EXPECT_TRUE(form->State().ObjectList.empty());
 
     StartupFixture split;
     split.Start("/split");
@@ -199,19 +198,17 @@ TEST_F(StartupTest, CryptTasksOpenTheirPages) {
     system.SetClipboard("C:\\Brief.doc\r\nC:\\Mappe\\");
     Start("/decrypt/ /recyclebin");
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->TaskNumber, TaskGroup::Encryption);
     EXPECT_EQ(ActivePage(), "TabSheet3");
     EXPECT_EQ(form->Caption(), "Orvanta-Dateien verschlüsseln");
     EXPECT_EQ(Widget("Button3").Caption(), "Hilfe");
     EXPECT_FALSE(Widget("Button4").Visible());
-    EXPECT_THAT(form->FileList, ElementsAre("C:\\Brief.doc", "C:\\Mappe\\a.doc"));
+    EXPECT_THAT(form->State().FileList, ElementsAre("C:\\Brief.doc", "C:\\Mappe\\a.doc"));
 
     StartupFixture decrypt;
     decrypt.system.AddFile("C:\\Brief.doc.orv");
     decrypt.system.SetClipboard("C:\\Brief.doc.orv");
     decrypt.Start("/encrypt/");
     ASSERT_TRUE(decrypt.form);
-    EXPECT_EQ(decrypt.form->TaskNumber, TaskGroup::Decryption);
     EXPECT_EQ(decrypt.ActivePage(), "TabSheet6");
     EXPECT_EQ(decrypt.form->Caption(), "Orvanta-Dateien entschlüsseln");
     EXPECT_TRUE(decrypt.form->Visible());
@@ -224,8 +221,7 @@ TEST_F(StartupTest, SplitTaskTakesFilesOnly) {
     system.SetClipboard("C:\\Film.avi\r\nC:\\Ordner");
     Start("/TweakShredder/ /split/");
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->TaskNumber, TaskGroup::Split);
-    EXPECT_THAT(form->FileList, ElementsAre("C:\\Film.avi"));
+    EXPECT_THAT(form->State().FileList, ElementsAre("C:\\Film.avi"));
     EXPECT_EQ(Text("Memo7"), "Die Datei C:\\Film.avi bearbeiten. Bestimmen Sie zunächst die Aktion:");
     EXPECT_EQ(ActivePage(), "TabSheet8");
     EXPECT_EQ(form->Caption(), "Orvanta-Dateien splitten");
@@ -243,7 +239,7 @@ TEST_F(StartupTest, FileNamedBehindTheSwitchIsDeletedAtTheEnd) {
     system.AddFile("C:\\Temp\\liste.tmp", "C:\\a");
     system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
     Start("/TweakShredder/C:\\Temp\\liste.tmp");
-    EXPECT_EQ(form->SwitchArgument, "C:\\Temp\\liste.tmp");
+    EXPECT_EQ(form->State().SwitchArgument, "C:\\Temp\\liste.tmp");
     EXPECT_TRUE(system.FileExists("C:\\Temp\\liste.tmp"));
     form->FormDestroy();
     EXPECT_FALSE(system.FileExists("C:\\Temp\\liste.tmp"));
@@ -252,7 +248,7 @@ TEST_F(StartupTest, FileNamedBehindTheSwitchIsDeletedAtTheEnd) {
 TEST_F(StartupTest, FreeSpaceTaskHandsOnTheDrive) {
     Start("/wipethedrive/D:\\");
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->FreeSpaceDrive, "D:\\");
+    EXPECT_NE(std::find(Engine().calls.begin(), Engine().calls.end(), "AddDelItem_ 2 D:\\ 4"), Engine().calls.end());
     EXPECT_EQ(system.ClipboardEmptyCount(), 0);
 }
 

@@ -111,7 +111,7 @@ TEST_F(WizardTest, SplitFlowSkipsTheOptionsWhenJoining) {
     Click("Button1");  // nothing on the progress page
     EXPECT_EQ(ActivePage(), "TabSheet11");
     Click("Button2");
-    EXPECT_TRUE(form->CancelRequested);
+    EXPECT_TRUE(form->State().CancelRequested);
     EXPECT_TRUE(application->Terminated());
 }
 
@@ -178,7 +178,7 @@ TEST_F(WizardTest, InstallationFolderOutsideWindows1252FindsTheEngineAndTheHelp)
         "HHCTRL.OCX", {{"HtmlHelpA", os::FakeOs::Fn(&RefuseAnsiHelp)}, {"HtmlHelpW", os::FakeOs::Fn(&RecordWideHelp)}});
     StartWithFile("/TweakShredder/");
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->EnginePath, folder + "\\zelvar.dll");
+    EXPECT_EQ(form->State().EnginePath, folder + "\\zelvar.dll");
 
     Click("Button4");
     ASSERT_EQ(system.MessageBoxes().size(), 1u);
