@@ -1,18 +1,22 @@
-// The encryption and decryption tasks on the main form: the question, the folder scan, the job on
-// its progress page, shredding the sources and the summary.
+// The encryption and decryption tasks: the question, the folder scan, the passwords, the job on its
+// progress page, the summary and the shredding of the sources.
+#include "zelvar/shell/CryptTask.h"
+
 #include "platform/text/Encoding.h"
 #include "zelvar/crypt/CryptJob.h"
 #include "zelvar/crypt/CryptScan.h"
 #include "zelvar/crypt/CryptSummary.h"
 #include "zelvar/shell/ProgressPageView.h"
-#include "zelvar/shell/ShreddingStage.h"
-#include "zelvar/shell/Unit1.h"
 
 namespace zelvar {
 
 namespace {
 
 constexpr const char* kSummaryCaption = "Orvanta";
+constexpr std::uint32_t kWarningStyle = os::kMbSystemModal | os::kMbIconWarning;
+constexpr std::size_t kMinPasswordLength = 4;
+constexpr const char* kTooShort = "Minimale Passwortlänge ist 4 .\nWiederholen Sie die Eingabe!";
+constexpr const char* kMismatch = "Passwörter stimmen nicht überein.\nWiederholen Sie die Eingabe!";
 
 // Overwrites the text a password field held before emptying it, so the widget's copy of the
 // password does not linger in freed memory.
@@ -21,61 +25,169 @@ void EmptyPasswordField(ui::Edit& edit) {
     edit.SetText("");
 }
 
-void ShowSummary(ui::Application& app, const std::string& text, bool warning) {
-    const std::uint32_t icon = warning ? os::kMbIconWarning : os::kMbIconInformation;
-    app.System().MessageBoxEx(app.Handle(), text, kSummaryCaption, os::kMbSystemModal | icon, 0);
-}
-
 }  // namespace
 
-void TForm1::Verschluesseln() {
+CryptTask::CryptTask(WizardFrame& frame, crypt::Direction direction)
+    : frame_(frame), state_(frame.State()), direction_(direction) {
+    ui::PageControl& pages = *frame.PageControl1;
+    if (direction == crypt::Direction::Encrypt) {
+        sources_ = std::make_unique<ShreddingStage>(frame);
+        encrypt_ = BuildEncryptPages(pages);
+        progress_ = BuildProgressPage(pages, kEncryptProgressDesign);
+        encrypt_->CheckBox1->OnClick = [this] { CheckBox1Click(); };
+    } else {
+        decrypt_ = BuildDecryptPage(pages);
+        progress_ = BuildProgressPage(pages, kDecryptProgressDesign);
+        decrypt_->CheckBox2->OnClick = [this] { CheckBox2Click(); };
+    }
+}
+
+CryptTask::~CryptTask() = default;
+
+void CryptTask::Start(const std::string& argument) {
+    const bool encrypt = direction_ == crypt::Direction::Encrypt;
+    state_.SwitchArgument = argument;
+    TakeObjectsFromClipboard(state_);
+    if (state_.ObjectList.empty()) {
+        frame_.ShowStartupNotice(
+            encrypt ? "Verschlüsselungsvorgang kann nicht initialisert werden! Programm wird beendet."
+                    : "Entschlüsselungsvorgang kann nicht initialisert werden! Programm wird beendet.");
+        return;
+    }
+    state_.FileList.clear();
+    for (const std::string& object : state_.ObjectList) {
+        if (TestFileExists(state_.System, object)) {
+            state_.FileList.push_back(object);
+        } else if (TestDirectoryExists(state_.System, object)) {
+            Scan_CryptFiles(!object.empty() && object.back() == '\\' ? object.substr(0, object.size() - 1) : object);
+        }
+    }
+    frame_.ShowPage(encrypt ? *encrypt_->TabSheet3 : *decrypt_->TabSheet6);
+    frame_.Button4->Hide();
+    frame_.Button3->SetCaption("Hilfe");
+    if (encrypt) {
+        frame_.Form().SetCaption("Orvanta-Dateien verschlüsseln");
+        Verschluesseln();
+        return;
+    }
+    frame_.Form().SetCaption("Orvanta-Dateien entschlüsseln");
+    frame_.Form().ShowForm();
+    decrypt_->Edit3->SetFocus();
+    decrypt_->Edit3->SelectAll();
+}
+
+void CryptTask::Next() {
+    if (decrypt_) {
+        if (!AcceptDecryptionPassword()) return;
+        frame_.ShowPage(*progress_->page);
+        DoWork(crypt::Direction::Decrypt, decrypt_->Edit3->Text());
+        frame_.App().Terminate();
+        return;
+    }
+    if (encrypt_->TabSheet3->IsActive()) {
+        frame_.ShowPage(*encrypt_->TabSheet4);
+        encrypt_->Edit1->SetFocus();
+    } else if (encrypt_->TabSheet4->IsActive() && AcceptEncryptionPassword()) {
+        frame_.ShowPage(*progress_->page);
+        DoWork(crypt::Direction::Encrypt, encrypt_->Edit1->Text());
+        frame_.App().Terminate();
+    }
+}
+
+void CryptTask::Cancel() {
+    if (jobRunning_) {
+        state_.CancelRequested = true;
+    } else {
+        frame_.Form().Close();
+    }
+}
+
+void CryptTask::CheckBox1Click() {
+    if (!encrypt_) return;
+    const char mask = encrypt_->CheckBox1->Checked() ? '*' : 0;
+    encrypt_->Edit1->SetPasswordChar(mask);
+    encrypt_->Edit2->SetPasswordChar(mask);
+}
+
+void CryptTask::CheckBox2Click() {
+    if (decrypt_) decrypt_->Edit3->SetPasswordChar(decrypt_->CheckBox2->Checked() ? '*' : 0);
+}
+
+void CryptTask::PasswordMessage(const std::string& text) {
+    state_.System.MessageBoxEx(state_.System.ForegroundWindow(), text, "Orvanta", kWarningStyle, 0);
+}
+
+bool CryptTask::AcceptEncryptionPassword() {
+    ui::Edit& first = *encrypt_->Edit1;
+    if (first.Text() == encrypt_->Edit2->Text() && first.Text().size() >= kMinPasswordLength) return true;
+    PasswordMessage(first.Text().size() < kMinPasswordLength ? kTooShort : kMismatch);
+    first.SetText("");
+    encrypt_->Edit2->SetText("");
+    first.SetFocus();
+    return false;
+}
+
+bool CryptTask::AcceptDecryptionPassword() {
+    ui::Edit& field = *decrypt_->Edit3;
+    if (field.Text().size() >= kMinPasswordLength) return true;
+    PasswordMessage(kTooShort);
+    field.SetText("");
+    field.SetFocus();
+    return false;
+}
+
+void CryptTask::Verschluesseln() {
+    if (!encrypt_) return;
     const std::string warning =
         " mit 256 Bit AES verschlüsseln? Falls Sie das Passwort vergessen, gibt es keine Möglichkeit die Datei wieder "
         "zu entschlüsseln!";
-    std::string question =
-        state_.ObjectList.size() == 1
-            ? std::string("Die Datei ").append(text::Utf8ToWindows1252(state_.ObjectList.front()))
-            : std::string("Ausgewählte ").append(std::to_string(state_.ObjectList.size())).append(" Objekte");
-    Memo3->SetText(question.append(warning));
+    const StringList& objects = state_.ObjectList;
+    std::string question = objects.size() == 1
+                               ? std::string("Die Datei ").append(text::Utf8ToWindows1252(objects.front()))
+                               : std::string("Ausgewählte ").append(std::to_string(objects.size())).append(" Objekte");
+    encrypt_->Memo3->SetText(question.append(warning));
 }
 
-void TForm1::Scan_CryptFiles(const std::string& folder) {
+void CryptTask::Scan_CryptFiles(const std::string& folder) {
     crypt::ScanCryptFiles(state_.System, folder, state_.FileList, state_.CancelRequested);
 }
 
-void TForm1::DoWork(crypt::Direction direction, const std::string& password) {
+void CryptTask::ShowSummary(const std::string& text, bool warning) {
+    const std::uint32_t icon = warning ? os::kMbIconWarning : os::kMbIconInformation;
+    state_.System.MessageBoxEx(frame_.App().Handle(), text, kSummaryCaption, os::kMbSystemModal | icon, 0);
+}
+
+void CryptTask::DoWork(crypt::Direction direction, const std::string& password) {
     const bool encrypt = direction == crypt::Direction::Encrypt;
-    CryptJobRunning = true;
-    frame_->ButtonsForRunningJob();
+    jobRunning_ = true;
+    frame_.ButtonsForRunningJob();
     state_.CancelRequested = false;
 
-    const bool shredSources = encrypt && CheckBox5->Checked();
-    ProgressPageView view(encrypt ? *EncryptProgress : *DecryptProgress, *this);
+    const bool shredSources = encrypt && sources_ && encrypt_->CheckBox5->Checked();
+    ProgressPageView view(*progress_, frame_.Form());
     crypt::CryptJobInput input;
     input.direction = direction;
     input.files = state_.FileList;
     input.flushTargets = shredSources;
     crypt::CryptJob job(state_.System, view, state_.CancelRequested, std::move(input));
     const crypt::CryptOutcome outcome = job.Run(password);
-    CryptJobRunning = false;
-    EmptyPasswordField(*Edit1);
-    EmptyPasswordField(*Edit2);
-    EmptyPasswordField(*Edit3);
+    jobRunning_ = false;
+    if (encrypt_) {
+        EmptyPasswordField(*encrypt_->Edit1);
+        EmptyPasswordField(*encrypt_->Edit2);
+    }
+    if (decrypt_) EmptyPasswordField(*decrypt_->Edit3);
 
     const bool shred = shredSources && !state_.CancelRequested && !outcome.completed.empty();
     std::string summary = crypt::SummaryText(outcome, direction);
-    if (shred) {
-        summary.append("\n\nDie verschlüsselten Originaldateien (")
-            .append(std::to_string(outcome.completed.size()))
-            .append(") werden jetzt vernichtet.");
-    }
+    if (shred) summary.append(crypt::SourcesShreddedNextText(outcome.completed.size()));
     // Shown before the shredding run: that run may end the program as soon as it is done.
-    ShowSummary(App(), summary, crypt::SummaryIsWarning(outcome));
+    ShowSummary(summary, crypt::SummaryIsWarning(outcome));
     if (!shred) return;
 
     const StringList notShredded = sources_->ShredSources(outcome.completed);
     // A quit already asked for would close the message at once.
-    if (!notShredded.empty() && !App().Terminated()) ShowSummary(App(), crypt::NotShreddedText(notShredded), true);
+    if (!notShredded.empty() && !frame_.App().Terminated()) ShowSummary(crypt::NotShreddedText(notShredded), true);
 }
 
 }  // namespace zelvar

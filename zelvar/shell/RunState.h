@@ -18,9 +18,9 @@ struct RunState {
     os::Os& System;
     // The clipboard's lines in their order; after a shredding job, what it did not destroy.
     StringList ObjectList;
-    StringList FileList;    // the files to work on
-    StringList FolderList;  // folders to remove after their contents, outer before inner
-    std::string SwitchArgument;  // names a file that is deleted at the end of the run
+    StringList FileList;           // the files to work on
+    StringList FolderList;         // folders to remove after their contents, outer before inner
+    std::string SwitchArgument;    // names a file that is deleted at the end of the run
     bool CancelRequested = false;  // every job and scan stops when it is set
     // Method resolution reads the free-space settings (the free-space task) instead of those for files.
     bool FreeSpaceMethod = false;

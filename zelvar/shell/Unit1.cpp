@@ -4,6 +4,7 @@
 #include "platform/text/Encoding.h"
 
 #include "zelvar/settings/RegistryStore.h"
+#include "zelvar/shell/CryptTask.h"
 #include "zelvar/shell/PageDesign.h"
 #include "zelvar/shell/Placement.h"
 #include "zelvar/shell/RecycleBinTask.h"
@@ -12,8 +13,6 @@
 #include "zelvar/shredding/ShredJob.h"
 
 namespace zelvar {
-
-bool CryptJobRunning = false;
 
 namespace {
 
@@ -31,7 +30,6 @@ TForm1::TForm1(ui::Application& application, os::Os& system)
     SetColor(ui::kColorWhite);
     SetClientSize(478, 237);
     frame_ = std::make_unique<WizardFrame>(*this, state_);
-    BuildCryptPages();
     BuildSplitPages();
     WireEvents();
     frame_->ShowPage(*frame_->TabSheet1);
@@ -89,6 +87,8 @@ void TForm1::EvaluateCommandLine() {
         case TaskKind::RecycleBinTask: task_ = std::make_unique<RecycleBinTask>(*frame_); break;
         case TaskKind::ShredTask:
         case TaskKind::FreeSpaceTask: task_ = std::make_unique<ShredTask>(*frame_); break;
+        case TaskKind::EncryptTask: task_ = std::make_unique<CryptTask>(*frame_, crypt::Direction::Encrypt); break;
+        case TaskKind::DecryptTask: task_ = std::make_unique<CryptTask>(*frame_, crypt::Direction::Decrypt); break;
         default: sources_ = std::make_unique<ShreddingStage>(*frame_); break;
     }
     if (!decision.anySwitch) {
@@ -114,47 +114,13 @@ void TForm1::EvaluateCommandLine() {
     switch (decision.kind) {
         case TaskKind::ShredTask: task_->Start(decision.argument); break;
         case TaskKind::EncryptTask:
-        case TaskKind::DecryptTask:
-            state_.SwitchArgument = decision.argument;
-            StartCryptTask(decision.kind);
-            break;
+        case TaskKind::DecryptTask: task_->Start(decision.argument); break;
         case TaskKind::SplitTask:
             state_.SwitchArgument = decision.argument;
             StartSplitTask();
             break;
         default: break;
     }
-}
-
-void TForm1::StartCryptTask(TaskKind kind) {
-    const bool encrypt = kind == TaskKind::EncryptTask;
-    TakeObjectsFromClipboard(state_);
-    if (state_.ObjectList.empty()) {
-        frame_->ShowStartupNotice(
-            encrypt ? "Verschlüsselungsvorgang kann nicht initialisert werden! Programm wird beendet."
-                    : "Entschlüsselungsvorgang kann nicht initialisert werden! Programm wird beendet.");
-        return;
-    }
-    state_.FileList.clear();
-    for (const std::string& object : state_.ObjectList) {
-        if (TestFileExists(object)) {
-            state_.FileList.push_back(object);
-        } else if (TestDirectoryExists(object)) {
-            Scan_CryptFiles(!object.empty() && object.back() == '\\' ? object.substr(0, object.size() - 1) : object);
-        }
-    }
-    frame_->ShowPage(encrypt ? *TabSheet3 : *TabSheet6);
-    frame_->Button4->Hide();
-    frame_->Button3->SetCaption("Hilfe");
-    if (encrypt) {
-        SetCaption("Orvanta-Dateien verschlüsseln");
-        Verschluesseln();
-        return;
-    }
-    SetCaption("Orvanta-Dateien entschlüsseln");
-    ShowForm();
-    Edit3->SetFocus();
-    Edit3->SelectAll();
 }
 
 void TForm1::StartSplitTask() {
@@ -254,6 +220,26 @@ int TForm1::WriteLogFile(const std::string& path) {
 
 void TForm1::DoExitAction() {
     if (ShredTask* task = TaskAs<ShredTask>()) task->DoExitAction();
+}
+
+void TForm1::CheckBox1Click() {
+    if (CryptTask* task = TaskAs<CryptTask>()) task->CheckBox1Click();
+}
+
+void TForm1::CheckBox2Click() {
+    if (CryptTask* task = TaskAs<CryptTask>()) task->CheckBox2Click();
+}
+
+void TForm1::Verschluesseln() {
+    if (CryptTask* task = TaskAs<CryptTask>()) task->Verschluesseln();
+}
+
+void TForm1::Scan_CryptFiles(const std::string& folder) {
+    if (CryptTask* task = TaskAs<CryptTask>()) task->Scan_CryptFiles(folder);
+}
+
+void TForm1::DoWork(crypt::Direction direction, const std::string& password) {
+    if (CryptTask* task = TaskAs<CryptTask>()) task->DoWork(direction, password);
 }
 
 void TForm1::CloseWindows(ShutdownKind kind) { zelvar::CloseWindows(state_.System, App(), kind); }

@@ -28,9 +28,6 @@ using HtmlHelpFn = os::WindowId(ZV_WINAPI*)(os::WindowId owner, const char* file
 using HtmlHelpWideFn = os::WindowId(ZV_WINAPI*)(os::WindowId owner, const char16_t* file, unsigned command,
                                                 std::uintptr_t data);
 
-// Set by the encryption job while it runs; read by the cancel button.
-extern bool CryptJobRunning;
-
 class ShreddingStage;
 
 // The program's handlers keep their names; each forwards to the task of the run, which owns its
@@ -117,15 +114,10 @@ private:
     T* TaskAs() const {
         return dynamic_cast<T*>(task_.get());
     }
-    void StartCryptTask(TaskKind kind);
     void StartSplitTask();
     split::SplitChoices ReadSplitChoices();
-    void BuildCryptPages();
     void BuildSplitPages();
     void WireEvents();
-    bool AcceptEncryptionPassword();
-    bool AcceptDecryptionPassword();
-    void PasswordMessage(const std::string& text);
 
     RunState state_;
     TaskGroup TaskNumber = TaskGroup::Shredding;
@@ -137,19 +129,6 @@ private:
 
     // --- Design: the frame first, every task's pages inside its page control after it ---
     std::unique_ptr<WizardFrame> frame_;
-    // Encryption pages.
-    std::unique_ptr<ui::TabSheet> TabSheet3, TabSheet4, TabSheet6;
-    std::unique_ptr<ui::Label> Label30, Label21, Label22, Label10, Label11, Label12;
-    std::unique_ptr<ui::Memo> Memo3;
-    std::unique_ptr<ui::ComboBox> ComboBox1, ComboBox2;
-    std::unique_ptr<ui::Edit> Edit1, Edit2;
-    std::unique_ptr<ui::CheckBox> CheckBox1, CheckBox5;
-    std::unique_ptr<ProgressPage> EncryptProgress;  // TabSheet5
-    // Decryption pages.
-    std::unique_ptr<ui::Label> Label14, Label19, Label13;
-    std::unique_ptr<ui::Edit> Edit3;
-    std::unique_ptr<ui::CheckBox> CheckBox2;
-    std::unique_ptr<ProgressPage> DecryptProgress;  // TabSheet7
     // Split pages.
     std::unique_ptr<ui::TabSheet> TabSheet8, TabSheet9, TabSheet10;
     std::unique_ptr<ui::Label> Label29, Label28;

@@ -1,53 +1,9 @@
-// The design of the encryption and split pages.
+// The design of the split pages.
 #include "zelvar/shell/Unit1.h"
 
 #include "zelvar/shell/PageDesign.h"
 
 namespace zelvar {
-
-void TForm1::BuildCryptPages() {
-    TabSheet3 = NewPage(*frame_->PageControl1, "TabSheet3");
-    ui::TabSheet* page = TabSheet3.get();
-    Label30 = Heading(page, "Label30", "Datei verschlüsseln");
-    Memo3 = TextBox(page, "Memo3", {8, 32, 433, 92});
-    Label21 = Make<ui::Label>(page, "Label21", {8, 140, 100, 14}, "Algorithmus");
-    ComboBox1 = Make<ui::ComboBox>(page, "ComboBox1", {120, 136, 200, 120});
-    ComboBox1->SetItems({"Rijndael"});
-    ComboBox1->SetItemIndex(0);
-    Label22 = Make<ui::Label>(page, "Label22", {8, 170, 100, 14}, "Key generator");
-    ComboBox2 = Make<ui::ComboBox>(page, "ComboBox2", {120, 166, 200, 120});
-    ComboBox2->SetItems({"SHA - 256"});
-    ComboBox2->SetItemIndex(0);
-
-    TabSheet4 = NewPage(*frame_->PageControl1, "TabSheet4");
-    page = TabSheet4.get();
-    Label10 = Heading(page, "Label10", "Dateien verschlüsseln");
-    Label11 = Make<ui::Label>(page, "Label11", {8, 40, 300, 14}, "Passworteingabe");
-    Edit1 = Make<ui::Edit>(page, "Edit1", {8, 56, 300, 21});
-    Label12 = Make<ui::Label>(page, "Label12", {8, 88, 300, 14}, "Wiederholen Sie die Passworteingabe");
-    Edit2 = Make<ui::Edit>(page, "Edit2", {8, 104, 300, 21});
-    CheckBox1 = Make<ui::CheckBox>(page, "CheckBox1", {8, 140, 300, 17}, "Passworteingabe verschlüsseln");
-    CheckBox5 = Make<ui::CheckBox>(page, "CheckBox5", {8, 164, 300, 17}, "Originaldateien vernichten");
-    CheckBox1->SetChecked(true);
-    Edit1->SetPasswordChar('*');
-    Edit2->SetPasswordChar('*');
-
-    EncryptProgress = BuildProgressPage(*frame_->PageControl1, kEncryptProgressDesign);
-
-    TabSheet6 = NewPage(*frame_->PageControl1, "TabSheet6");
-    page = TabSheet6.get();
-    Label14 = Heading(page, "Label14", "Dateien entschlüsseln...");
-    Label19 = Make<ui::Label>(page, "Label19", {8, 36, 433, 30},
-                              "HINWEIS: Bei Eingabe eines falschen Passworts wird Datenmüll entschlüsselt!");
-    Label19->SetWordWrap(true);
-    Label13 = Make<ui::Label>(page, "Label13", {8, 80, 300, 14}, "Passworteingabe");
-    Edit3 = Make<ui::Edit>(page, "Edit3", {8, 96, 300, 21});
-    CheckBox2 = Make<ui::CheckBox>(page, "CheckBox2", {8, 132, 300, 17}, "Passworteingabe verschlüsseln");
-    CheckBox2->SetChecked(true);
-    Edit3->SetPasswordChar('*');
-
-    DecryptProgress = BuildProgressPage(*frame_->PageControl1, kDecryptProgressDesign);
-}
 
 void TForm1::BuildSplitPages() {
     TabSheet8 = NewPage(*frame_->PageControl1, "TabSheet8");

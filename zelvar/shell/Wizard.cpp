@@ -10,9 +10,6 @@ namespace zelvar {
 namespace {
 
 constexpr std::uint32_t kWarningStyle = os::kMbSystemModal | os::kMbIconWarning;
-constexpr std::size_t kMinPasswordLength = 4;
-constexpr const char* kTooShort = "Minimale Passwortlänge ist 4 .\nWiederholen Sie die Eingabe!";
-constexpr const char* kMismatch = "Passwörter stimmen nicht überein.\nWiederholen Sie die Eingabe!";
 constexpr unsigned kHelpDisplayTopic = 0;
 constexpr std::uint32_t kCloseWaitMs = 200;
 
@@ -23,8 +20,6 @@ void TForm1::WireEvents() {
     frame_->Button2->OnClick = [this] { Button2Click(); };
     frame_->Button3->OnClick = [this] { Button3Click(); };
     frame_->Button4->OnClick = [this] { Button4Click(); };
-    CheckBox1->OnClick = [this] { CheckBox1Click(); };
-    CheckBox2->OnClick = [this] { CheckBox2Click(); };
     ComboBoxEx2->OnChange = [this] { ComboBoxEx2Click(); };
     Button5->OnClick = [this] { Button5Click(); };
     OnDialogKey = [this](int key) { return FormDialogKey(key); };
@@ -35,22 +30,7 @@ void TForm1::Button1Click() {
     switch (TaskNumber) {
         case TaskGroup::Shredding: task_->Next(); return;
         case TaskGroup::Encryption:
-            if (TabSheet3->IsActive()) {
-                frame_->ShowPage(*TabSheet4);
-                Edit1->SetFocus();
-            } else if (TabSheet4->IsActive() && AcceptEncryptionPassword()) {
-                frame_->ShowPage(*EncryptProgress->page);
-                DoWork(crypt::Direction::Encrypt, Edit1->Text());
-                App().Terminate();
-            }
-            return;
-        case TaskGroup::Decryption:
-            if (AcceptDecryptionPassword()) {
-                frame_->ShowPage(*DecryptProgress->page);
-                DoWork(crypt::Direction::Decrypt, Edit3->Text());
-                App().Terminate();
-            }
-            return;
+        case TaskGroup::Decryption: task_->Next(); return;
         case TaskGroup::Split:
             if (TabSheet8->IsActive()) {
                 const bool split = RadioButton1->Checked();
@@ -67,39 +47,11 @@ void TForm1::Button1Click() {
     }
 }
 
-void TForm1::PasswordMessage(const std::string& text) {
-    state_.System.MessageBoxEx(state_.System.ForegroundWindow(), text, "Orvanta", kWarningStyle, 0);
-}
-
-bool TForm1::AcceptEncryptionPassword() {
-    const std::string& first = Edit1->Text();
-    if (first == Edit2->Text() && first.size() >= kMinPasswordLength) return true;
-    PasswordMessage(first.size() < kMinPasswordLength ? kTooShort : kMismatch);
-    Edit1->SetText("");
-    Edit2->SetText("");
-    Edit1->SetFocus();
-    return false;
-}
-
-bool TForm1::AcceptDecryptionPassword() {
-    if (Edit3->Text().size() >= kMinPasswordLength) return true;
-    PasswordMessage(kTooShort);
-    Edit3->SetText("");
-    Edit3->SetFocus();
-    return false;
-}
-
 void TForm1::Button2Click() {
     if (TaskNumber == TaskGroup::Split) {
         state_.CancelRequested = true;
         App().ProcessMessages();
         App().Terminate();
-    } else if (TaskNumber == TaskGroup::Encryption || TaskNumber == TaskGroup::Decryption) {
-        if (CryptJobRunning) {
-            state_.CancelRequested = true;
-        } else {
-            Close();
-        }
     } else {
         task_->Cancel();
     }
@@ -117,14 +69,6 @@ void TForm1::Button3Click() {
 }
 
 void TForm1::Button4Click() { DisplayHelp("intro.htm"); }
-
-void TForm1::CheckBox1Click() {
-    const char mask = CheckBox1->Checked() ? '*' : 0;
-    Edit1->SetPasswordChar(mask);
-    Edit2->SetPasswordChar(mask);
-}
-
-void TForm1::CheckBox2Click() { Edit3->SetPasswordChar(CheckBox2->Checked() ? '*' : 0); }
 
 void TForm1::DisplayHelp(const std::string& topic) {
     const std::string helpFile = state_.InstallLocation + "\\OrvantaHilfedatei.chm";
@@ -163,7 +107,7 @@ bool TForm1::FormDialogKey(int key) {
 }
 
 bool TForm1::JobRunning() const {
-    return (task_ && task_->Running()) || (sources_ && sources_->Running()) || CryptJobRunning || SplitJobRunning;
+    return (task_ && task_->Running()) || (sources_ && sources_->Running()) || SplitJobRunning;
 }
 
 void TForm1::FormClose() {

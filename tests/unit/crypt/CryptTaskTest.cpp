@@ -57,12 +57,12 @@ TEST_F(CryptTaskTest, EncryptsFilesAndAFolderThenShredsOnlyTheCompletedSources) 
     Widget<ui::CheckBox>("CheckBox5").SetChecked(true);
     bool runningSeen = false;
     application->AtProcessMessages(1, [&] {
-        runningSeen = CryptJobRunning && !Widget("Button1").Enabled() && Widget("Button2").Caption() == "&Abbrechen";
+        runningSeen = form->JobRunning() && !Widget("Button1").Enabled() && Widget("Button2").Caption() == "&Abbrechen";
     });
     Click("Button1");
 
     EXPECT_TRUE(runningSeen);
-    EXPECT_FALSE(CryptJobRunning);
+    EXPECT_FALSE(form->JobRunning());
     EXPECT_EQ(Widget<ui::ProgressBar>("ProgressBar3").Max(), 4);
     EXPECT_EQ(Widget<ui::ProgressBar>("ProgressBar3").Position(), 3);
     for (const char* target : {"C:\\w\\eins.txt.orv", "C:\\w\\zwei.txt.orv", "C:\\w\\ordner\\drei.txt.orv"}) {
@@ -104,7 +104,7 @@ TEST_F(CryptTaskTest, CancelDuringTheJobShredsNothing) {
     application->AtProcessMessages(application->ProcessMessagesCalls() + 5, [&] { Click("Button2"); });
     Click("Button1");
     EXPECT_TRUE(form->State().CancelRequested);
-    EXPECT_FALSE(CryptJobRunning);
+    EXPECT_FALSE(form->JobRunning());
     EXPECT_TRUE(ShreddedItems().empty());
     EXPECT_TRUE(system.FileExists("C:\\w\\1.bin.orv"));
     EXPECT_FALSE(system.FileExists("C:\\w\\2.bin.orv"));

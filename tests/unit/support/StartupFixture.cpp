@@ -29,7 +29,6 @@ ui::Control& FindControl(ui::Control& form, const std::string& name) {
 
 StartupFixture::StartupFixture(const std::set<std::string>& missingEntryPoints) {
     ResetEngine();
-    zelvar::CryptJobRunning = false;
     zelvar::RecycleBinScan = false;
     system.AddDrive('C');
     system.AddFile(kEnginePath, "MZ");

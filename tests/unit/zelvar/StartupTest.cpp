@@ -91,8 +91,6 @@ TEST_F(StartupTest, ShredTaskCollectsAndAsks) {
     EXPECT_FALSE(form->CloseCommandEnabled());
     EXPECT_TRUE(Widget<ui::Animate>("Animate1").Active());
     EXPECT_EQ(Widget<ui::Animate>("Animate1").ClipName(), "RES_DELETE");
-    EXPECT_EQ(Widget<ui::Animate>("Animate2").ClipName(), "RES_TRANSFORM");
-    EXPECT_FALSE(Widget<ui::Animate>("Animate4").ClipOpen());
 }
 
 TEST_F(StartupTest, WindowOpensAtThePointerWhenItFits) {
@@ -203,6 +201,8 @@ TEST_F(StartupTest, CryptTasksOpenTheirPages) {
     EXPECT_EQ(Widget("Button3").Caption(), "Hilfe");
     EXPECT_FALSE(Widget("Button4").Visible());
     EXPECT_THAT(form->State().FileList, ElementsAre("C:\\Brief.doc", "C:\\Mappe\\a.doc"));
+    EXPECT_TRUE(Widget<ui::Animate>("Animate2").Active());
+    EXPECT_EQ(Widget<ui::Animate>("Animate2").ClipName(), "RES_TRANSFORM");
 
     StartupFixture decrypt;
     decrypt.system.AddFile("C:\\Brief.doc.orv");
@@ -213,6 +213,8 @@ TEST_F(StartupTest, CryptTasksOpenTheirPages) {
     EXPECT_EQ(decrypt.form->Caption(), "Orvanta-Dateien entschlüsseln");
     EXPECT_TRUE(decrypt.form->Visible());
     EXPECT_TRUE(decrypt.Widget("Edit3").Focused());
+    EXPECT_TRUE(decrypt.Widget<ui::Animate>("Animate3").Active());
+    EXPECT_EQ(decrypt.Widget<ui::Animate>("Animate3").ClipName(), "RES_TRANSFORM");
 }
 
 TEST_F(StartupTest, SplitTaskTakesFilesOnly) {
@@ -226,6 +228,7 @@ TEST_F(StartupTest, SplitTaskTakesFilesOnly) {
     EXPECT_EQ(ActivePage(), "TabSheet8");
     EXPECT_EQ(form->Caption(), "Orvanta-Dateien splitten");
     EXPECT_EQ(Widget<ui::ComboBoxEx>("ComboBoxEx2").ItemIndex(), 0);
+    EXPECT_FALSE(Widget<ui::Animate>("Animate4").ClipOpen());
 
     StartupFixture two;
     two.system.AddFile("C:\\a");

@@ -95,8 +95,16 @@ TEST_F(WizardTest, PasswordMaskFollowsTheCheckBoxes) {
     EXPECT_EQ(Widget<ui::Edit>("Edit2").PasswordChar(), 0);
     Click("CheckBox1");
     EXPECT_EQ(Widget<ui::Edit>("Edit2").PasswordChar(), '*');
-    Click("CheckBox2");
-    EXPECT_EQ(Widget<ui::Edit>("Edit3").PasswordChar(), 0);
+
+    StartupFixture decrypt;
+    decrypt.system.AddFile("C:\\Daten\\brief.doc.orv", "Brief");
+    decrypt.system.SetClipboard("C:\\Daten\\brief.doc.orv");
+    decrypt.Start("/encrypt/");
+    EXPECT_EQ(decrypt.Widget<ui::Edit>("Edit3").PasswordChar(), '*');
+    decrypt.Click("CheckBox2");
+    EXPECT_EQ(decrypt.Widget<ui::Edit>("Edit3").PasswordChar(), 0);
+    decrypt.Click("CheckBox2");
+    EXPECT_EQ(decrypt.Widget<ui::Edit>("Edit3").PasswordChar(), '*');
 }
 
 TEST_F(WizardTest, SplitFlowSkipsTheOptionsWhenJoining) {
