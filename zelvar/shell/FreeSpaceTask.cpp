@@ -8,7 +8,6 @@
 namespace zelvar {
 
 void TForm1::InitWipeFreeSpace(const std::string& drive) {
-    FreeSpaceDrive = drive;
     os::Os& system = state_.System;
     if (drive.empty()) {
         // "/wipethedrive/" with nothing behind it names no drive: say so instead of guessing one.

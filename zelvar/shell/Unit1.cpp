@@ -5,11 +5,10 @@
 
 #include "zelvar/settings/RegistryStore.h"
 #include "zelvar/shell/CryptTask.h"
-#include "zelvar/shell/PageDesign.h"
 #include "zelvar/shell/Placement.h"
 #include "zelvar/shell/RecycleBinTask.h"
 #include "zelvar/shell/ShredTask.h"
-#include "zelvar/shell/ShreddingStage.h"
+#include "zelvar/shell/SplitTask.h"
 #include "zelvar/shredding/ShredJob.h"
 
 namespace zelvar {
@@ -30,7 +29,6 @@ TForm1::TForm1(ui::Application& application, os::Os& system)
     SetColor(ui::kColorWhite);
     SetClientSize(478, 237);
     frame_ = std::make_unique<WizardFrame>(*this, state_);
-    BuildSplitPages();
     WireEvents();
     frame_->ShowPage(*frame_->TabSheet1);
     DisableCloseCommand();
@@ -89,16 +87,15 @@ void TForm1::EvaluateCommandLine() {
         case TaskKind::FreeSpaceTask: task_ = std::make_unique<ShredTask>(*frame_); break;
         case TaskKind::EncryptTask: task_ = std::make_unique<CryptTask>(*frame_, crypt::Direction::Encrypt); break;
         case TaskKind::DecryptTask: task_ = std::make_unique<CryptTask>(*frame_, crypt::Direction::Decrypt); break;
-        default: sources_ = std::make_unique<ShreddingStage>(*frame_); break;
+        case TaskKind::SplitTask: task_ = std::make_unique<SplitTask>(*frame_); break;
     }
     if (!decision.anySwitch) {
         App().Terminate();
         return;
     }
-    TaskNumber = decision.taskNumber;
     // Enter confirms from the start; a task that wants the keyboard elsewhere moves the focus.
     frame_->Button1->SetFocus();
-    if (TaskNumber != TaskGroup::Shredding) {
+    if (decision.taskNumber != TaskGroup::Shredding) {
         frame_->Button1->SetCaption("Weiter");
         frame_->Button2->SetCaption("Abbrechen");
     }
@@ -110,44 +107,7 @@ void TForm1::EvaluateCommandLine() {
         InitWipeFreeSpace(decision.argument);
         return;
     }
-    if (!decision.switchComplete) return;
-    switch (decision.kind) {
-        case TaskKind::ShredTask: task_->Start(decision.argument); break;
-        case TaskKind::EncryptTask:
-        case TaskKind::DecryptTask: task_->Start(decision.argument); break;
-        case TaskKind::SplitTask:
-            state_.SwitchArgument = decision.argument;
-            StartSplitTask();
-            break;
-        default: break;
-    }
-}
-
-void TForm1::StartSplitTask() {
-    ComboBoxEx2->SetItemIndex(0);
-    TakeObjectsFromClipboard(state_);
-    if (state_.ObjectList.empty()) {
-        frame_->ShowStartupNotice("Splittvorgang kann nicht initialisert werden! Programm wird beendet.");
-        return;
-    }
-    state_.FileList.clear();
-    for (const std::string& object : state_.ObjectList) {
-        if (TestFileExists(object)) state_.FileList.push_back(object);
-    }
-    if (state_.FileList.empty()) {
-        frame_->ShowStartupNotice("Keine Dateien zum Splitten / Zusammensetzen ausgewählt ! Programm wird beendet.");
-        return;
-    }
-    const StringList& files = state_.FileList;
-    Memo7->SetText(files.size() == 1 ? "Die Datei " + text::Utf8ToWindows1252(files.front()) +
-                                           " bearbeiten. Bestimmen Sie zunächst die Aktion:"
-                                     : "Ausgewählte " + std::to_string(files.size()) +
-                                           " Objekte bearbeiten? Bestimmen Sie zunächst die Aktion:");
-    frame_->ShowPage(*TabSheet8);
-    frame_->Button4->Hide();
-    frame_->Button3->SetCaption("Hilfe");
-    SetCaption("Orvanta-Dateien splitten");
-    ShowForm();
+    if (decision.switchComplete) task_->Start(decision.argument);
 }
 
 std::string TForm1::ReadReg(int rootIndex, const std::string& key, const std::string& name, const std::string& type) {
@@ -240,6 +200,22 @@ void TForm1::Scan_CryptFiles(const std::string& folder) {
 
 void TForm1::DoWork(crypt::Direction direction, const std::string& password) {
     if (CryptTask* task = TaskAs<CryptTask>()) task->DoWork(direction, password);
+}
+
+void TForm1::InitSplit() {
+    if (SplitTask* task = TaskAs<SplitTask>()) task->InitSplit();
+}
+
+void TForm1::ComboBoxEx2Click() {
+    if (SplitTask* task = TaskAs<SplitTask>()) task->ComboBoxEx2Click();
+}
+
+void TForm1::Button5Click() {
+    if (SplitTask* task = TaskAs<SplitTask>()) task->Button5Click();
+}
+
+void TForm1::BrowseDirectory(std::string& folder) {
+    if (SplitTask* task = TaskAs<SplitTask>()) task->BrowseDirectory(folder);
 }
 
 void TForm1::CloseWindows(ShutdownKind kind) { zelvar::CloseWindows(state_.System, App(), kind); }

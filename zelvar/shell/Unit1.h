@@ -14,11 +14,9 @@
 #include "zelvar/settings/SettingsPort.h"
 #include "zelvar/shell/AfterWork.h"
 #include "zelvar/shell/CommandLine.h"
-#include "zelvar/shell/ProgressPage.h"
 #include "zelvar/shell/RunState.h"
 #include "zelvar/shell/WizardFrame.h"
 #include "zelvar/shell/WizardTask.h"
-#include "zelvar/split/SplitRun.h"
 
 namespace zelvar {
 
@@ -27,8 +25,6 @@ using HtmlHelpFn = os::WindowId(ZV_WINAPI*)(os::WindowId owner, const char* file
                                             std::uintptr_t data);
 using HtmlHelpWideFn = os::WindowId(ZV_WINAPI*)(os::WindowId owner, const char16_t* file, unsigned command,
                                                 std::uintptr_t data);
-
-class ShreddingStage;
 
 // The program's handlers keep their names; each forwards to the task of the run, which owns its
 // pages, its job and what follows the job.
@@ -114,42 +110,17 @@ private:
     T* TaskAs() const {
         return dynamic_cast<T*>(task_.get());
     }
-    void StartSplitTask();
-    split::SplitChoices ReadSplitChoices();
-    void BuildSplitPages();
     void WireEvents();
 
     RunState state_;
-    TaskGroup TaskNumber = TaskGroup::Shredding;
-    bool SplitJobRunning = false;
-    std::string FreeSpaceDrive;
     HtmlHelpFn HtmlHelp = nullptr;
     HtmlHelpWideFn HtmlHelpWide = nullptr;  // for a help file whose path Windows-1252 cannot spell
     std::function<void(const SettingsPort&)> openSettingsDialog_;
 
-    // --- Design: the frame first, every task's pages inside its page control after it ---
+    // The frame first: every task's pages lie inside its page control.
     std::unique_ptr<WizardFrame> frame_;
-    // Split pages.
-    std::unique_ptr<ui::TabSheet> TabSheet8, TabSheet9, TabSheet10;
-    std::unique_ptr<ui::Label> Label29, Label28;
-    std::unique_ptr<ui::Memo> Memo7;
-    std::unique_ptr<ui::RadioButton> RadioButton1, RadioButton2;
-    std::unique_ptr<ui::CheckBox> CheckBox4;
-    std::unique_ptr<ui::Label> Label106, Label105;
-    std::unique_ptr<ui::RadioButton> RadioButton12, RadioButton13;
-    std::unique_ptr<ui::ComboBoxEx> ComboBoxEx2;
-    std::unique_ptr<ui::Edit> Edit10;
-    std::unique_ptr<ui::SpinEdit> CSpinEdit6;
-    std::unique_ptr<ui::CheckBox> CheckBox3;
-    std::unique_ptr<ui::Label> Label20;
-    std::unique_ptr<ui::RadioButton> RadioButton5, RadioButton6;
-    std::unique_ptr<ui::Edit> Edit4;
-    std::unique_ptr<ui::Button> Button5;
-    std::unique_ptr<ProgressPage> SplitProgress;  // TabSheet11
     // The free-space dialog TForm5, created anew by InitWipeFreeSpace.
     std::unique_ptr<ui::Form> Form5;
-    // The page on which the encryption and split tasks shred their sources.
-    std::unique_ptr<ShreddingStage> sources_;
     std::unique_ptr<WizardTask> task_;
 };
 

@@ -1,8 +1,6 @@
 // The wizard: what the four buttons do on each page of each task, passwords, help and keys.
 #include "zelvar/shell/Unit1.h"
 
-#include "zelvar/shell/ShreddingStage.h"
-
 #include "platform/text/Encoding.h"
 
 namespace zelvar {
@@ -20,51 +18,23 @@ void TForm1::WireEvents() {
     frame_->Button2->OnClick = [this] { Button2Click(); };
     frame_->Button3->OnClick = [this] { Button3Click(); };
     frame_->Button4->OnClick = [this] { Button4Click(); };
-    ComboBoxEx2->OnChange = [this] { ComboBoxEx2Click(); };
-    Button5->OnClick = [this] { Button5Click(); };
     OnDialogKey = [this](int key) { return FormDialogKey(key); };
     OnClose = [this] { FormClose(); };
 }
 
-void TForm1::Button1Click() {
-    switch (TaskNumber) {
-        case TaskGroup::Shredding: task_->Next(); return;
-        case TaskGroup::Encryption:
-        case TaskGroup::Decryption: task_->Next(); return;
-        case TaskGroup::Split:
-            if (TabSheet8->IsActive()) {
-                const bool split = RadioButton1->Checked();
-                frame_->ShowPage(split ? *TabSheet9 : *TabSheet10);
-                SplitProgress->status->SetCaption(split ? "Splitte Dateien. Bitte warten..."
-                                                        : "Setze Dateien zusammen. Bitte warten...");
-            } else if (TabSheet9->IsActive()) {
-                frame_->ShowPage(*TabSheet10);
-            } else if (TabSheet10->IsActive()) {
-                frame_->ShowPage(*SplitProgress->page);
-                InitSplit();
-            }
-            return;
-    }
-}
+void TForm1::Button1Click() { task_->Next(); }
 
 void TForm1::Button2Click() {
-    if (TaskNumber == TaskGroup::Split) {
-        state_.CancelRequested = true;
-        App().ProcessMessages();
-        App().Terminate();
-    } else {
-        task_->Cancel();
-    }
+    task_->Cancel();
     App().ProcessMessages();
 }
 
 void TForm1::Button3Click() {
-    if (TaskNumber == TaskGroup::Shredding) {
-        if (openSettingsDialog_) openSettingsDialog_(SettingsAccess());
-    } else if (TaskNumber == TaskGroup::Split) {
-        DisplayHelp("Splitter.htm");
-    } else {
-        DisplayHelp("cryptintro.htm");
+    const std::string topic = task_->HelpTopic();
+    if (!topic.empty()) {
+        DisplayHelp(topic);
+    } else if (openSettingsDialog_) {
+        openSettingsDialog_(SettingsAccess());
     }
 }
 
@@ -106,9 +76,7 @@ bool TForm1::FormDialogKey(int key) {
     return false;
 }
 
-bool TForm1::JobRunning() const {
-    return (task_ && task_->Running()) || (sources_ && sources_->Running()) || SplitJobRunning;
-}
+bool TForm1::JobRunning() const { return task_->Running(); }
 
 void TForm1::FormClose() {
     state_.CancelRequested = false;
