@@ -1,42 +1,47 @@
 // The free-space task: the warning, the engine context, the dialog TForm5 and the end of the run.
+#include "zelvar/shell/FreeSpaceTask.h"
+
 #include "zelvar/freespace/FreeSpaceJob.h"
 #include "zelvar/freespace/FreeSpaceTexts.h"
 #include "zelvar/freespace/RestoreWarning.h"
-#include "zelvar/freespace/Wipespace.h"
-#include "zelvar/shell/Unit1.h"
+#include "zelvar/shell/AfterWork.h"
 
 namespace zelvar {
 
-void TForm1::InitWipeFreeSpace(const std::string& drive) {
+FreeSpaceTask::FreeSpaceTask(WizardFrame& frame) : frame_(frame), state_(frame.State()) {}
+
+FreeSpaceTask::~FreeSpaceTask() = default;
+
+void FreeSpaceTask::InitWipeFreeSpace(const std::string& drive) {
     os::Os& system = state_.System;
+    ui::Application& app = frame_.App();
     if (drive.empty()) {
         // "/wipethedrive/" with nothing behind it names no drive: say so instead of guessing one.
         system.MessageBoxEx(0, "Kein Laufwerk angegeben: der freie Speicher wird nicht überschrieben.", "Orvanta",
                             os::kMbSystemModal | os::kMbIconWarning, 0);
-        App().Terminate();
+        app.Terminate();
         return;
     }
     if (AskRestoreWarning(system) == RestoreWarningAnswer::Cancel) {
-        App().Terminate();
+        app.Terminate();
         return;
     }
     state_.FreeSpaceMethod = true;
-    GetWipeDelMethod();
+    frame_.GetWipeDelMethod();
     if (state_.WipeEngine.BuildEx(&state_.WipeContext, state_.Method.EngineMethodCode, state_.Method.PassCount,
                                   state_.Options.WipeOptionFlags) != 0) {
-        App().ShowMessage("!ZELVAR_mybuild_Ex");
+        app.ShowMessage("!ZELVAR_mybuild_Ex");
     }
-    auto created = std::make_unique<TForm5>(App(), this, system, [this] { BeendeWipe(); });
-    TForm5& dialog = *created;
+    dialog_ = std::make_unique<TForm5>(app, &frame_.Form(), system, [this] { BeendeWipe(); });
+    TForm5& dialog = *dialog_;
     for (const char* item : kFreeSpaceAfterWorkItems) dialog.ComboBox2->AddItem(item);
     dialog.Label4->SetCaption("Löschmethode: " + state_.Method.MethodLabel);
     dialog.ComboBox2->SetItemIndex(0);
-    Form5 = std::move(created);
-    App().SetShowMainForm(false);
-    Hide();
+    app.SetShowMainForm(false);
+    frame_.Form().Hide();
     dialog.ShowForm();
 
-    zelvar::FreeSpaceJob job(system, state_.WipeEngine, state_.WipeContext, drive, state_.CancelRequested, dialog);
+    FreeSpaceJob job(system, state_.WipeEngine, state_.WipeContext, drive, state_.CancelRequested, dialog);
     const FreeSpaceOutcome outcome = job.Run();
     state_.JobStartTime = job.StartTime();
 
@@ -47,17 +52,17 @@ void TForm1::InitWipeFreeSpace(const std::string& drive) {
     } else {
         DoWipeExitAction();
     }
-    App().Terminate();
+    app.Terminate();
 }
 
-void TForm1::BeendeWipe() {
+void FreeSpaceTask::BeendeWipe() {
     (void)state_.WipeEngine.Stop(state_.WipeContext);
     state_.CancelRequested = true;
-    App().ProcessMessages();
+    frame_.App().ProcessMessages();
 }
 
-void TForm1::DoWipeExitAction() {
-    zelvar::DoWipeExitAction(state_.System, App(), state_.Options.ActionAfterWork, state_.CancelRequested);
+void FreeSpaceTask::DoWipeExitAction() {
+    zelvar::DoWipeExitAction(state_.System, frame_.App(), state_.Options.ActionAfterWork, state_.CancelRequested);
 }
 
 }  // namespace zelvar

@@ -13,7 +13,8 @@ std::unique_ptr<SplitPages> BuildSplitPages(ui::PageControl& pages) {
     built->Memo7 = TextBox(page, "Memo7", {8, 32, 433, 64});
     built->Label28 = Make<ui::Label>(page, "Label28", {8, 104, 300, 14}, "Aktion bestimmen");
     built->RadioButton1 = Make<ui::RadioButton>(page, "RadioButton1", {8, 124, 300, 17}, "Dateien aufsplitten");
-    built->RadioButton2 = Make<ui::RadioButton>(page, "RadioButton2", {8, 146, 300, 17}, "Dateien wieder zusammensetzen");
+    built->RadioButton2 =
+        Make<ui::RadioButton>(page, "RadioButton2", {8, 146, 300, 17}, "Dateien wieder zusammensetzen");
     built->CheckBox4 = Make<ui::CheckBox>(page, "CheckBox4", {8, 176, 300, 17}, "Originaldateien vernichten");
     built->RadioButton1->SetChecked(true);
 
@@ -22,9 +23,9 @@ std::unique_ptr<SplitPages> BuildSplitPages(ui::PageControl& pages) {
     built->Label106 = Heading(page, "Label106", "Splitoptionen");
     built->RadioButton12 = Make<ui::RadioButton>(page, "RadioButton12", {8, 40, 180, 17}, "Aufspalten nach Größe");
     built->ComboBoxEx2 = Make<ui::ComboBoxEx>(page, "ComboBoxEx2", {200, 37, 220, 200});
-    built->ComboBoxEx2->SetItems({"3,5 Floppy (1.38 MB)", "5,25 Floppy (1.18 MB)", "Zip 100 (95.7 MB)", "Zip 250 (245.5 MB)",
-                           "CD-Rom (74 Min)", "CD-Rom (80 Min)", "Benutzerdefiniert in Bytes",
-                           "Benutzerdefiniert in KB", "Benutzerdefiniert in MB"});
+    built->ComboBoxEx2->SetItems({"3,5 Floppy (1.38 MB)", "5,25 Floppy (1.18 MB)", "Zip 100 (95.7 MB)",
+                                  "Zip 250 (245.5 MB)", "CD-Rom (74 Min)", "CD-Rom (80 Min)",
+                                  "Benutzerdefiniert in Bytes", "Benutzerdefiniert in KB", "Benutzerdefiniert in MB"});
     built->Label105 = Make<ui::Label>(page, "Label105", {8, 74, 180, 14}, "Dateigröße eingeben");
     built->Edit10 = Make<ui::Edit>(page, "Edit10", {200, 70, 120, 21});
     built->Label105->Hide();

@@ -5,6 +5,7 @@
 
 #include "zelvar/settings/RegistryStore.h"
 #include "zelvar/shell/CryptTask.h"
+#include "zelvar/shell/FreeSpaceTask.h"
 #include "zelvar/shell/Placement.h"
 #include "zelvar/shell/RecycleBinTask.h"
 #include "zelvar/shell/ShredTask.h"
@@ -83,8 +84,8 @@ void TForm1::EvaluateCommandLine() {
     const TaskDecision decision = DecideTask(state_.System.CommandLine());
     switch (decision.kind) {
         case TaskKind::RecycleBinTask: task_ = std::make_unique<RecycleBinTask>(*frame_); break;
-        case TaskKind::ShredTask:
-        case TaskKind::FreeSpaceTask: task_ = std::make_unique<ShredTask>(*frame_); break;
+        case TaskKind::ShredTask: task_ = std::make_unique<ShredTask>(*frame_); break;
+        case TaskKind::FreeSpaceTask: task_ = std::make_unique<FreeSpaceTask>(*frame_); break;
         case TaskKind::EncryptTask: task_ = std::make_unique<CryptTask>(*frame_, crypt::Direction::Encrypt); break;
         case TaskKind::DecryptTask: task_ = std::make_unique<CryptTask>(*frame_, crypt::Direction::Decrypt); break;
         case TaskKind::SplitTask: task_ = std::make_unique<SplitTask>(*frame_); break;
@@ -99,15 +100,10 @@ void TForm1::EvaluateCommandLine() {
         frame_->Button1->SetCaption("Weiter");
         frame_->Button2->SetCaption("Abbrechen");
     }
-    if (decision.kind == TaskKind::RecycleBinTask) {
-        task_->Start(decision.argument);
-        return;
-    }
-    if (decision.kind == TaskKind::FreeSpaceTask) {
-        InitWipeFreeSpace(decision.argument);
-        return;
-    }
-    if (decision.switchComplete) task_->Start(decision.argument);
+    // The recycle bins and the free space need no objects, and their switches no closing slash;
+    // without it the other tasks leave their first page empty.
+    const bool needsNoObjects = decision.kind == TaskKind::RecycleBinTask || decision.kind == TaskKind::FreeSpaceTask;
+    if (needsNoObjects || decision.switchComplete) task_->Start(decision.argument);
 }
 
 std::string TForm1::ReadReg(int rootIndex, const std::string& key, const std::string& name, const std::string& type) {
@@ -216,6 +212,18 @@ void TForm1::Button5Click() {
 
 void TForm1::BrowseDirectory(std::string& folder) {
     if (SplitTask* task = TaskAs<SplitTask>()) task->BrowseDirectory(folder);
+}
+
+void TForm1::InitWipeFreeSpace(const std::string& drive) {
+    if (FreeSpaceTask* task = TaskAs<FreeSpaceTask>()) task->InitWipeFreeSpace(drive);
+}
+
+void TForm1::BeendeWipe() {
+    if (FreeSpaceTask* task = TaskAs<FreeSpaceTask>()) task->BeendeWipe();
+}
+
+void TForm1::DoWipeExitAction() {
+    if (FreeSpaceTask* task = TaskAs<FreeSpaceTask>()) task->DoWipeExitAction();
 }
 
 void TForm1::CloseWindows(ShutdownKind kind) { zelvar::CloseWindows(state_.System, App(), kind); }

@@ -102,8 +102,6 @@ public:
     const RunState& State() const { return state_; }
     // The task of the run.
     WizardTask& Task() const { return *task_; }
-    // The free-space dialog TForm5 while the free-space task runs or after it.
-    ui::Form* FreeSpaceDialog() const { return Form5.get(); }
 
 private:
     template <typename T>
@@ -119,8 +117,6 @@ private:
 
     // The frame first: every task's pages lie inside its page control.
     std::unique_ptr<WizardFrame> frame_;
-    // The free-space dialog TForm5, created anew by InitWipeFreeSpace.
-    std::unique_ptr<ui::Form> Form5;
     std::unique_ptr<WizardTask> task_;
 };
 

@@ -9,6 +9,7 @@
 #include "tests/unit/support/StartupFixture.h"
 #include "zelvar/freespace/RestoreWarning.h"
 #include "zelvar/freespace/Wipespace.h"
+#include "zelvar/shell/FreeSpaceTask.h"
 #include "zelvar/settings/ShredderOptions.h"
 
 namespace zelvar {
@@ -51,7 +52,8 @@ struct FreeSpaceRun {
     void Polls(int count) { Engine().script.assign(count, EnginePoll{kStatus, kTempFile, 0, 1, 3, 60}); }
 
     TForm1& Main() { return *static_cast<TForm1*>(f.application->MainForm()); }
-    TForm5& Dialog() { return static_cast<TForm5&>(*Main().FreeSpaceDialog()); }
+    TForm5* ShownDialog() { return dynamic_cast<FreeSpaceTask&>(Main().Task()).Dialog(); }
+    TForm5& Dialog() { return *ShownDialog(); }
     Shown Snapshot() {
         return {Dialog().Label1->Caption(), Dialog().Memo2->Text(), Dialog().Label8->Caption(), f.application->Title(),
                 Dialog().ProgressBar1->Position()};
@@ -116,7 +118,7 @@ TEST_F(FreeSpaceTaskTest, RestoreWarningAnswersAndTheSetting) {
             EXPECT_EQ(warnings[0].owner, 0u);
         }
         EXPECT_EQ(ReadOption(fixture.system, kShowRestoreWarning), c.storedAfter) << c.answer;
-        EXPECT_EQ(fixture.form->FreeSpaceDialog() != nullptr, c.wipes);
+        EXPECT_EQ(run.ShownDialog() != nullptr, c.wipes);
         const auto& calls = testing_support::Engine().calls;
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "beginne_ 2"), c.wipes ? 1 : 0) << c.answer;
         EXPECT_TRUE(fixture.application->Terminated());
@@ -283,7 +285,7 @@ TEST_F(FreeSpaceTaskTest, EmptyDriveTextEndsWithAClearMessage) {
     ASSERT_EQ(f.system.MessageBoxes().size(), 1u);
     EXPECT_EQ(f.system.MessageBoxes()[0].text, "Kein Laufwerk angegeben: der freie Speicher wird nicht überschrieben.");
     EXPECT_FALSE(Called("beginne_"));
-    EXPECT_EQ(Main().FreeSpaceDialog(), nullptr);
+    EXPECT_EQ(ShownDialog(), nullptr);
     EXPECT_TRUE(f.application->Terminated());
 }
 
