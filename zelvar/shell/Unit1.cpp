@@ -1,4 +1,5 @@
-// The main form's construction and start-up: engine, settings, placement, task and first page.
+// The main form's construction and start-up (engine, settings, placement, the task of the run), the log
+// context and the end of the run.
 #include "zelvar/shell/Unit1.h"
 
 #include "platform/text/Encoding.h"
@@ -21,15 +22,30 @@ constexpr std::uint32_t kNoticeStyle = os::kMbSystemModal | os::kMbIconWarning;
 constexpr std::uint32_t kShredWaitMs = 10;
 constexpr std::uint32_t kSwitchFileWaitMs = 60000;
 
+std::unique_ptr<WizardTask> CreateTask(TaskKind kind, WizardFrame& frame) {
+    switch (kind) {
+        case TaskKind::RecycleBinTask: return std::make_unique<RecycleBinTask>(frame);
+        case TaskKind::FreeSpaceTask: return std::make_unique<FreeSpaceTask>(frame);
+        case TaskKind::EncryptTask: return std::make_unique<CryptTask>(frame, crypt::Direction::Encrypt);
+        case TaskKind::DecryptTask: return std::make_unique<CryptTask>(frame, crypt::Direction::Decrypt);
+        case TaskKind::SplitTask: return std::make_unique<SplitTask>(frame);
+        case TaskKind::ShredTask: break;
+    }
+    return std::make_unique<ShredTask>(frame);
+}
+
 }  // namespace
 
 TForm1::TForm1(ui::Application& application, os::Os& system)
     : ui::Form(application, nullptr, "Form1", "TForm1", ui::FormStyle{ui::BorderStyle::Dialog, true, true, false}),
-      state_(system) {
+      state_(system),
+      decision_(DecideTask(system.CommandLine())) {
     SetCaption("Sicheres Löschen bestätigen");
     SetColor(ui::kColorWhite);
     SetClientSize(478, 237);
     frame_ = std::make_unique<WizardFrame>(*this, state_);
+    // Without a switch word the run ends in FormCreate; its task is the shredding task, never started.
+    task_ = CreateTask(decision_.kind, *frame_);
     WireEvents();
     frame_->ShowPage(*frame_->TabSheet1);
     DisableCloseCommand();
@@ -81,15 +97,7 @@ void TForm1::PlaceAtMousePointer() {
 }
 
 void TForm1::EvaluateCommandLine() {
-    const TaskDecision decision = DecideTask(state_.System.CommandLine());
-    switch (decision.kind) {
-        case TaskKind::RecycleBinTask: task_ = std::make_unique<RecycleBinTask>(*frame_); break;
-        case TaskKind::ShredTask: task_ = std::make_unique<ShredTask>(*frame_); break;
-        case TaskKind::FreeSpaceTask: task_ = std::make_unique<FreeSpaceTask>(*frame_); break;
-        case TaskKind::EncryptTask: task_ = std::make_unique<CryptTask>(*frame_, crypt::Direction::Encrypt); break;
-        case TaskKind::DecryptTask: task_ = std::make_unique<CryptTask>(*frame_, crypt::Direction::Decrypt); break;
-        case TaskKind::SplitTask: task_ = std::make_unique<SplitTask>(*frame_); break;
-    }
+    const TaskDecision& decision = decision_;
     if (!decision.anySwitch) {
         App().Terminate();
         return;
@@ -142,88 +150,8 @@ bool TForm1::TestFileExists(const std::string& path) { return zelvar::TestFileEx
 
 bool TForm1::TestDirectoryExists(const std::string& path) { return zelvar::TestDirectoryExists(state_.System, path); }
 
-void TForm1::Scan_Files(const std::string& folder) {
-    if (ShredTask* task = TaskAs<ShredTask>()) task->Scan_Files(folder);
-}
-
-void TForm1::Abfrage() {
-    if (ShredTask* task = TaskAs<ShredTask>()) task->Abfrage();
-}
-
-void TForm1::WipeFiles() {
-    if (ShredTask* task = TaskAs<ShredTask>()) task->WipeFiles();
-}
-
-void TForm1::WipeFilesAndFolders() {
-    if (ShredTask* task = TaskAs<ShredTask>()) task->WipeFilesAndFolders();
-}
-
-void TForm1::PapierkorbLeeren() {
-    if (RecycleBinTask* task = TaskAs<RecycleBinTask>()) task->PapierkorbLeeren();
-}
-
-void TForm1::WipeEnde() {
-    if (ShredTask* task = TaskAs<ShredTask>()) task->WipeEnde();
-}
-
-void TForm1::TestFailures() {
-    if (ShredTask* task = TaskAs<ShredTask>()) task->TestFailures();
-}
-
 int TForm1::WriteLogFile(const std::string& path) {
     return zelvar::WriteLogFile(state_.System, path, state_.Options.LogAppend, state_.ReportLines);
-}
-
-void TForm1::DoExitAction() {
-    if (ShredTask* task = TaskAs<ShredTask>()) task->DoExitAction();
-}
-
-void TForm1::CheckBox1Click() {
-    if (CryptTask* task = TaskAs<CryptTask>()) task->CheckBox1Click();
-}
-
-void TForm1::CheckBox2Click() {
-    if (CryptTask* task = TaskAs<CryptTask>()) task->CheckBox2Click();
-}
-
-void TForm1::Verschluesseln() {
-    if (CryptTask* task = TaskAs<CryptTask>()) task->Verschluesseln();
-}
-
-void TForm1::Scan_CryptFiles(const std::string& folder) {
-    if (CryptTask* task = TaskAs<CryptTask>()) task->Scan_CryptFiles(folder);
-}
-
-void TForm1::DoWork(crypt::Direction direction, const std::string& password) {
-    if (CryptTask* task = TaskAs<CryptTask>()) task->DoWork(direction, password);
-}
-
-void TForm1::InitSplit() {
-    if (SplitTask* task = TaskAs<SplitTask>()) task->InitSplit();
-}
-
-void TForm1::ComboBoxEx2Click() {
-    if (SplitTask* task = TaskAs<SplitTask>()) task->ComboBoxEx2Click();
-}
-
-void TForm1::Button5Click() {
-    if (SplitTask* task = TaskAs<SplitTask>()) task->Button5Click();
-}
-
-void TForm1::BrowseDirectory(std::string& folder) {
-    if (SplitTask* task = TaskAs<SplitTask>()) task->BrowseDirectory(folder);
-}
-
-void TForm1::InitWipeFreeSpace(const std::string& drive) {
-    if (FreeSpaceTask* task = TaskAs<FreeSpaceTask>()) task->InitWipeFreeSpace(drive);
-}
-
-void TForm1::BeendeWipe() {
-    if (FreeSpaceTask* task = TaskAs<FreeSpaceTask>()) task->BeendeWipe();
-}
-
-void TForm1::DoWipeExitAction() {
-    if (FreeSpaceTask* task = TaskAs<FreeSpaceTask>()) task->DoWipeExitAction();
 }
 
 void TForm1::CloseWindows(ShutdownKind kind) { zelvar::CloseWindows(state_.System, App(), kind); }
@@ -270,7 +198,7 @@ SettingsPort TForm1::SettingsAccess() {
     port.showHelp = [this](const std::string& topic) { DisplayHelp(topic); };
     port.applied = [this] {
         GetWipeDelMethod();
-        if (task_) task_->MethodChanged();
+        task_->MethodChanged();
     };
     return port;
 }

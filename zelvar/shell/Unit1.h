@@ -1,4 +1,4 @@
-// The main form: the wizard that hosts every task, and the run state of the program.
+// The main form: the wizard window that hosts the task of the run, and the run's state.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include "platform/os/Os.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/Widgets.h"
 #include "zelvar/crypt/CryptFormat.h"
 #include "zelvar/settings/SettingsPort.h"
 #include "zelvar/shell/AfterWork.h"
@@ -26,10 +25,13 @@ using HtmlHelpFn = os::WindowId(ZV_WINAPI*)(os::WindowId owner, const char* file
 using HtmlHelpWideFn = os::WindowId(ZV_WINAPI*)(os::WindowId owner, const char16_t* file, unsigned command,
                                                 std::uintptr_t data);
 
-// The program's handlers keep their names; each forwards to the task of the run, which owns its
-// pages, its job and what follows the job.
+// The wizard window. It builds the frame every task shares, binds the engine, reads the settings,
+// and creates the task the command line asks for. The program's handler names are kept: the
+// wizard's handlers forward to the task of the run, and each task method forwards to the task when
+// the run's task is of that kind (otherwise it does nothing).
 class TForm1 : public ui::Form {
 public:
+    // Builds the frame and the pages of the task the command line asks for, binds the engine, runs FormCreate.
     TForm1(ui::Application& application, os::Os& system);
     ~TForm1() override;
 
@@ -41,7 +43,7 @@ public:
     void LoadLibFunctions();
     void GetWipeDelMethod();
 
-    // --- Settings store and targets ---
+    // --- Settings store and existence tests ---
     std::string ReadReg(int rootIndex, const std::string& key, const std::string& name, const std::string& type);
     void WriteReg(int rootIndex, const std::string& key, const std::string& name, const std::string& value,
                   const std::string& type);
@@ -49,20 +51,18 @@ public:
     bool TestFileExists(const std::string& path);
     bool TestDirectoryExists(const std::string& path);
 
-    // --- Wizard ---
+    // --- The wizard ---
     void Button1Click();
     void Button2Click();
-    void Button3Click();
+    void Button3Click();  // the settings for the shredding tasks, otherwise the task's help topic
     void Button4Click();
-    void CheckBox1Click();
-    void CheckBox2Click();
     void DisplayHelp(const std::string& topic);
     bool FormDialogKey(int key);
     void FormClose();
     // True while a job of the task runs; Escape then cancels it as the cancel button does.
     bool JobRunning() const;
 
-    // --- The shredding tasks ---
+    // --- The shredding and recycle-bin tasks ---
     void Scan_Files(const std::string& folder);
     void Abfrage();
     void WipeFiles();
@@ -70,27 +70,30 @@ public:
     void PapierkorbLeeren();
     void WipeEnde();
     void TestFailures();
-    int WriteLogFile(const std::string& path);
     void DoExitAction();
-    void CloseWindows(ShutdownKind kind);
-    // Shreds one file with the log context and returns at once (the settings dialog's log file).
-    void LoescheDatei(const std::string& path);
-    // Waits until the log context is idle; with a limit (ms) it gives up then and answers false.
-    bool WaitForLogContext(std::uint32_t limitMs);
-
-    // --- Tasks handled by later parts of the program ---
+    // --- The encryption and decryption tasks ---
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void Verschluesseln();
+    void Scan_CryptFiles(const std::string& folder);
     void DoWork(crypt::Direction direction, const std::string& password);
-    void InitSplit();
+    // --- The split task ---
     void ComboBoxEx2Click();
     void Button5Click();
     void BrowseDirectory(std::string& folder);
+    void InitSplit();
+    // --- The free-space task ---
     void InitWipeFreeSpace(const std::string& drive);
     void BeendeWipe();
     void DoWipeExitAction();
-    void Verschluesseln();
-    void Scan_CryptFiles(const std::string& folder);
 
-    // The end of the run: shreds the file named behind the switch.
+    // --- After a job, and the end of the run ---
+    // Writes the last shredding job's report to `path`; 0 when written, -1 otherwise.
+    int WriteLogFile(const std::string& path);
+    void CloseWindows(ShutdownKind kind);
+    // Shreds one file with the log context and returns at once (the settings dialog's log file).
+    void LoescheDatei(const std::string& path);
+    // Shreds the file named behind the switch, and waits for it.
     void FormDestroy();
 
     // Opens the settings dialog; the program sets it, so the wizard does not depend on the dialog.
@@ -109,13 +112,15 @@ private:
         return dynamic_cast<T*>(task_.get());
     }
     void WireEvents();
+    // Waits until the log context is idle; with a limit (ms) it gives up then and answers false.
+    bool WaitForLogContext(std::uint32_t limitMs);
 
     RunState state_;
+    TaskDecision decision_;  // what the command line asks for
     HtmlHelpFn HtmlHelp = nullptr;
     HtmlHelpWideFn HtmlHelpWide = nullptr;  // for a help file whose path Windows-1252 cannot spell
     std::function<void(const SettingsPort&)> openSettingsDialog_;
-
-    // The frame first: every task's pages lie inside its page control.
+    // The frame before the task: the task's pages lie inside the frame's page control.
     std::unique_ptr<WizardFrame> frame_;
     std::unique_ptr<WizardTask> task_;
 };

@@ -1,4 +1,4 @@
-// The wizard: what the four buttons do on each page of each task, passwords, help and keys.
+// The wizard's handlers: the four buttons forwarded to the task of the run, help, keys and closing.
 #include "zelvar/shell/Unit1.h"
 
 #include "platform/text/Encoding.h"

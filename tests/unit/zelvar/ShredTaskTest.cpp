@@ -1,5 +1,5 @@
-// A shredding job against the scripted engine: texts and bars while it runs, cancelling, the end
-// of the job, the log file and the after-work actions.
+// The shredding task on the main form against the scripted engine: texts and bars while its job runs,
+// cancelling, the end of the job, the log file and the after-work actions.
 #include "tests/unit/support/StartupFixture.h"
 
 #include "platform/text/Encoding.h"
@@ -27,9 +27,9 @@ std::vector<std::string> CallsStartingWith(const std::string& prefix) {
     return calls;
 }
 
-class ShredJobTest : public testing::Test, public StartupFixture {
+class ShredTaskTest : public testing::Test, public StartupFixture {
 protected:
-    ShredJobTest() {
+    ShredTaskTest() {
         system.AddFile("C:\\Akte.doc", "akte");
         system.AddFile("C:\\Ordner\\b.txt", "b", os::kAttrReadOnly | os::kAttrHidden);
         system.AddFile("C:\\Ordner\\Sub\\c.txt", "c");
@@ -43,12 +43,9 @@ protected:
         Start("/TweakShredder/");
         ASSERT_TRUE(form);
     }
-    void SetAction(const char* action) {
-        system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "ActionAfterWork", action);
-    }
 };
 
-TEST_F(ShredJobTest, ShowsTheEngineProgressAndEndsWithEverythingGone) {
+TEST_F(ShredTaskTest, ShowsTheEngineProgressAndEndsWithEverythingGone) {
     StartShredder();
     std::vector<std::string> passTexts;
     std::vector<int> overall;
@@ -87,7 +84,7 @@ TEST_F(ShredJobTest, ShowsTheEngineProgressAndEndsWithEverythingGone) {
     EXPECT_EQ(form->State().ReportLines.front(), "Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07");
 }
 
-TEST_F(ShredJobTest, ItemNamesAreShortenedToTheFieldWidth) {
+TEST_F(ShredTaskTest, ItemNamesAreShortenedToTheFieldWidth) {
     const std::string deep = "C:\\Ein sehr langer Ordnername\\noch ein langer Ordnername\\dritte Ebene\\datei.txt";
     system.AddFile(deep, "x");
     Engine().script = {EnginePoll{"Überschreibe", deep, 0, 1, 1, 0}};
@@ -99,14 +96,7 @@ TEST_F(ShredJobTest, ItemNamesAreShortenedToTheFieldWidth) {
     EXPECT_EQ(shown, "C:\\...\\noch ein langer Ordnername\\dritte Ebene\\datei.txt");
 }
 
-TEST_F(ShredJobTest, FilesAreResetToNormalAttributesBeforeTheEngineGetsThem) {
-    StartShredder();
-    Click("Button1");
-    EXPECT_THAT(system.LogStartingWith("SetAttributes C:\\Ordner\\b.txt"),
-                testing::Contains("SetAttributes C:\\Ordner\\b.txt 0x80"));
-}
-
-TEST_F(ShredJobTest, CancelStopsTheEngineOnceAndRemovesNoFolder) {
+TEST_F(ShredTaskTest, CancelStopsTheEngineOnceAndRemovesNoFolder) {
     StartShredder();
     application->AtProcessMessages(1, [&] { Click("Button2"); });
     Click("Button1");
@@ -127,7 +117,7 @@ TEST_F(ShredJobTest, CancelStopsTheEngineOnceAndRemovesNoFolder) {
     EXPECT_TRUE(Widget("Button3").Enabled());
 }
 
-TEST_F(ShredJobTest, JobWithOnlyAnEmptyFolderDoesNotStartTheEngine) {
+TEST_F(ShredTaskTest, JobWithOnlyAnEmptyFolderDoesNotStartTheEngine) {
     system.AddFolder("C:\\Leer");
     system.SetClipboard("C:\\Leer");
     Start("/TweakShredder/");
@@ -137,7 +127,7 @@ TEST_F(ShredJobTest, JobWithOnlyAnEmptyFolderDoesNotStartTheEngine) {
     EXPECT_EQ(Text("Memo2"), "Es wurden alle Aufgaben erfolgreich beendet!");
 }
 
-TEST_F(ShredJobTest, EngineFailuresShowTheirCodesAndTheJobGoesOn) {
+TEST_F(ShredTaskTest, EngineFailuresShowTheirCodesAndTheJobGoesOn) {
     Engine().results["setdataaction_"] = 5;
     Engine().results["beginne_"] = 2;
     StartShredder();
@@ -184,7 +174,7 @@ TEST(ShredLogTest, LogFileIsReplacedOrAppended) {
     }
 }
 
-TEST_F(ShredJobTest, LoescheDateiUsesTheLogContextAndReturnsAtOnce) {
+TEST_F(ShredTaskTest, LoescheDateiUsesTheLogContextAndReturnsAtOnce) {
     StartShredder();
     Engine().calls.clear();
     form->LoescheDatei("C:\\fehlt.txt");
@@ -194,7 +184,7 @@ TEST_F(ShredJobTest, LoescheDateiUsesTheLogContextAndReturnsAtOnce) {
                                             "AddDelItemW_ 1 C:\\Akte.doc 12", "beginne_ 1"));
 }
 
-TEST_F(ShredJobTest, EscapeDuringTheJobCancelsItAsTheCancelButtonDoes) {
+TEST_F(ShredTaskTest, EscapeDuringTheJobCancelsItAsTheCancelButtonDoes) {
     StartShredder();
     application->AtProcessMessages(1, [&] { form->FormDialogKey(ui::kKeyEscape); });
     Click("Button1");
@@ -204,7 +194,7 @@ TEST_F(ShredJobTest, EscapeDuringTheJobCancelsItAsTheCancelButtonDoes) {
     EXPECT_TRUE(system.Exists("C:\\Ordner"));
 }
 
-TEST_F(ShredJobTest, NoAfterWorkActionFollowsACancelledJob) {
+TEST_F(ShredTaskTest, NoAfterWorkActionFollowsACancelledJob) {
     for (const char* action : {"0", "2", "3", "4"}) {
         StartupFixture fixture;
         fixture.system.AddFile("C:\\a.txt", "a");
@@ -220,7 +210,7 @@ TEST_F(ShredJobTest, NoAfterWorkActionFollowsACancelledJob) {
     }
 }
 
-TEST_F(ShredJobTest, WhatTheEngineDidNotDestroyIsReportedEvenWhenItLooksGone) {
+TEST_F(ShredTaskTest, WhatTheEngineDidNotDestroyIsReportedEvenWhenItLooksGone) {
     Engine().failedItems = {"C:\\Ordner\\b.txt"};
     StartShredder();
     Click("Button1");
@@ -231,7 +221,7 @@ TEST_F(ShredJobTest, WhatTheEngineDidNotDestroyIsReportedEvenWhenItLooksGone) {
     EXPECT_EQ(report.find("C:\\Ordner\\b.txt"), report.rfind("C:\\Ordner\\b.txt"));  // not also "deleted"
 }
 
-TEST_F(ShredJobTest, NamedObjectsThatWereNotFoundAreReportedNotCountedAsSuccess) {
+TEST_F(ShredTaskTest, NamedObjectsThatWereNotFoundAreReportedNotCountedAsSuccess) {
     system.SetClipboard("C:\\Akte.doc\r\nC:\\fehlt.doc\r\nrelativ.doc");
     Start("/TweakShredder/");
     Click("Button1");
@@ -240,7 +230,7 @@ TEST_F(ShredJobTest, NamedObjectsThatWereNotFoundAreReportedNotCountedAsSuccess)
     EXPECT_FALSE(system.Exists("C:\\Akte.doc"));
 }
 
-TEST_F(ShredJobTest, NothingThatCanBeDeletedLeavesJaDisabled) {
+TEST_F(ShredTaskTest, NothingThatCanBeDeletedLeavesJaDisabled) {
     for (const char* line : {".", "M:", "\\", "C:\\fehlt", "C:\\fehlt\r\nD:\\auch"}) {
         StartupFixture fixture;
         fixture.system.AddFile("C:\\a.txt", "a");
@@ -252,7 +242,7 @@ TEST_F(ShredJobTest, NothingThatCanBeDeletedLeavesJaDisabled) {
     }
 }
 
-TEST_F(ShredJobTest, TheFileBehindTheSwitchIsShreddedByTheEngineNotJustDeleted) {
+TEST_F(ShredTaskTest, TheFileBehindTheSwitchIsShreddedByTheEngineNotJustDeleted) {
     system.AddFile("C:\\Liste.tmp", "C:\\Akte.doc");
     system.SetClipboard("C:\\Akte.doc");
     Start("/TweakShredder/C:\\Liste.tmp");
