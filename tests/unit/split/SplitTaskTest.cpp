@@ -74,6 +74,48 @@ TEST_F(SplitTaskTest, AFailedJoinDestroysNothingAndIsNamed) {
     EXPECT_THAT(LastBox().text, HasSubstr("ok.txt zusammengesetzt"));
 }
 
+// A cancel leaves every source alone, also one whose split was already complete.
+TEST_F(SplitTaskTest, ACancelledRunShredsNoSourceEvenACompletedOne) {
+    system.AddFile("C:\\Daten\\a.bin", split_test::Pattern(3000, 1));
+    system.AddFile("C:\\Daten\\b.bin", split_test::Pattern(3000, 2));
+    StartWith("C:\\Daten\\a.bin\r\nC:\\Daten\\b.bin");
+    Click("CheckBox4");
+    Next(1);
+    Click("RadioButton13");  // two pieces each
+    // The cancel button, pressed as soon as the second file is in work.
+    bool pressed = false;
+    for (int call = application->ProcessMessagesCalls() + 1; call < 100; ++call) {
+        application->AtProcessMessages(call, [&] {
+            if (pressed || Text("Memo6").find("b.bin") == std::string::npos) return;
+            pressed = true;
+            Click("Button2");
+        });
+    }
+    Next(2);
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(system.FileContent("C:\\Daten\\a.split"), split::FormatDescription("a.bin", 3000, 2));
+    EXPECT_TRUE(AddDelItems().empty());
+    EXPECT_TRUE(system.FileContent("C:\\Daten\\a.bin") == split_test::Pattern(3000, 1)) << "a.bin is gone";
+    EXPECT_TRUE(system.FileContent("C:\\Daten\\b.bin") == split_test::Pattern(3000, 2)) << "b.bin is gone";
+    EXPECT_THAT(LastBox().text, HasSubstr("Abbruch durch Benutzerwunsch"));
+    EXPECT_EQ(LastBox().style, 0x43030u);
+    EXPECT_TRUE(application->Terminated());
+}
+
+TEST_F(SplitTaskTest, SourcesTheEngineLeavesAreNamedInTheOutcome) {
+    system.AddFile("C:\\Daten\\film.avi", split_test::Pattern(3000));
+    testing_support::Engine().survivors.insert("C:\\DATEN\\FILM.AVI");
+    StartWith("C:\\Daten\\film.avi");
+    Click("CheckBox4");
+    Next(1);
+    Click("RadioButton13");
+    Next(2);
+    EXPECT_THAT(AddDelItems(), testing::ElementsAre(HasSubstr("C:\\Daten\\film.avi")));
+    EXPECT_TRUE(system.FileExists("C:\\Daten\\film.avi"));
+    EXPECT_EQ(LastBox().text, "C:\\Daten\\film.avi aufgespalten in 2 Dateien\nNicht vernichtet: C:\\Daten\\film.avi");
+    EXPECT_EQ(LastBox().style, 0x43030u);
+}
+
 TEST_F(SplitTaskTest, BatchFileTakesTheAddressesFromTheSettings) {
     system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "batchweb", "example.org");
     system.AddFile("C:\\Daten\\a.bin", split::FormatDescription("x", 1, 1));
