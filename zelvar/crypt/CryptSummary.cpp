@@ -71,6 +71,10 @@ std::string SummaryText(const CryptOutcome& outcome, Direction direction) {
     return text;
 }
 
+std::string SourcesShreddedNextText(std::size_t count) {
+    return "\n\nDie verschlüsselten Originaldateien (" + std::to_string(count) + ") werden jetzt vernichtet.";
+}
+
 std::string NotShreddedText(const std::vector<std::string>& sources) {
     std::string text = "Folgende Originaldateien konnten nicht vernichtet werden:";
     for (std::size_t i = 0; i < sources.size() && i < kNamesShown; ++i) text.append("\n").append(Shown(sources[i]));

@@ -16,6 +16,9 @@ std::string SummaryText(const CryptOutcome& outcome, Direction direction);
 // True when anything did not go as asked: the message then carries the warning icon.
 bool SummaryIsWarning(const CryptOutcome& outcome);
 
+// What the summary adds when the `count` encrypted sources are shredded right after it.
+std::string SourcesShreddedNextText(std::size_t count);
+
 // The sources that were to be shredded after their encryption but still exist (UTF-8 paths).
 std::string NotShreddedText(const std::vector<std::string>& sources);
 

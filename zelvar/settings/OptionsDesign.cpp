@@ -1,8 +1,6 @@
 // The settings dialog's design: the window, its three tabbed pages and the controls below them.
 #include "zelvar/settings/Options.h"
 
-#include "zelvar/shell/Unit1.h"
-
 namespace zelvar {
 
 namespace {

@@ -1,53 +1,20 @@
-// The encryption and decryption tasks on the main form: the question, the folder scan, the job on
-// its progress page, shredding the sources and the summary.
+// The encryption and decryption tasks: the question, the folder scan, the passwords, the job on its
+// progress page, the summary and the shredding of the sources.
+#include "zelvar/shell/CryptTask.h"
+
 #include "platform/text/Encoding.h"
-#include "platform/ui/PathEllipsis.h"
 #include "zelvar/crypt/CryptJob.h"
+#include "zelvar/crypt/CryptPassword.h"
 #include "zelvar/crypt/CryptScan.h"
 #include "zelvar/crypt/CryptSummary.h"
-#include "zelvar/shell/Unit1.h"
+#include "zelvar/shell/ProgressPageView.h"
 
 namespace zelvar {
 
 namespace {
 
 constexpr const char* kSummaryCaption = "Orvanta";
-
-// The progress page of one direction: TabSheet5 (Memo4, ProgressBar4, ProgressBar3) encrypting,
-// TabSheet7 (Memo5, ProgressBar6, ProgressBar5) decrypting.
-class CryptPageView final : public JobView {
-public:
-    CryptPageView(TForm1& form, bool encrypt)
-        : form_(form),
-          status_(encrypt ? *form.Label6 : *form.Label15),
-          file_(encrypt ? *form.Memo4 : *form.Memo5),
-          item_(encrypt ? *form.ProgressBar4 : *form.ProgressBar6),
-          overall_(encrypt ? *form.ProgressBar3 : *form.ProgressBar5) {
-        item_.SetRange(0, 100);
-        item_.SetPosition(0);
-    }
-
-    void ShowStatus(const std::string& text) override { status_.SetCaption(text); }
-    void ShowItem(const std::string& path) override {
-        file_.SetText(ui::MinimizeName(text::Utf8ToWindows1252(path), file_.Width(), [this](const std::string& text) {
-            return form_.App().TextWidth(form_.GetFont(), text);
-        }));
-    }
-    void ShowItemPercent(int percent) override { item_.SetPosition(percent); }
-    void SetOverallRange(int maximum) override { overall_.SetRange(0, maximum); }
-    void SetOverallPosition(int position) override { overall_.SetPosition(position); }
-    void StepOverall() override { overall_.StepBy(1); }
-    void ShowPassLine(const std::string&) override {}
-    void ShowMessage(const std::string& text) override { form_.App().ShowMessage(text); }
-    void ProcessMessages() override { form_.App().ProcessMessages(); }
-
-private:
-    TForm1& form_;
-    ui::Label& status_;
-    ui::Memo& file_;
-    ui::ProgressBar& item_;
-    ui::ProgressBar& overall_;
-};
+constexpr std::uint32_t kWarningStyle = os::kMbSystemModal | os::kMbIconWarning;
 
 // Overwrites the text a password field held before emptying it, so the widget's copy of the
 // password does not linger in freed memory.
@@ -56,71 +23,171 @@ void EmptyPasswordField(ui::Edit& edit) {
     edit.SetText("");
 }
 
-void ShowSummary(TForm1& form, const std::string& text, bool warning) {
-    const std::uint32_t icon = warning ? os::kMbIconWarning : os::kMbIconInformation;
-    form.System.MessageBoxEx(form.App().Handle(), text, kSummaryCaption, os::kMbSystemModal | icon, 0);
-}
-
 }  // namespace
 
-void TForm1::Verschluesseln() {
+CryptTask::CryptTask(WizardFrame& frame, crypt::Direction direction)
+    : frame_(frame), state_(frame.State()), direction_(direction) {
+    ui::PageControl& pages = *frame.PageControl1;
+    if (direction == crypt::Direction::Encrypt) {
+        sources_ = std::make_unique<ShreddingStage>(frame);
+        encrypt_ = BuildEncryptPages(pages);
+        progress_ = BuildProgressPage(pages, kEncryptProgressDesign);
+        encrypt_->CheckBox1->OnClick = [this] { CheckBox1Click(); };
+    } else {
+        decrypt_ = BuildDecryptPage(pages);
+        progress_ = BuildProgressPage(pages, kDecryptProgressDesign);
+        decrypt_->CheckBox2->OnClick = [this] { CheckBox2Click(); };
+    }
+}
+
+CryptTask::~CryptTask() = default;
+
+void CryptTask::Start(const std::string& argument) {
+    const bool encrypt = direction_ == crypt::Direction::Encrypt;
+    state_.SwitchArgument = argument;
+    TakeObjectsFromClipboard(state_);
+    if (state_.ObjectList.empty()) {
+        frame_.ShowStartupNotice(
+            encrypt ? "Verschlüsselungsvorgang kann nicht initialisert werden! Programm wird beendet."
+                    : "Entschlüsselungsvorgang kann nicht initialisert werden! Programm wird beendet.");
+        return;
+    }
+    state_.FileList.clear();
+    for (const std::string& object : state_.ObjectList) {
+        if (TestFileExists(state_.System, object)) {
+            state_.FileList.push_back(object);
+        } else if (TestDirectoryExists(state_.System, object)) {
+            Scan_CryptFiles(!object.empty() && object.back() == '\\' ? object.substr(0, object.size() - 1) : object);
+        }
+    }
+    frame_.ShowPage(encrypt ? *encrypt_->TabSheet3 : *decrypt_->TabSheet6);
+    frame_.Button4->Hide();
+    frame_.Button3->SetCaption("Hilfe");
+    if (encrypt) {
+        frame_.Form().SetCaption("Orvanta-Dateien verschlüsseln");
+        Verschluesseln();
+        return;
+    }
+    frame_.Form().SetCaption("Orvanta-Dateien entschlüsseln");
+    frame_.Form().ShowForm();
+    decrypt_->Edit3->SetFocus();
+    decrypt_->Edit3->SelectAll();
+}
+
+void CryptTask::Next() {
+    if (decrypt_) {
+        if (!AcceptDecryptionPassword()) return;
+        frame_.ShowPage(*progress_->page);
+        DoWork(crypt::Direction::Decrypt, decrypt_->Edit3->Text());
+        frame_.App().Terminate();
+        return;
+    }
+    if (encrypt_->TabSheet3->IsActive()) {
+        frame_.ShowPage(*encrypt_->TabSheet4);
+        encrypt_->Edit1->SetFocus();
+    } else if (encrypt_->TabSheet4->IsActive() && AcceptEncryptionPassword()) {
+        frame_.ShowPage(*progress_->page);
+        DoWork(crypt::Direction::Encrypt, encrypt_->Edit1->Text());
+        frame_.App().Terminate();
+    }
+}
+
+void CryptTask::Cancel() {
+    if (jobRunning_) {
+        state_.CancelRequested = true;
+    } else {
+        frame_.Form().Close();
+    }
+}
+
+void CryptTask::CheckBox1Click() {
+    if (!encrypt_) return;
+    const char mask = encrypt_->CheckBox1->Checked() ? '*' : 0;
+    encrypt_->Edit1->SetPasswordChar(mask);
+    encrypt_->Edit2->SetPasswordChar(mask);
+}
+
+void CryptTask::CheckBox2Click() {
+    if (decrypt_) decrypt_->Edit3->SetPasswordChar(decrypt_->CheckBox2->Checked() ? '*' : 0);
+}
+
+void CryptTask::PasswordMessage(const std::string& text) {
+    state_.System.MessageBoxEx(state_.System.ForegroundWindow(), text, "Orvanta", kWarningStyle, 0);
+}
+
+bool CryptTask::AcceptEncryptionPassword() {
+    ui::Edit& first = *encrypt_->Edit1;
+    const crypt::PasswordProblem problem = crypt::CheckEncryptionPassword(first.Text(), encrypt_->Edit2->Text());
+    if (problem == crypt::PasswordProblem::None) return true;
+    PasswordMessage(crypt::PasswordProblemText(problem));
+    first.SetText("");
+    encrypt_->Edit2->SetText("");
+    first.SetFocus();
+    return false;
+}
+
+bool CryptTask::AcceptDecryptionPassword() {
+    ui::Edit& field = *decrypt_->Edit3;
+    const crypt::PasswordProblem problem = crypt::CheckDecryptionPassword(field.Text());
+    if (problem == crypt::PasswordProblem::None) return true;
+    PasswordMessage(crypt::PasswordProblemText(problem));
+    field.SetText("");
+    field.SetFocus();
+    return false;
+}
+
+void CryptTask::Verschluesseln() {
+    if (!encrypt_) return;
     const std::string warning =
         " mit 256 Bit AES verschlüsseln? Falls Sie das Passwort vergessen, gibt es keine Möglichkeit die Datei wieder "
         "zu entschlüsseln!";
-    std::string question =
-        ObjectList.size() == 1
-            ? std::string("Die Datei ").append(text::Utf8ToWindows1252(ObjectList.front()))
-            : std::string("Ausgewählte ").append(std::to_string(ObjectList.size())).append(" Objekte");
-    Memo3->SetText(question.append(warning));
+    const StringList& objects = state_.ObjectList;
+    std::string question = objects.size() == 1
+                               ? std::string("Die Datei ").append(text::Utf8ToWindows1252(objects.front()))
+                               : std::string("Ausgewählte ").append(std::to_string(objects.size())).append(" Objekte");
+    encrypt_->Memo3->SetText(question.append(warning));
 }
 
-void TForm1::Scan_CryptFiles(const std::string& folder) {
-    crypt::ScanCryptFiles(System, folder, FileList, CancelRequested);
+void CryptTask::Scan_CryptFiles(const std::string& folder) {
+    crypt::ScanCryptFiles(state_.System, folder, state_.FileList, state_.CancelRequested);
 }
 
-void TForm1::DoWork(crypt::Direction direction, const std::string& password) {
+void CryptTask::ShowSummary(const std::string& text, bool warning) {
+    const std::uint32_t icon = warning ? os::kMbIconWarning : os::kMbIconInformation;
+    state_.System.MessageBoxEx(frame_.App().Handle(), text, kSummaryCaption, os::kMbSystemModal | icon, 0);
+}
+
+void CryptTask::DoWork(crypt::Direction direction, const std::string& password) {
     const bool encrypt = direction == crypt::Direction::Encrypt;
-    CryptJobRunning = true;
-    Button3->SetEnabled(false);
-    Button1->SetEnabled(false);
-    Button2->SetEnabled(true);
-    Button2->SetCaption("&Abbrechen");
-    Button4->SetEnabled(false);
-    CancelRequested = false;
+    jobRunning_ = true;
+    frame_.ButtonsForRunningJob();
+    state_.CancelRequested = false;
 
-    const bool shredSources = encrypt && CheckBox5->Checked();
-    CryptPageView view(*this, encrypt);
+    const bool shredSources = encrypt && sources_ && encrypt_->CheckBox5->Checked();
+    ProgressPageView view(*progress_, frame_.Form());
     crypt::CryptJobInput input;
     input.direction = direction;
-    input.files = FileList;
+    input.files = state_.FileList;
     input.flushTargets = shredSources;
-    crypt::CryptJob job(System, view, CancelRequested, std::move(input));
+    crypt::CryptJob job(state_.System, view, state_.CancelRequested, std::move(input));
     const crypt::CryptOutcome outcome = job.Run(password);
-    CryptJobRunning = false;
-    EmptyPasswordField(*Edit1);
-    EmptyPasswordField(*Edit2);
-    EmptyPasswordField(*Edit3);
-
-    const bool shred = shredSources && !CancelRequested && !outcome.completed.empty();
-    std::string summary = crypt::SummaryText(outcome, direction);
-    if (shred) {
-        summary.append("\n\nDie verschlüsselten Originaldateien (")
-            .append(std::to_string(outcome.completed.size()))
-            .append(") werden jetzt vernichtet.");
+    jobRunning_ = false;
+    if (encrypt_) {
+        EmptyPasswordField(*encrypt_->Edit1);
+        EmptyPasswordField(*encrypt_->Edit2);
     }
+    if (decrypt_) EmptyPasswordField(*decrypt_->Edit3);
+
+    const bool shred = shredSources && !state_.CancelRequested && !outcome.completed.empty();
+    std::string summary = crypt::SummaryText(outcome, direction);
+    if (shred) summary.append(crypt::SourcesShreddedNextText(outcome.completed.size()));
     // Shown before the shredding run: that run may end the program as soon as it is done.
-    ShowSummary(*this, summary, crypt::SummaryIsWarning(outcome));
+    ShowSummary(summary, crypt::SummaryIsWarning(outcome));
     if (!shred) return;
 
-    FileList = outcome.completed;
-    FolderList.clear();
-    WipeFiles();
-    StringList notShredded;
-    for (const std::string& source : outcome.completed) {
-        if (TestFileExists(source)) notShredded.push_back(source);
-    }
+    const StringList notShredded = sources_->ShredSources(outcome.completed);
     // A quit already asked for would close the message at once.
-    if (!notShredded.empty() && !App().Terminated()) ShowSummary(*this, crypt::NotShreddedText(notShredded), true);
+    if (!notShredded.empty() && !frame_.App().Terminated()) ShowSummary(crypt::NotShreddedText(notShredded), true);
 }
 
 }  // namespace zelvar

@@ -1,62 +1,68 @@
 // The free-space task: the warning, the engine context, the dialog TForm5 and the end of the run.
+#include "zelvar/shell/FreeSpaceTask.h"
+
 #include "zelvar/freespace/FreeSpaceJob.h"
 #include "zelvar/freespace/FreeSpaceTexts.h"
 #include "zelvar/freespace/RestoreWarning.h"
-#include "zelvar/freespace/Wipespace.h"
-#include "zelvar/shell/Unit1.h"
+#include "zelvar/shell/AfterWork.h"
 
 namespace zelvar {
 
-namespace {
+FreeSpaceTask::FreeSpaceTask(WizardFrame& frame) : frame_(frame), state_(frame.State()) {}
 
-TForm5& OpenFreeSpaceDialog(TForm1& main) {
-    auto dialog = std::make_unique<TForm5>(main.App(), &main, main.System, [&main] { main.BeendeWipe(); });
-    for (const char* item : kFreeSpaceAfterWorkItems) dialog->ComboBox2->AddItem(item);
-    dialog->Label4->SetCaption("Löschmethode: " + main.Method.MethodLabel);
-    dialog->ComboBox2->SetItemIndex(0);
-    TForm5& shown = *dialog;
-    main.Form5 = std::move(dialog);
-    return shown;
-}
+FreeSpaceTask::~FreeSpaceTask() = default;
 
-}  // namespace
-
-void TForm1::InitWipeFreeSpace(const std::string& drive) {
-    FreeSpaceDrive = drive;
+void FreeSpaceTask::InitWipeFreeSpace(const std::string& drive) {
+    os::Os& system = state_.System;
+    ui::Application& app = frame_.App();
     if (drive.empty()) {
         // "/wipethedrive/" with nothing behind it names no drive: say so instead of guessing one.
-        System.MessageBoxEx(0, "Kein Laufwerk angegeben: der freie Speicher wird nicht überschrieben.", "Orvanta",
+        system.MessageBoxEx(0, "Kein Laufwerk angegeben: der freie Speicher wird nicht überschrieben.", "Orvanta",
                             os::kMbSystemModal | os::kMbIconWarning, 0);
-        App().Terminate();
+        app.Terminate();
         return;
     }
-    if (AskRestoreWarning(System) == RestoreWarningAnswer::Cancel) {
-        App().Terminate();
+    if (AskRestoreWarning(system) == RestoreWarningAnswer::Cancel) {
+        app.Terminate();
         return;
     }
-    FreeSpaceJob = true;
-    GetWipeDelMethod();
-    if (WipeEngine.BuildEx(&WipeContext, Method.EngineMethodCode, Method.PassCount, Options.WipeOptionFlags) != 0) {
-        App().ShowMessage("!ZELVAR_mybuild_Ex");
+    state_.FreeSpaceMethod = true;
+    frame_.GetWipeDelMethod();
+    if (state_.WipeEngine.BuildEx(&state_.WipeContext, state_.Method.EngineMethodCode, state_.Method.PassCount,
+                                  state_.Options.WipeOptionFlags) != 0) {
+        app.ShowMessage("!ZELVAR_mybuild_Ex");
     }
-    TForm5& dialog = OpenFreeSpaceDialog(*this);
-    App().SetShowMainForm(false);
-    Hide();
+    dialog_ = std::make_unique<TForm5>(app, &frame_.Form(), system, [this] { BeendeWipe(); });
+    TForm5& dialog = *dialog_;
+    for (const char* item : kFreeSpaceAfterWorkItems) dialog.ComboBox2->AddItem(item);
+    dialog.Label4->SetCaption("Löschmethode: " + state_.Method.MethodLabel);
+    dialog.ComboBox2->SetItemIndex(0);
+    app.SetShowMainForm(false);
+    frame_.Form().Hide();
     dialog.ShowForm();
 
-    zelvar::FreeSpaceJob job(System, WipeEngine, WipeContext, drive, CancelRequested, dialog);
+    FreeSpaceJob job(system, state_.WipeEngine, state_.WipeContext, drive, state_.CancelRequested, dialog);
     const FreeSpaceOutcome outcome = job.Run();
-    JobStartTime = job.StartTime();
+    state_.JobStartTime = job.StartTime();
 
     // Read only now: the user may change the choice while the job runs.
-    Options.ActionAfterWork = dialog.ComboBox2->ItemIndex();
-    JobFinished = true;
+    state_.Options.ActionAfterWork = dialog.ComboBox2->ItemIndex();
     if (outcome == FreeSpaceOutcome::Cancelled) {
         dialog.Close();
     } else {
         DoWipeExitAction();
     }
-    App().Terminate();
+    app.Terminate();
+}
+
+void FreeSpaceTask::BeendeWipe() {
+    (void)state_.WipeEngine.Stop(state_.WipeContext);
+    state_.CancelRequested = true;
+    frame_.App().ProcessMessages();
+}
+
+void FreeSpaceTask::DoWipeExitAction() {
+    zelvar::DoWipeExitAction(state_.System, frame_.App(), state_.Options.ActionAfterWork, state_.CancelRequested);
 }
 
 }  // namespace zelvar

@@ -24,7 +24,7 @@ extern "C" int ZV_WINAPI WinMain(void* /*instance*/, void* /*previous*/, char* /
         std::unique_ptr<os::Os> system = os::CreateSystemOs();
         ui::Application application(*system);
         zelvar::TForm1 form(application, *system);
-        form.OpenSettingsDialog = zelvar::ShowSettingsDialog;
+        form.SetSettingsDialog(zelvar::ShowSettingsDialog);
         application.Run();
         form.FormDestroy();
     } catch (const std::exception& error) {

@@ -1,8 +1,9 @@
-// The shredding and recycle-bin tasks of the main form: start steps, running the job on the
-// progress page, cancel, the end of the job, and shredding single files with the log context.
+// The shredding task: collecting and confirming the objects, the job, its report and what follows it.
+#include "zelvar/shell/ShredTask.h"
+
 #include "platform/text/Encoding.h"
-#include "zelvar/shell/ShredPageView.h"
-#include "zelvar/shell/Unit1.h"
+#include "zelvar/shell/AfterWork.h"
+#include "zelvar/shell/PageDesign.h"
 #include "zelvar/shredding/RecycleBinJob.h"
 #include "zelvar/shredding/Report.h"
 #include "zelvar/shredding/ShredJob.h"
@@ -11,151 +12,126 @@ namespace zelvar {
 
 namespace {
 
-constexpr std::uint32_t kShredWaitMs = 10;
-constexpr std::uint32_t kSwitchFileWaitMs = 60000;
-
-StringList AnsiNames(const StringList& paths) {
-    StringList names;
-    names.reserve(paths.size());
-    for (const std::string& path : paths) names.push_back(text::Utf8ToWindows1252(path));
-    return names;
+std::unique_ptr<SummaryPage> BuildSummaryPage(ui::PageControl& pages) {
+    auto summary = std::make_unique<SummaryPage>();
+    summary->TabSheet12 = NewPage(pages, "TabSheet12");
+    ui::TabSheet* page = summary->TabSheet12.get();
+    summary->Panel1 = Make<ui::Panel>(page, "Panel1", {0, 0, kPageWidth, 34});
+    summary->Panel1->SetColor(ui::kColorWhite);
+    summary->Label31 = Heading(summary->Panel1.get(), "Label31", "Zusammenfassung");
+    summary->Memo8 =
+        Make<ui::Memo>(page, "Memo8", {0, 34, kPageWidth, kPageHeight - 34}, {}, true, ui::ScrollBars::Both);
+    summary->Memo8->SetReadOnly(true);
+    summary->Memo8->SetColor(ui::kColorWhite);
+    return summary;
 }
 
 }  // namespace
 
-void TForm1::StartShredJob() {
-    Button3->SetEnabled(false);
-    PageControl1->SetActivePage(TabSheet2.get());
-    ProgressBar2->SetPosition(0);
-    Button1->SetEnabled(false);
-    Button2->SetEnabled(true);
-    Button2->SetCaption("&Abbrechen");
-    Button4->SetEnabled(false);
-    CancelRequested = false;
-    FreeSpaceJob = false;
-    JobStartTime = System.Now();
-    GetWipeDelMethod();
-    if (WipeEngine.BuildEx(&WipeContext, Method.EngineMethodCode, Method.PassCount, Options.FileOptionFlags) != 0) {
-        App().ShowMessage("!ZELVAR_mybuild_Ex");
+ShredTask::ShredTask(WizardFrame& frame)
+    : frame_(frame), state_(frame.State()), stage_(frame), summary_(BuildSummaryPage(*frame.PageControl1)) {}
+
+ShredTask::~ShredTask() = default;
+
+ScanSettings ShredTask::Scanning() { return ScanSettings{&state_.CancelRequested, RecycleBinScan, &refusedItems_}; }
+
+void ShredTask::Start(const std::string& argument) {
+    state_.SwitchArgument = argument;
+    TakeObjectsFromClipboard(state_);
+    if (state_.ObjectList.empty()) {
+        frame_.ShowStartupNotice("Löschvorgang kann nicht initialisert werden! Programm wird beendet.");
+        return;
+    }
+    CollectTargets(state_.System, state_.ObjectList, state_.FileList, state_.FolderList, Scanning(), &missingObjects_);
+    frame_.ShowPage(*frame_.TabSheet1);
+    Abfrage();
+}
+
+void ShredTask::Scan_Files(const std::string& folder) {
+    zelvar::Scan_Files(state_.System, folder, state_.FileList, state_.FolderList, Scanning());
+}
+
+void ShredTask::Abfrage() {
+    const std::size_t collected = state_.FileList.size() + state_.FolderList.size();
+    const std::string sentence =
+        ConfirmationSentence(state_.System, state_.ObjectList, collected, state_.Method.MethodLabel);
+    frame_.Memo1->SetText(sentence);
+    // "&Ja" only when there is something to destroy: a refused or missing object must never turn
+    // into the current folder or a whole drive.
+    frame_.Button1->SetEnabled(sentence != kCannotDelete);
+}
+
+void ShredTask::Next() {
+    if (stage_.Finished()) {
+        ShowSummary();
+        return;
+    }
+    stage_.Begin();
+    RunJob();
+    if (state_.Options.LogEnabled && !state_.Options.LogFileName.empty()) {
+        (void)WriteLogFile(state_.System, text::Windows1252ToUtf8(state_.Options.LogFileName), state_.Options.LogAppend,
+                           state_.ReportLines);
     }
 }
 
-void TForm1::WipeFilesAndFolders() {
-    ShredPageView view(*this);
-    ShredJob job(System, WipeEngine, WipeContext, CancelRequested, view);
-    ShredJobRunning = true;
-    job.HandOverAndPoll(FileList, FileList.size() + FolderList.size());
-    job.RemoveFolders(FolderList, true);
-    ShredJobRunning = false;
-    WipeEnde();
+void ShredTask::Cancel() {
+    if (!stage_.Finished() && stage_.Shown()) {
+        (void)state_.WipeEngine.Stop(state_.WipeContext);
+        state_.CancelRequested = true;
+    } else {
+        frame_.Form().Close();
+    }
 }
 
-void TForm1::WipeFiles() {
-    StartShredJob();
+void ShredTask::ShowSummary() {
+    frame_.ShowPage(*summary_->TabSheet12);
+    frame_.Button1->Hide();
+}
+
+void ShredTask::WipeFiles() {
+    stage_.Begin();
     WipeFilesAndFolders();
 }
 
-void TForm1::PapierkorbLeeren() {
-    ShredPageView view(*this);
-    EmptyRecycleBinJob job(System, WipeEngine, WipeContext, CancelRequested, view);
-    ShredJobRunning = true;
-    job.Run(ProfileSid, FileList, FolderList);
-    ShredJobRunning = false;
+void ShredTask::WipeFilesAndFolders() {
+    stage_.Run([this](JobView& view) {
+        ShredJob job(state_.System, state_.WipeEngine, state_.WipeContext, state_.CancelRequested, view);
+        job.HandOverAndPoll(state_.FileList, state_.FileList.size() + state_.FolderList.size());
+        job.RemoveFolders(state_.FolderList, true);
+    });
     WipeEnde();
 }
 
-void TForm1::BeendeWipe() {
-    (void)WipeEngine.Stop(WipeContext);
-    CancelRequested = true;
-    App().ProcessMessages();
-}
-
-void TForm1::LoescheDatei(const std::string& path) {
-    if (!TestFileExists(path)) return;
-    // A second request while the engine still works on the previous one waits for it: the engine
-    // takes no new items on a working context.
-    WaitForLogContext(0);
-    if (WipeEngine.ClearDelItemList(LogShredContext) != 0) App().ShowMessage("ZELVAR_OK2");
-    if (WipeEngine.SetDataAction(LogShredContext, ZV_ACTION_FILES) != 0) App().ShowMessage("ZELVAR_OK3");
-    if (WipeEngine.AddItemUtf8(LogShredContext, path) != 0) App().ShowMessage("ZELVAR_OK4");
-    if (WipeEngine.Start(LogShredContext) != 0) App().ShowMessage("ZELVAR_OK7");
-}
-
-bool TForm1::WaitForLogContext(std::uint32_t limitMs) {
-    const std::uint32_t started = System.TickCount();
-    std::uint8_t active = 1;
-    while (WipeEngine.IsActive(LogShredContext, &active) == 0 && active != 0) {
-        if (limitMs != 0 && System.TickCount() - started >= limitMs) return false;
-        if (limitMs == 0) App().ProcessMessages();
-        System.Sleep(kShredWaitMs);
-        active = 1;
-    }
-    return true;
-}
-
-void TForm1::WipeEnde() {
-    ProgressBar1->SetPosition(ProgressBar1->Max());
-    ProgressBar2->SetPosition(ProgressBar2->Max());
-    Button1->SetEnabled(true);
-    Button1->SetCaption("&Details >> ");
-    Button3->SetEnabled(true);
-    Button2->SetCaption("&Schliessen");
-    JobFinished = true;
-    Label1->Hide();
-    Label5->Hide();
-    Button4->SetEnabled(true);
-    Label4->SetCaption("Löschvorgang beendet");
-    SetCaption("Löschvorgang beendet");
+void ShredTask::WipeEnde() {
     TestFailures();
-    if (ObjectList.empty()) {
-        Memo2->SetText("Es wurden alle Aufgaben erfolgreich beendet!");
-    } else {
-        Image2->Show();
-        Memo2->SetText("Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
-    }
+    stage_.End(state_.ObjectList.empty());
     // After a cancel nothing is shut down or logged off: the user stopped the job and may still
     // have work open. The summary shows what survived.
-    if (CancelRequested) {
-        // The other tasks shred their sources through this job; their pages have no summary.
-        if (TaskNumber == TaskGroup::Shredding) Button1Click();
+    if (state_.CancelRequested) {
+        ShowSummary();
         return;
     }
     DoExitAction();
 }
 
-void TForm1::TestFailures() {
+void ShredTask::TestFailures() {
     StringList notDestroyed;
-    (void)WipeEngine.FailedItemsUtf8(WipeContext, notDestroyed);
-    const ShredOutcome outcome = zelvar::TestFailures(System, FileList, FolderList, notDestroyed);
-    ObjectList = outcome.failures;
+    (void)state_.WipeEngine.FailedItemsUtf8(state_.WipeContext, notDestroyed);
+    const ShredOutcome outcome = zelvar::TestFailures(state_.System, state_.FileList, state_.FolderList, notDestroyed);
+    state_.ObjectList = outcome.failures;
     // Names the job would not act on, and named objects that were not found, were not destroyed.
-    ObjectList.insert(ObjectList.end(), RefusedItems.begin(), RefusedItems.end());
-    ObjectList.insert(ObjectList.end(), MissingObjects.begin(), MissingObjects.end());
-    FileList = outcome.deletedFiles;
-    FolderList = outcome.deletedFolders;
-    ReportInput input;
-    input.start = JobStartTime;
-    input.startText = System.DateTimeText(JobStartTime);
-    input.methodLabel = Method.MethodLabel;
-    // The report and the log file are Windows-1252 text; a name it cannot spell gets '?'.
-    input.deletedFiles = AnsiNames(FileList);
-    input.deletedFolders = AnsiNames(FolderList);
-    input.failures = AnsiNames(ObjectList);
-    input.endText = System.DateTimeText(System.Now());
-    ReportLines = BuildReportLines(input);
-    Memo8->SetLines(ReportLines);
+    state_.ObjectList.insert(state_.ObjectList.end(), refusedItems_.begin(), refusedItems_.end());
+    state_.ObjectList.insert(state_.ObjectList.end(), missingObjects_.begin(), missingObjects_.end());
+    state_.FileList = outcome.deletedFiles;
+    state_.FolderList = outcome.deletedFolders;
+    state_.ReportLines = ReportFor(state_.System, state_.JobStartTime, state_.Method.MethodLabel, state_.FileList,
+                                   state_.FolderList, state_.ObjectList);
+    summary_->Memo8->SetLines(state_.ReportLines);
 }
 
-int TForm1::WriteLogFile(const std::string& path) {
-    return zelvar::WriteLogFile(System, path, Options.LogAppend, ReportLines);
-}
-
-void TForm1::FormDestroy() {
-    // The file behind the switch lists what the user wanted destroyed: it is shredded like the log
-    // file, and the program waits for the engine so the file is gone before the process ends.
-    if (SwitchArgument.empty() || !TestFileExists(SwitchArgument)) return;
-    LoescheDatei(SwitchArgument);
-    (void)WaitForLogContext(kSwitchFileWaitMs);
+void ShredTask::DoExitAction() {
+    zelvar::DoExitAction(state_.System, frame_.App(), state_.Options.ActionAfterWork, !state_.ObjectList.empty(),
+                         [this] { ShowSummary(); });
 }
 
 }  // namespace zelvar

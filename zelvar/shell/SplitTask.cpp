@@ -1,11 +1,9 @@
-// The split task on the main form: the run on the progress page, the size list, the folder dialog.
-#include <cstdio>
+// The split task: its first page, the flow through its pages, the run, the sources and the outcome.
+#include "zelvar/shell/SplitTask.h"
 
 #include "platform/text/Encoding.h"
-#include "platform/ui/PathEllipsis.h"
-#include "zelvar/shell/Unit1.h"
+#include "zelvar/shell/ProgressPageView.h"
 #include "zelvar/split/SplitNames.h"
-#include "zelvar/split/SplitRun.h"
 
 namespace zelvar {
 
@@ -14,101 +12,126 @@ namespace {
 constexpr std::int32_t kShcneAssocChanged = 0x08000000;
 constexpr std::uint32_t kShcnfIdList = 0;
 
-// The split progress page as the jobs' view: Memo6 the file, ProgressBar8 the file's bar,
-// ProgressBar7 the run's bar; the trace goes to standard output.
-class SplitPageView final : public split::SplitView {
-public:
-    explicit SplitPageView(TForm1& form) : form_(form) {}
+}  // namespace
 
-    void ShowStatus(const std::string&) override {}
-    void ShowItem(const std::string& path) override {
-        ui::Memo& memo = *form_.Memo6;
-        memo.SetText(ui::MinimizeName(text::Utf8ToWindows1252(path), memo.Width(), [this](const std::string& text) {
-            return form_.App().TextWidth(form_.GetFont(), text);
-        }));
+SplitTask::SplitTask(WizardFrame& frame)
+    : frame_(frame),
+      state_(frame.State()),
+      sources_(frame),
+      pages_(BuildSplitPages(*frame.PageControl1)),
+      progress_(BuildProgressPage(*frame.PageControl1, kSplitProgressDesign)) {
+    pages_->ComboBoxEx2->OnChange = [this] { ComboBoxEx2Click(); };
+    pages_->Button5->OnClick = [this] { Button5Click(); };
+}
+
+SplitTask::~SplitTask() = default;
+
+void SplitTask::Start(const std::string& argument) {
+    state_.SwitchArgument = argument;
+    pages_->ComboBoxEx2->SetItemIndex(0);
+    TakeObjectsFromClipboard(state_);
+    if (state_.ObjectList.empty()) {
+        frame_.ShowStartupNotice("Splittvorgang kann nicht initialisert werden! Programm wird beendet.");
+        return;
     }
-    void ShowItemPercent(int percent) override { form_.ProgressBar8->SetPosition(percent); }
-    void SetOverallRange(int maximum) override { form_.ProgressBar7->SetRange(0, maximum); }
-    void SetOverallPosition(int position) override { form_.ProgressBar7->SetPosition(position); }
-    void StepOverall() override { form_.ProgressBar7->StepBy(1); }
-    void ShowPassLine(const std::string&) override {}
-    void ShowMessage(const std::string& text) override { form_.App().ShowMessage(text); }
-    void ProcessMessages() override { form_.App().ProcessMessages(); }
-    void SetItemRange(int maximum) override { form_.ProgressBar8->SetRange(0, maximum); }
-    void SetItemPosition(int position) override { form_.ProgressBar8->SetPosition(position); }
-    void Trace(const std::string& text) override {
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        std::fflush(stdout);
+    StringList& files = state_.FileList;
+    files.clear();
+    for (const std::string& object : state_.ObjectList) {
+        if (TestFileExists(state_.System, object)) files.push_back(object);
     }
+    if (files.empty()) {
+        frame_.ShowStartupNotice("Keine Dateien zum Splitten / Zusammensetzen ausgewählt ! Programm wird beendet.");
+        return;
+    }
+    pages_->Memo7->SetText(files.size() == 1 ? "Die Datei " + text::Utf8ToWindows1252(files.front()) +
+                                                   " bearbeiten. Bestimmen Sie zunächst die Aktion:"
+                                             : "Ausgewählte " + std::to_string(files.size()) +
+                                                   " Objekte bearbeiten? Bestimmen Sie zunächst die Aktion:");
+    frame_.ShowPage(*pages_->TabSheet8);
+    frame_.Button4->Hide();
+    frame_.Button3->SetCaption("Hilfe");
+    frame_.Form().SetCaption("Orvanta-Dateien splitten");
+    frame_.Form().ShowForm();
+}
 
-private:
-    TForm1& form_;
-};
+void SplitTask::Next() {
+    if (pages_->TabSheet8->IsActive()) {
+        const bool split = pages_->RadioButton1->Checked();
+        frame_.ShowPage(split ? *pages_->TabSheet9 : *pages_->TabSheet10);
+        progress_->status->SetCaption(split ? "Splitte Dateien. Bitte warten..."
+                                            : "Setze Dateien zusammen. Bitte warten...");
+    } else if (pages_->TabSheet9->IsActive()) {
+        frame_.ShowPage(*pages_->TabSheet10);
+    } else if (pages_->TabSheet10->IsActive()) {
+        frame_.ShowPage(*progress_->page);
+        InitSplit();
+    }
+}
 
-split::SplitChoices ReadSplitChoices(TForm1& form) {
+// A running split or join stops at its next check; the program ends in any case.
+void SplitTask::Cancel() {
+    state_.CancelRequested = true;
+    frame_.App().ProcessMessages();
+    frame_.App().Terminate();
+}
+
+split::SplitChoices SplitTask::ReadSplitChoices() const {
     split::SplitChoices choices;
-    choices.join = form.RadioButton2->Checked();
-    choices.destroySources = form.CheckBox4->Checked();
-    choices.bySize = form.RadioButton12->Checked();
-    choices.sizeEntry = form.ComboBoxEx2->ItemIndex();
-    choices.customSize = form.Edit10->Text();
-    choices.wantedPieces = form.CSpinEdit6->Value();
-    choices.batchMode = form.CheckBox3->Checked();
-    choices.chosenFolder = form.RadioButton6->Checked();
-    choices.folder = text::Windows1252ToUtf8(form.Edit4->Text());
-    choices.webAddress = form.Options.BatchWebAddress;
-    choices.mailAddress = form.Options.BatchMailAddress;
+    choices.join = pages_->RadioButton2->Checked();
+    choices.destroySources = pages_->CheckBox4->Checked();
+    choices.bySize = pages_->RadioButton12->Checked();
+    choices.sizeEntry = pages_->ComboBoxEx2->ItemIndex();
+    choices.customSize = pages_->Edit10->Text();
+    choices.wantedPieces = pages_->CSpinEdit6->Value();
+    choices.batchMode = pages_->CheckBox3->Checked();
+    choices.chosenFolder = pages_->RadioButton6->Checked();
+    choices.folder = text::Windows1252ToUtf8(pages_->Edit4->Text());
+    choices.webAddress = state_.Options.BatchWebAddress;
+    choices.mailAddress = state_.Options.BatchMailAddress;
     return choices;
 }
 
-}  // namespace
-
-void TForm1::InitSplit() {
-    PageControl1->SetActivePage(TabSheet11.get());
-    const StringList runList = FileList;
-    CancelRequested = false;
-    LoadSplitSettings(System, Options);
-    const split::SplitChoices choices = ReadSplitChoices(*this);
-    SplitPageView view(*this);
-    split::SplitRun run(System, CancelRequested, view);
-    SplitJobRunning = true;
+void SplitTask::InitSplit() {
+    frame_.ShowPage(*progress_->page);
+    const StringList runList = state_.FileList;
+    state_.CancelRequested = false;
+    LoadSplitSettings(state_.System, state_.Options);
+    const split::SplitChoices choices = ReadSplitChoices();
+    ProgressPageView view(*progress_, frame_.Form());
+    split::SplitRun run(state_.System, state_.CancelRequested, view);
+    jobRunning_ = true;
     const split::SplitRunResult result = run.Run(runList, choices);
-    SplitJobRunning = false;
+    jobRunning_ = false;
     if (result.stoppedEarly) {
-        App().Terminate();
+        frame_.App().Terminate();
         return;
     }
-    FileList.clear();
-    FolderList.clear();
     std::string survivors;
     if (!result.cancelled && choices.destroySources && !result.toDestroy.empty()) {
-        FileList = result.toDestroy;
-        WipeFiles();
-        for (const std::string& path : result.toDestroy) {
-            if (TestFileExists(path)) survivors += "\nNicht vernichtet: " + text::Utf8ToWindows1252(path);
+        for (const std::string& path : sources_.ShredSources(result.toDestroy)) {
+            survivors += "\nNicht vernichtet: " + text::Utf8ToWindows1252(path);
         }
     }
     const bool clean = !result.anyFailure && !result.cancelled && survivors.empty();
-    System.MessageBoxEx(0, split::SummaryText(result) + survivors, "Orvanta",
-                        clean ? split::kInformationStyle : split::kWarningStyle, 0);
-    if (!result.cancelled) System.ShellChangeNotify(kShcneAssocChanged, kShcnfIdList, "");
-    App().Terminate();
+    view.ShowNotice(split::SummaryText(result) + survivors, clean ? split::kInformationStyle : split::kWarningStyle);
+    if (!result.cancelled) state_.System.ShellChangeNotify(kShcneAssocChanged, kShcnfIdList, "");
+    frame_.App().Terminate();
 }
 
-void TForm1::ComboBoxEx2Click() {
-    const bool custom = ComboBoxEx2->ItemIndex() >= split::kFirstCustomEntry;
-    Edit10->SetVisible(custom);
-    Label105->SetVisible(custom);
+void SplitTask::ComboBoxEx2Click() {
+    const bool custom = pages_->ComboBoxEx2->ItemIndex() >= split::kFirstCustomEntry;
+    pages_->Edit10->SetVisible(custom);
+    pages_->Label105->SetVisible(custom);
 }
 
-void TForm1::Button5Click() {
+void SplitTask::Button5Click() {
     std::string folder;
     BrowseDirectory(folder);
-    Edit4->SetText(text::Utf8ToWindows1252(folder));
+    pages_->Edit4->SetText(text::Utf8ToWindows1252(folder));
 }
 
-void TForm1::BrowseDirectory(std::string& folder) {
-    folder = System.BrowseForFolder(System.ForegroundWindow(), "Ordner bestimmen").value_or("");
+void SplitTask::BrowseDirectory(std::string& folder) {
+    folder = state_.System.BrowseForFolder(state_.System.ForegroundWindow(), "Ordner bestimmen").value_or("");
 }
 
 }  // namespace zelvar

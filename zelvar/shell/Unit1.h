@@ -1,24 +1,21 @@
-// The main form: the wizard that hosts every task, and the run state of the program.
+// The main form: the wizard window that hosts the task of the run, and the run's state.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/os/Os.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
-#include "platform/ui/Widgets.h"
 #include "zelvar/crypt/CryptFormat.h"
-#include "zelvar/engine/EngineBinding.h"
-#include "zelvar/engine/MethodTable.h"
-#include "zelvar/settings/ShredderOptions.h"
 #include "zelvar/settings/SettingsPort.h"
+#include "zelvar/shell/AfterWork.h"
 #include "zelvar/shell/CommandLine.h"
-#include "zelvar/shredding/RecycleBinJob.h"
-#include "zelvar/shredding/Targets.h"
+#include "zelvar/shell/RunState.h"
+#include "zelvar/shell/WizardFrame.h"
+#include "zelvar/shell/WizardTask.h"
 
 namespace zelvar {
 
@@ -28,14 +25,13 @@ using HtmlHelpFn = os::WindowId(ZV_WINAPI*)(os::WindowId owner, const char* file
 using HtmlHelpWideFn = os::WindowId(ZV_WINAPI*)(os::WindowId owner, const char16_t* file, unsigned command,
                                                 std::uintptr_t data);
 
-// Set by the encryption job while it runs; read by the cancel button.
-extern bool CryptJobRunning;
-
-// How `CloseWindows` ends the session.
-enum class ShutdownKind { Restart, PowerOff, LogOff };
-
+// The wizard window. It builds the frame every task shares, binds the engine, reads the settings,
+// and creates the task the command line asks for. The program's handler names are kept: the
+// wizard's handlers forward to the task of the run, and each task method forwards to the task when
+// the run's task is of that kind (otherwise it does nothing).
 class TForm1 : public ui::Form {
 public:
+    // Builds the frame and the pages of the task the command line asks for, binds the engine, runs FormCreate.
     TForm1(ui::Application& application, os::Os& system);
     ~TForm1() override;
 
@@ -43,179 +39,90 @@ public:
     void FormCreate();
     void ReadSettings();
     void EvaluateCommandLine();
-    void TakeObjectsFromClipboard();
-    void StartShredTask();
-    void StartRecycleBinTask();
-    void StartCryptTask(TaskKind kind);
-    void StartSplitTask();
-    void ShowStartupNotice(const std::string& text);
     void PlaceAtMousePointer();
+    void LoadLibFunctions();
+    void GetWipeDelMethod();
 
-    // --- Settings store helpers ---
+    // --- Settings store and existence tests ---
     std::string ReadReg(int rootIndex, const std::string& key, const std::string& name, const std::string& type);
     void WriteReg(int rootIndex, const std::string& key, const std::string& name, const std::string& value,
                   const std::string& type);
     bool DeleteReg(int rootIndex, const std::string& key, const std::string& name, const std::string& kind);
-
-    // --- Engine and methods ---
-    void LoadLibFunctions();
-    void GetWipeDelMethod();
-
-    // --- Targets ---
     bool TestFileExists(const std::string& path);
     bool TestDirectoryExists(const std::string& path);
-    void Scan_Files(const std::string& folder);
-    void Abfrage();
-    // The confirmation text of the running task again, after the settings changed the method.
-    void RebuildQuestion();
 
-    // --- Wizard ---
+    // --- The wizard ---
     void Button1Click();
     void Button2Click();
-    void Button3Click();
+    void Button3Click();  // the settings for the shredding tasks, otherwise the task's help topic
     void Button4Click();
-    void CheckBox1Click();
-    void CheckBox2Click();
     void DisplayHelp(const std::string& topic);
     bool FormDialogKey(int key);
     void FormClose();
-
-    // --- Shredding job ---
-    void StartShredJob();  // the start steps: progress page, buttons, method, engine context
-    void WipeFilesAndFolders();
-    void WipeFiles();
-    void BeendeWipe();
-    void LoescheDatei(const std::string& path);
-    void WipeEnde();
-    void TestFailures();
-    int WriteLogFile(const std::string& path);
-    void PapierkorbLeeren();
-    // Waits until the log context is idle; with a limit (ms) it gives up then and answers false.
-    bool WaitForLogContext(std::uint32_t limitMs);
-    // True while a job of any task runs; Escape then cancels it as the cancel button does.
+    // True while a job of the task runs; Escape then cancels it as the cancel button does.
     bool JobRunning() const;
 
-    // --- After the job ---
+    // --- The shredding and recycle-bin tasks ---
+    void Scan_Files(const std::string& folder);
+    void Abfrage();
+    void WipeFiles();
+    void WipeFilesAndFolders();
+    void PapierkorbLeeren();
+    void WipeEnde();
+    void TestFailures();
     void DoExitAction();
-    void DoWipeExitAction();
-    void CloseWindows(ShutdownKind kind);
-
-    // --- Tasks handled by later parts of the program ---
-    void DoWork(crypt::Direction direction, const std::string& password);  // as typed, UTF-8
-    void InitSplit();
+    // --- The encryption and decryption tasks ---
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void Verschluesseln();
+    void Scan_CryptFiles(const std::string& folder);
+    void DoWork(crypt::Direction direction, const std::string& password);
+    // --- The split task ---
     void ComboBoxEx2Click();
     void Button5Click();
     void BrowseDirectory(std::string& folder);
+    void InitSplit();
+    // --- The free-space task ---
     void InitWipeFreeSpace(const std::string& drive);
-    void Verschluesseln();
-    void Scan_CryptFiles(const std::string& folder);
+    void BeendeWipe();
+    void DoWipeExitAction();
 
-    // The end of the run: deletes the file named behind the switch.
+    // --- After a job, and the end of the run ---
+    // Writes the last shredding job's report to `path`; 0 when written, -1 otherwise.
+    int WriteLogFile(const std::string& path);
+    void CloseWindows(ShutdownKind kind);
+    // Shreds one file with the log context and returns at once (the settings dialog's log file).
+    void LoescheDatei(const std::string& path);
+    // Shreds the file named behind the switch, and waits for it.
     void FormDestroy();
 
-    // --- Run state ---
-    os::Os& System;
-    TaskGroup TaskNumber = TaskGroup::Shredding;
-    TaskKind Task = TaskKind::ShredTask;
-    StringList ObjectList;
-    StringList FileList;
-    StringList FolderList;
-    StringList MissingObjects;  // named objects that were not found or are not full paths
-    StringList RefusedItems;    // entries the scan would not act on (names that are not plain names)
-    std::string SwitchArgument;
-    bool RecycleBinJob = false;
-    bool FreeSpaceJob = false;
-    bool CancelRequested = false;
-    bool JobFinished = false;
-    bool ShredJobRunning = false;
-    bool SplitJobRunning = false;
-    std::string InstallLocation;  // UTF-8
-    std::string EnginePath;
-    std::string ProfileSid;
-    std::string FreeSpaceDrive;
-    ZvContext WipeContext = 0;
-    ZvContext LogShredContext = 0;
-    ShredderOptions Options;
-    MethodResolution Method;
-    StringList ReportLines;
-    os::LocalTime JobStartTime;
-    Engine WipeEngine;
-    HtmlHelpFn HtmlHelp = nullptr;
-    HtmlHelpWideFn HtmlHelpWide = nullptr;  // for a help file whose path Windows-1252 cannot spell
-    // The free-space dialog TForm5, created anew by InitWipeFreeSpace.
-    std::unique_ptr<ui::Form> Form5;
     // Opens the settings dialog; the program sets it, so the wizard does not depend on the dialog.
-    std::function<void(const SettingsPort&)> OpenSettingsDialog;
+    void SetSettingsDialog(std::function<void(const SettingsPort&)> open) { openSettingsDialog_ = std::move(open); }
     // What the settings dialog may use and change of this form.
     SettingsPort SettingsAccess();
 
-    // --- Design ---
-    std::unique_ptr<ui::PageControl> PageControl1;
-    std::unique_ptr<ui::TabSheet> TabSheet1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheet6, TabSheet7,
-        TabSheet8, TabSheet9, TabSheet10, TabSheet11, TabSheet12;
-    std::unique_ptr<ui::Button> Button1, Button2, Button3, Button4, Button5;
-    // Confirmation page.
-    std::unique_ptr<ui::Image> Image1;
-    std::unique_ptr<ui::Label> Label27;
-    std::unique_ptr<ui::Memo> Memo1;
-    // Shredding progress page.
-    std::unique_ptr<ui::Animate> Animate1;
-    std::unique_ptr<ui::Label> Label4, Label5, Label1, Label3, Label2;
-    std::unique_ptr<ui::Memo> Memo2;
-    std::unique_ptr<ui::ProgressBar> ProgressBar1, ProgressBar2;
-    std::unique_ptr<ui::Image> Image2;
-    // Encryption pages.
-    std::unique_ptr<ui::Label> Label30, Label21, Label22, Label10, Label11, Label12;
-    std::unique_ptr<ui::Memo> Memo3;
-    std::unique_ptr<ui::ComboBox> ComboBox1, ComboBox2;
-    std::unique_ptr<ui::Edit> Edit1, Edit2;
-    std::unique_ptr<ui::CheckBox> CheckBox1, CheckBox5;
-    std::unique_ptr<ui::Animate> Animate2;
-    std::unique_ptr<ui::Label> Label6, Label7, Label8, Label9;
-    std::unique_ptr<ui::Memo> Memo4;
-    std::unique_ptr<ui::ProgressBar> ProgressBar4, ProgressBar3;
-    // Decryption pages.
-    std::unique_ptr<ui::Label> Label14, Label19, Label13;
-    std::unique_ptr<ui::Edit> Edit3;
-    std::unique_ptr<ui::CheckBox> CheckBox2;
-    std::unique_ptr<ui::Animate> Animate3;
-    std::unique_ptr<ui::Label> Label15, Label16, Label17, Label18;
-    std::unique_ptr<ui::Memo> Memo5;
-    std::unique_ptr<ui::ProgressBar> ProgressBar6, ProgressBar5;
-    // Split pages.
-    std::unique_ptr<ui::Label> Label29, Label28;
-    std::unique_ptr<ui::Memo> Memo7;
-    std::unique_ptr<ui::RadioButton> RadioButton1, RadioButton2;
-    std::unique_ptr<ui::CheckBox> CheckBox4;
-    std::unique_ptr<ui::Label> Label106, Label105;
-    std::unique_ptr<ui::RadioButton> RadioButton12, RadioButton13;
-    std::unique_ptr<ui::ComboBoxEx> ComboBoxEx2;
-    std::unique_ptr<ui::Edit> Edit10;
-    std::unique_ptr<ui::SpinEdit> CSpinEdit6;
-    std::unique_ptr<ui::CheckBox> CheckBox3;
-    std::unique_ptr<ui::Label> Label20;
-    std::unique_ptr<ui::RadioButton> RadioButton5, RadioButton6;
-    std::unique_ptr<ui::Edit> Edit4;
-    std::unique_ptr<ui::Animate> Animate4;
-    std::unique_ptr<ui::Label> Label23, Label24, Label25, Label26;
-    std::unique_ptr<ui::Memo> Memo6;
-    std::unique_ptr<ui::ProgressBar> ProgressBar8, ProgressBar7;
-    // Summary page.
-    std::unique_ptr<ui::Panel> Panel1;
-    std::unique_ptr<ui::Label> Label31;
-    std::unique_ptr<ui::Memo> Memo8;
+    // The run's shared state, to be read.
+    const RunState& State() const { return state_; }
+    // The task of the run.
+    WizardTask& Task() const { return *task_; }
 
 private:
-    void BuildDesign();
-    void BuildShredPages();
-    void BuildCryptPages();
-    void BuildSplitPages();
-    void BuildSummaryPage();
+    template <typename T>
+    T* TaskAs() const {
+        return dynamic_cast<T*>(task_.get());
+    }
     void WireEvents();
-    bool AcceptEncryptionPassword();
-    bool AcceptDecryptionPassword();
-    void PasswordMessage(const std::string& text);
-    ScanSettings Scanning() { return ScanSettings{&CancelRequested, RecycleBinScan, &RefusedItems}; }
+    // Waits until the log context is idle; with a limit (ms) it gives up then and answers false.
+    bool WaitForLogContext(std::uint32_t limitMs);
+
+    RunState state_;
+    TaskDecision decision_;  // what the command line asks for
+    HtmlHelpFn HtmlHelp = nullptr;
+    HtmlHelpWideFn HtmlHelpWide = nullptr;  // for a help file whose path Windows-1252 cannot spell
+    std::function<void(const SettingsPort&)> openSettingsDialog_;
+    // The frame before the task: the task's pages lie inside the frame's page control.
+    std::unique_ptr<WizardFrame> frame_;
+    std::unique_ptr<WizardTask> task_;
 };
 
 }  // namespace zelvar

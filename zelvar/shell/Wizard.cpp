@@ -1,4 +1,4 @@
-// The wizard: what the four buttons do on each page of each task, passwords, help and keys.
+// The wizard's handlers: the four buttons forwarded to the task of the run, help, keys and closing.
 #include "zelvar/shell/Unit1.h"
 
 #include "platform/text/Encoding.h"
@@ -15,141 +15,41 @@ constexpr std::uint32_t kCloseWaitMs = 200;
 }  // namespace
 
 void TForm1::WireEvents() {
-    Button1->OnClick = [this] { Button1Click(); };
-    Button2->OnClick = [this] { Button2Click(); };
-    Button3->OnClick = [this] { Button3Click(); };
-    Button4->OnClick = [this] { Button4Click(); };
-    CheckBox1->OnClick = [this] { CheckBox1Click(); };
-    CheckBox2->OnClick = [this] { CheckBox2Click(); };
-    ComboBoxEx2->OnChange = [this] { ComboBoxEx2Click(); };
-    Button5->OnClick = [this] { Button5Click(); };
+    frame_->Button1->OnClick = [this] { Button1Click(); };
+    frame_->Button2->OnClick = [this] { Button2Click(); };
+    frame_->Button3->OnClick = [this] { Button3Click(); };
+    frame_->Button4->OnClick = [this] { Button4Click(); };
     OnDialogKey = [this](int key) { return FormDialogKey(key); };
     OnClose = [this] { FormClose(); };
 }
 
-void TForm1::Button1Click() {
-    switch (TaskNumber) {
-        case TaskGroup::Shredding:
-            if (JobFinished) {
-                PageControl1->SetActivePage(TabSheet12.get());
-                Button1->Hide();
-                return;
-            }
-            StartShredJob();
-            if (RecycleBinJob) {
-                PapierkorbLeeren();
-            } else {
-                WipeFilesAndFolders();
-            }
-            if (Options.LogEnabled && !Options.LogFileName.empty()) {
-                (void)WriteLogFile(text::Windows1252ToUtf8(Options.LogFileName));
-            }
-            return;
-        case TaskGroup::Encryption:
-            if (TabSheet3->IsActive()) {
-                PageControl1->SetActivePage(TabSheet4.get());
-                Edit1->SetFocus();
-            } else if (TabSheet4->IsActive() && AcceptEncryptionPassword()) {
-                PageControl1->SetActivePage(TabSheet5.get());
-                DoWork(crypt::Direction::Encrypt, Edit1->Text());
-                App().Terminate();
-            }
-            return;
-        case TaskGroup::Decryption:
-            if (AcceptDecryptionPassword()) {
-                PageControl1->SetActivePage(TabSheet7.get());
-                DoWork(crypt::Direction::Decrypt, Edit3->Text());
-                App().Terminate();
-            }
-            return;
-        case TaskGroup::Split:
-            if (TabSheet8->IsActive()) {
-                const bool split = RadioButton1->Checked();
-                PageControl1->SetActivePage(split ? TabSheet9.get() : TabSheet10.get());
-                Label23->SetCaption(split ? "Splitte Dateien. Bitte warten..."
-                                          : "Setze Dateien zusammen. Bitte warten...");
-            } else if (TabSheet9->IsActive()) {
-                PageControl1->SetActivePage(TabSheet10.get());
-            } else if (TabSheet10->IsActive()) {
-                PageControl1->SetActivePage(TabSheet11.get());
-                InitSplit();
-            }
-            return;
-    }
-}
-
-void TForm1::PasswordMessage(const std::string& text) {
-    System.MessageBoxEx(System.ForegroundWindow(), text, "Orvanta", kWarningStyle, 0);
-}
-
-bool TForm1::AcceptEncryptionPassword() {
-    const crypt::PasswordProblem problem = crypt::CheckEncryptionPassword(Edit1->Text(), Edit2->Text());
-    if (problem == crypt::PasswordProblem::None) return true;
-    PasswordMessage(crypt::PasswordProblemText(problem));
-    Edit1->SetText("");
-    Edit2->SetText("");
-    Edit1->SetFocus();
-    return false;
-}
-
-bool TForm1::AcceptDecryptionPassword() {
-    const crypt::PasswordProblem problem = crypt::CheckDecryptionPassword(Edit3->Text());
-    if (problem == crypt::PasswordProblem::None) return true;
-    PasswordMessage(crypt::PasswordProblemText(problem));
-    Edit3->SetText("");
-    Edit3->SetFocus();
-    return false;
-}
+void TForm1::Button1Click() { task_->Next(); }
 
 void TForm1::Button2Click() {
-    if (TaskNumber == TaskGroup::Split) {
-        CancelRequested = true;
-        App().ProcessMessages();
-        App().Terminate();
-    } else if (TaskNumber == TaskGroup::Encryption || TaskNumber == TaskGroup::Decryption) {
-        if (CryptJobRunning) {
-            CancelRequested = true;
-        } else {
-            Close();
-        }
-    } else if (!JobFinished && TabSheet2->IsActive()) {
-        (void)WipeEngine.Stop(WipeContext);
-        CancelRequested = true;
-    } else {
-        Close();
-    }
+    task_->Cancel();
     App().ProcessMessages();
 }
 
 void TForm1::Button3Click() {
-    if (TaskNumber == TaskGroup::Shredding) {
-        if (OpenSettingsDialog) OpenSettingsDialog(SettingsAccess());
-    } else if (TaskNumber == TaskGroup::Split) {
-        DisplayHelp("Splitter.htm");
-    } else {
-        DisplayHelp("cryptintro.htm");
+    const std::string topic = task_->HelpTopic();
+    if (!topic.empty()) {
+        DisplayHelp(topic);
+    } else if (openSettingsDialog_) {
+        openSettingsDialog_(SettingsAccess());
     }
 }
 
 void TForm1::Button4Click() { DisplayHelp("intro.htm"); }
 
-void TForm1::CheckBox1Click() {
-    const char mask = CheckBox1->Checked() ? '*' : 0;
-    Edit1->SetPasswordChar(mask);
-    Edit2->SetPasswordChar(mask);
-}
-
-void TForm1::CheckBox2Click() { Edit3->SetPasswordChar(CheckBox2->Checked() ? '*' : 0); }
-
 void TForm1::DisplayHelp(const std::string& topic) {
-    const std::string helpFile = InstallLocation + "\\OrvantaHilfedatei.chm";
+    const std::string helpFile = state_.InstallLocation + "\\OrvantaHilfedatei.chm";
     bool spelt = true;
     const std::string ansiHelpFile = text::Utf8ToWindows1252(helpFile, &spelt);
     if (!TestFileExists(helpFile)) {
-        System.MessageBoxEx(App().Handle(),
-                            "Die Hilfedatei\n" + ansiHelpFile +
-                                "\nkann nicht gefunden werden. Neuinstallation könnte das Problem lösen!",
-                            "Orvanta ", kWarningStyle, 0);
+        state_.System.MessageBoxEx(App().Handle(),
+                                   "Die Hilfedatei\n" + ansiHelpFile +
+                                       "\nkann nicht gefunden werden. Neuinstallation könnte das Problem lösen!",
+                                   "Orvanta ", kWarningStyle, 0);
         return;
     }
     // Without the help library there is nothing to show the topic with. The ANSI call cannot reach a file
@@ -157,10 +57,10 @@ void TForm1::DisplayHelp(const std::string& topic) {
     if (!spelt && HtmlHelpWide) {
         const std::u16string wideHelpFile = text::Utf8ToUtf16(helpFile);
         const std::u16string wideTopic = text::Utf8ToUtf16(text::Windows1252ToUtf8(topic));
-        (void)HtmlHelpWide(System.ForegroundWindow(), wideHelpFile.c_str(), kHelpDisplayTopic,
+        (void)HtmlHelpWide(state_.System.ForegroundWindow(), wideHelpFile.c_str(), kHelpDisplayTopic,
                            reinterpret_cast<std::uintptr_t>(wideTopic.c_str()));
     } else if (HtmlHelp) {
-        (void)HtmlHelp(System.ForegroundWindow(), ansiHelpFile.c_str(), kHelpDisplayTopic,
+        (void)HtmlHelp(state_.System.ForegroundWindow(), ansiHelpFile.c_str(), kHelpDisplayTopic,
                        reinterpret_cast<std::uintptr_t>(topic.c_str()));
     }
 }
@@ -177,11 +77,11 @@ bool TForm1::FormDialogKey(int key) {
     return false;
 }
 
-bool TForm1::JobRunning() const { return ShredJobRunning || CryptJobRunning || SplitJobRunning; }
+bool TForm1::JobRunning() const { return task_->Running(); }
 
 void TForm1::FormClose() {
-    CancelRequested = false;
-    System.Sleep(kCloseWaitMs);
+    state_.CancelRequested = false;
+    state_.System.Sleep(kCloseWaitMs);
 }
 
 }  // namespace zelvar

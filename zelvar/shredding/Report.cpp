@@ -3,7 +3,20 @@
 
 #include <cstdio>
 
+#include "platform/text/Encoding.h"
+
 namespace zelvar {
+
+namespace {
+
+std::vector<std::string> AnsiNames(const std::vector<std::string>& paths) {
+    std::vector<std::string> names;
+    names.reserve(paths.size());
+    for (const std::string& path : paths) names.push_back(text::Utf8ToWindows1252(path));
+    return names;
+}
+
+}  // namespace
 
 const char* const WeekdayNames[7] = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
 
@@ -25,6 +38,21 @@ std::vector<std::string> BuildReportLines(const ReportInput& input) {
     lines.push_back("");
     lines.push_back("Löschvorgang beendet " + input.endText);
     return lines;
+}
+
+std::vector<std::string> ReportFor(os::Os& system, const os::LocalTime& start, const std::string& methodLabel,
+                                   const std::vector<std::string>& deletedFiles,
+                                   const std::vector<std::string>& deletedFolders,
+                                   const std::vector<std::string>& failures) {
+    ReportInput input;
+    input.start = start;
+    input.startText = system.DateTimeText(start);
+    input.methodLabel = methodLabel;
+    input.deletedFiles = AnsiNames(deletedFiles);
+    input.deletedFolders = AnsiNames(deletedFolders);
+    input.failures = AnsiNames(failures);
+    input.endText = system.DateTimeText(system.Now());
+    return BuildReportLines(input);
 }
 
 std::string LogFileText(const std::vector<std::string>& reportLines) {

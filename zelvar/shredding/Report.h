@@ -25,6 +25,13 @@ struct ReportInput {
 
 std::vector<std::string> BuildReportLines(const ReportInput& input);
 
+// The report of a shredding job that started at `start` and ends now: what it destroyed and what it did
+// not. Paths are UTF-8; the report is Windows-1252 text, in which a name it cannot spell gets '?'.
+std::vector<std::string> ReportFor(os::Os& system, const os::LocalTime& start, const std::string& methodLabel,
+                                   const std::vector<std::string>& deletedFiles,
+                                   const std::vector<std::string>& deletedFolders,
+                                   const std::vector<std::string>& failures);
+
 // The bytes one job adds to the log file: every line, the separator line and an empty line, each
 // ended by CR LF.
 std::string LogFileText(const std::vector<std::string>& reportLines);

@@ -20,9 +20,7 @@ SplitRun::SplitRun(os::Os& system, const bool& cancelRequested, SplitView& view)
       splitJob_(system, cancelRequested, view),
       joinJob_(system, cancelRequested, view) {}
 
-void SplitRun::Message(const std::string& text, std::uint32_t style) {
-    system_.MessageBoxEx(0, text, "Orvanta", style, 0);
-}
+void SplitRun::Message(const std::string& text, std::uint32_t style) { view_.ShowNotice(text, style); }
 
 std::optional<std::int64_t> SplitRun::PieceSizeFor(const SplitChoices& choices, std::int64_t fileSize,
                                                    char decimalSeparator) {

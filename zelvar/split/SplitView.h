@@ -10,13 +10,15 @@
 namespace zelvar::split {
 
 // The split progress page: the file in work (ShowItem), its own bar with a range that follows the
-// file's size, the bar of the whole run (SetOverallRange, StepOverall), and the English trace that
-// goes to standard output.
+// file's size, the bar of the whole run (SetOverallRange, StepOverall), the English trace that
+// goes to standard output, and the notices the user acknowledges.
 class SplitView : public JobView {
 public:
     virtual void SetItemRange(int maximum) = 0;
     virtual void SetItemPosition(int position) = 0;
     virtual void Trace(const std::string& text) = 0;
+    // A message of the run, captioned "Orvanta", with the message-box style given (icon and modality).
+    virtual void ShowNotice(const std::string& text, std::uint32_t style) = 0;
 };
 
 // The file bar's scale: sizes below 1 KiB count bytes, below 1 MiB kibibytes, above that mebibytes.

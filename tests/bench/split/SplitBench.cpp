@@ -32,6 +32,7 @@ public:
     void SetItemRange(int) override {}
     void SetItemPosition(int) override {}
     void Trace(const std::string&) override {}
+    void ShowNotice(const std::string&, std::uint32_t) override {}
     long passes = 0;
 };
 

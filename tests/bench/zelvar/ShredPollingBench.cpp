@@ -1,5 +1,6 @@
 // Shreds the same large file twice with the real engine: once with nobody polling, once through
-// the main form's job with its polling loop; prints both throughputs and their ratio.
+// the wizard's shredding job with its polling loop and message processing; prints both throughputs
+// and their ratio.
 #include <algorithm>
 #include <vector>
 #include <chrono>
@@ -8,8 +9,9 @@
 
 #include "platform/os/SystemOs.h"
 #include "platform/ui/Application.h"
-#include "zelvar/settings/RegistryStore.h"
-#include "zelvar/shell/Unit1.h"
+#include "zelvar/engine/MethodTable.h"
+#include "zelvar/settings/ShredderOptions.h"
+#include "zelvar/shredding/ShredSources.h"
 
 namespace {
 
@@ -40,12 +42,35 @@ double EngineAlone(os::Os& system, zelvar::Engine& engine, const std::string& pa
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-double ThroughTheWizard(zelvar::TForm1& form, const std::string& path) {
-    form.FileList = {path};
-    form.FolderList.clear();
-    form.Options.FileShredMethod = 0;
+// Shows nothing, but lets the window process its messages between polls as the progress page does.
+class PumpingView final : public zelvar::JobView {
+public:
+    explicit PumpingView(ui::Application& application) : application_(application) {}
+    void ShowStatus(const std::string&) override {}
+    void ShowItem(const std::string&) override {}
+    void ShowItemPercent(int) override {}
+    void SetOverallRange(int) override {}
+    void SetOverallPosition(int) override {}
+    void StepOverall() override {}
+    void ShowPassLine(const std::string&) override {}
+    void ShowMessage(const std::string&) override {}
+    void ProcessMessages() override { application_.ProcessMessages(); }
+
+private:
+    ui::Application& application_;
+};
+
+// The job as the wizard runs it: the first method with the stored option flags for files.
+double ThroughTheWizard(os::Os& system, ui::Application& application, zelvar::Engine& engine, const std::string& path) {
+    zelvar::MethodResolution method;
+    (void)zelvar::ResolveMethod(0, 0, method);
+    ZvContext context = 0;
+    (void)engine.BuildEx(&context, method.EngineMethodCode, method.PassCount,
+                         zelvar::DecodeFileMask(zelvar::ReadOption(system, "maskfile")));
+    const bool cancel = false;
+    PumpingView view(application);
     const Clock::time_point start = Clock::now();
-    form.WipeFiles();
+    (void)zelvar::ShredSources(system, engine, context, cancel, view, {path});
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
@@ -60,10 +85,13 @@ int main(int argc, char** argv) {
     const std::string path = argv[2];
     const std::int64_t mib = argc > 3 ? std::atoll(argv[3]) : 1024;
     std::unique_ptr<os::Os> system = os::CreateSystemOs();
-    zelvar::WriteReg(*system, 1, zelvar::kFamilyOptionsKey, "InstallLocation", install, "s");
-    zelvar::WriteReg(*system, 1, zelvar::kOptionsKey, "FileShredMethod", "0", "s");
     ui::Application application(*system);
-    zelvar::TForm1 form(application, *system);  // no switch: start-up only binds the engine
+    zelvar::Engine engine;
+    const os::LibHandle library = system->LoadLibrary(install + "\\zelvar.dll");
+    if (!library) return 1;
+    zelvar::BindEngineFunctions(*system, library, engine.functions,
+                                [](const std::string& missing) { std::printf("%s\n", missing.c_str()); });
+    if (engine.Init() != 0) return 1;
 
     // Paired rounds, the order swapped every round: whichever runs second finds a warmer cache and
     // a file system that has settled, which showed as a gain of up to 1.6 for the one always second.
@@ -76,9 +104,9 @@ int main(int argc, char** argv) {
         for (int turn = 0; turn < 2; ++turn) {
             if (!MakeFile(*system, path, mib << 20)) return 1;
             if ((round + turn) % 2 == 0) {
-                a = EngineAlone(*system, form.WipeEngine, path);
+                a = EngineAlone(*system, engine, path);
             } else {
-                p = ThroughTheWizard(form, path);
+                p = ThroughTheWizard(*system, application, engine, path);
             }
         }
         alone += a;

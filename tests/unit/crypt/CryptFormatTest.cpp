@@ -6,7 +6,9 @@
 #include <iterator>
 #include <optional>
 
+#include "platform/os/fake/FakeOs.h"
 #include "tests/unit/crypt/CryptTestSupport.h"
+#include "tests/unit/support/RecordingView.h"
 #include "tests/unit/support/U8.h"
 #include "zelvar/crypt/CryptFormat.h"
 #include "zelvar/crypt/CryptJob.h"
@@ -14,7 +16,7 @@
 namespace zelvar::crypt {
 namespace {
 
-using crypt_test::RecordingView;
+using testing_support::RecordingView;
 using testing_support::U8;
 
 std::string ReadData(const std::string& name) {

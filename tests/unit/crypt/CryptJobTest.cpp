@@ -3,16 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/fake/WinError.h"
+#include "platform/os/fake/FakeOs.h"
 #include "tests/unit/crypt/CryptTestSupport.h"
+#include "tests/unit/support/RecordingView.h"
 #include "zelvar/crypt/CryptJob.h"
 
 namespace zelvar::crypt {
 namespace {
 
 using crypt_test::Pattern;
-using crypt_test::RecordingView;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing_support::RecordingView;
 
 class CryptJobTest : public testing::Test {
 protected:
@@ -123,8 +125,8 @@ TEST_F(CryptJobTest, CancelInTheSecondOfThreeFilesKeepsTheFirstAndWritesNoOther)
     for (const char* name : {"C:\\d\\1.bin", "C:\\d\\2.bin", "C:\\d\\3.bin"})
         system.AddFile(name, Pattern(5 * 12000 + 9));
     system.SetTickStep(20);  // every check finds the interval passed: queued messages after every group
-    view.onPump = [this](RecordingView& v) {
-        if (v.items.size() == 2 && v.lastPercent > 0) cancel = true;
+    view.onProcess = [this](int) {
+        if (view.items.size() == 2 && view.itemPercent > 0) cancel = true;
     };
     const CryptOutcome outcome = Run(Direction::Encrypt, {"C:\\d\\1.bin", "C:\\d\\2.bin", "C:\\d\\3.bin"}, "pw12", 1);
     EXPECT_TRUE(outcome.cancelled);
@@ -186,7 +188,7 @@ TEST_F(CryptJobTest, CompletedSourcesAreListedInJobOrderAndTheBarsFollow) {
     EXPECT_FALSE(outcome.cancelled);
     EXPECT_THAT(view.items, ElementsAre("C:\\c.txt", "C:\\a.txt", "C:\\b.txt"));
     EXPECT_EQ(view.overall, 3);
-    EXPECT_EQ(view.lastPercent, 100);
+    EXPECT_EQ(view.itemPercent, 100);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/os/fake/FakeOs.h"
 #include "platform/text/Encoding.h"
 #include "tests/unit/crypt/CryptTestSupport.h"
+#include "tests/unit/support/RecordingView.h"
 #include "tests/unit/support/U8.h"
 #include "zelvar/crypt/CryptJob.h"
 #include "zelvar/crypt/CryptSummary.h"
@@ -15,9 +17,9 @@ namespace zelvar::crypt {
 namespace {
 
 using crypt_test::Pattern;
-using crypt_test::RecordingView;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing_support::RecordingView;
 using testing_support::U8;
 
 struct EncryptionCase {

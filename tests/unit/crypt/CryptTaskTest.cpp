@@ -21,9 +21,9 @@ protected:
         system.SetClipboard(clipboard);
         Start("/decrypt/");
         ASSERT_TRUE(form);
-        form->Button1->Click();
-        form->Edit1->SetText("geheim");
-        form->Edit2->SetText("geheim");
+        Click("Button1");
+        Widget("Edit1").SetText("geheim");
+        Widget("Edit2").SetText("geheim");
     }
     std::vector<std::string> ShreddedItems() const {
         std::vector<std::string> items;
@@ -37,14 +37,14 @@ protected:
 TEST_F(CryptTaskTest, QuestionNamesOneObjectOrCountsThem) {
     system.AddFile("C:\\a.txt");
     StartEncryption("C:\\a.txt");
-    EXPECT_EQ(form->Memo3->Text(),
+    EXPECT_EQ(Text("Memo3"),
               "Die Datei C:\\a.txt mit 256 Bit AES verschlüsseln? Falls Sie das Passwort vergessen, gibt es keine "
               "Möglichkeit die Datei wieder zu entschlüsseln!");
     StartupFixture many;
     many.system.AddFile("C:\\a.txt");
     many.system.SetClipboard("C:\\a.txt\r\nC:\\gibtsnicht\r\n");
     many.Start("/decrypt/");
-    EXPECT_THAT(many.form->Memo3->Text(), StartsWith("Ausgewählte 2 Objekte mit 256 Bit AES verschlüsseln?"));
+    EXPECT_THAT(many.Text("Memo3"), StartsWith("Ausgewählte 2 Objekte mit 256 Bit AES verschlüsseln?"));
 }
 
 TEST_F(CryptTaskTest, EncryptsFilesAndAFolderThenShredsOnlyTheCompletedSources) {
@@ -54,17 +54,17 @@ TEST_F(CryptTaskTest, EncryptsFilesAndAFolderThenShredsOnlyTheCompletedSources) 
     system.AddFile("C:\\w\\schon.txt", "x");
     system.AddFile("C:\\w\\schon.txt.orv", "an earlier encryption");
     StartEncryption("C:\\w\\eins.txt\r\nC:\\w\\zwei.txt\r\nC:\\w\\schon.txt\r\nC:\\w\\ordner");
-    form->CheckBox5->SetChecked(true);
+    Widget<ui::CheckBox>("CheckBox5").SetChecked(true);
     bool runningSeen = false;
     application->AtProcessMessages(1, [&] {
-        runningSeen = CryptJobRunning && !form->Button1->Enabled() && form->Button2->Caption() == "&Abbrechen";
+        runningSeen = form->JobRunning() && !Widget("Button1").Enabled() && Widget("Button2").Caption() == "&Abbrechen";
     });
-    form->Button1->Click();
+    Click("Button1");
 
     EXPECT_TRUE(runningSeen);
-    EXPECT_FALSE(CryptJobRunning);
-    EXPECT_EQ(form->ProgressBar3->Max(), 4);
-    EXPECT_EQ(form->ProgressBar3->Position(), 3);
+    EXPECT_FALSE(form->JobRunning());
+    EXPECT_EQ(Widget<ui::ProgressBar>("ProgressBar3").Max(), 4);
+    EXPECT_EQ(Widget<ui::ProgressBar>("ProgressBar3").Position(), 3);
     for (const char* target : {"C:\\w\\eins.txt.orv", "C:\\w\\zwei.txt.orv", "C:\\w\\ordner\\drei.txt.orv"}) {
         EXPECT_TRUE(system.FileExists(target)) << target;
     }
@@ -79,7 +79,7 @@ TEST_F(CryptTaskTest, EncryptsFilesAndAFolderThenShredsOnlyTheCompletedSources) 
                 StartsWith("Verschlüsselung beendet.\n\nVerschlüsselt: 3\nÜbersprungen: 1\nFehlgeschlagen: 0"));
     EXPECT_THAT(summary, HasSubstr("C:\\w\\schon.txt: Zieldatei existiert bereits"));
     EXPECT_EQ(system.MessageBoxes()[0].caption, "Orvanta");
-    EXPECT_EQ(form->Edit1->Text(), "");
+    EXPECT_EQ(Text("Edit1"), "");
     EXPECT_TRUE(application->Terminated());
 }
 
@@ -87,8 +87,8 @@ TEST_F(CryptTaskTest, SourcesTheEngineLeavesAreNamedToTheUser) {
     system.AddFile("C:\\w\\eins.txt", Pattern(100));
     Engine().survivors.insert("C:\\W\\EINS.TXT");
     StartEncryption("C:\\w\\eins.txt");
-    form->CheckBox5->SetChecked(true);
-    form->Button1->Click();
+    Widget<ui::CheckBox>("CheckBox5").SetChecked(true);
+    Click("Button1");
     ASSERT_EQ(system.MessageBoxes().size(), 2u);
     EXPECT_EQ(system.MessageBoxes()[1].text,
               "Folgende Originaldateien konnten nicht vernichtet werden:\nC:\\w\\eins.txt");
@@ -97,14 +97,14 @@ TEST_F(CryptTaskTest, SourcesTheEngineLeavesAreNamedToTheUser) {
 TEST_F(CryptTaskTest, CancelDuringTheJobShredsNothing) {
     for (const char* name : {"C:\\w\\1.bin", "C:\\w\\2.bin", "C:\\w\\3.bin"}) system.AddFile(name, Pattern(40 * 12000));
     StartEncryption("C:\\w");
-    form->CheckBox5->SetChecked(true);
+    Widget<ui::CheckBox>("CheckBox5").SetChecked(true);
     // Queued messages at every check: at the start of each file and after each group of 32 chunks.
     // The fifth time is after the first group of the second file.
     system.SetTickStep(20);
-    application->AtProcessMessages(application->ProcessMessagesCalls() + 5, [&] { form->Button2->Click(); });
-    form->Button1->Click();
-    EXPECT_TRUE(form->CancelRequested);
-    EXPECT_FALSE(CryptJobRunning);
+    application->AtProcessMessages(application->ProcessMessagesCalls() + 5, [&] { Click("Button2"); });
+    Click("Button1");
+    EXPECT_TRUE(form->State().CancelRequested);
+    EXPECT_FALSE(form->JobRunning());
     EXPECT_TRUE(ShreddedItems().empty());
     EXPECT_TRUE(system.FileExists("C:\\w\\1.bin.orv"));
     EXPECT_FALSE(system.FileExists("C:\\w\\2.bin.orv"));
@@ -118,18 +118,18 @@ TEST_F(CryptTaskTest, CancelDuringTheJobShredsNothing) {
 TEST_F(CryptTaskTest, DecryptionShowsItsOwnPageAndNeverShreds) {
     system.AddFile("C:\\w\\a.txt", Pattern(777));
     StartEncryption("C:\\w\\a.txt");
-    form->Button1->Click();
+    Click("Button1");
     ASSERT_TRUE(system.DeleteFile("C:\\w\\a.txt"));
 
     StartupFixture decrypt;
     decrypt.system.AddFile("C:\\w\\a.txt.orv", *system.FileContent("C:\\w\\a.txt.orv"));
     decrypt.system.SetClipboard("C:\\w\\a.txt.orv");
     decrypt.Start("/encrypt/");
-    decrypt.form->Edit3->SetText("geheim");
-    decrypt.form->Button1->Click();
-    EXPECT_EQ(decrypt.form->PageControl1->ActivePage(), decrypt.form->TabSheet7.get());
+    decrypt.Widget("Edit3").SetText("geheim");
+    decrypt.Click("Button1");
+    EXPECT_EQ(decrypt.ActivePage(), "TabSheet7");
     EXPECT_EQ(decrypt.system.FileContent("C:\\w\\a.txt"), Pattern(777));
-    EXPECT_EQ(decrypt.form->ProgressBar5->Position(), 1);
+    EXPECT_EQ(decrypt.Widget<ui::ProgressBar>("ProgressBar5").Position(), 1);
     EXPECT_TRUE(decrypt.system.FileExists("C:\\w\\a.txt.orv"));
     EXPECT_THAT(decrypt.system.MessageBoxes().at(0).text, StartsWith("Entschlüsselung beendet.\n\nEntschlüsselt: 1"));
 }

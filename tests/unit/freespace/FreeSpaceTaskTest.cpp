@@ -9,6 +9,7 @@
 #include "tests/unit/support/StartupFixture.h"
 #include "zelvar/freespace/RestoreWarning.h"
 #include "zelvar/freespace/Wipespace.h"
+#include "zelvar/shell/FreeSpaceTask.h"
 #include "zelvar/settings/ShredderOptions.h"
 
 namespace zelvar {
@@ -51,7 +52,8 @@ struct FreeSpaceRun {
     void Polls(int count) { Engine().script.assign(count, EnginePoll{kStatus, kTempFile, 0, 1, 3, 60}); }
 
     TForm1& Main() { return *static_cast<TForm1*>(f.application->MainForm()); }
-    TForm5& Dialog() { return static_cast<TForm5&>(*Main().Form5); }
+    TForm5* ShownDialog() { return dynamic_cast<FreeSpaceTask&>(Main().Task()).Dialog(); }
+    TForm5& Dialog() { return *ShownDialog(); }
     Shown Snapshot() {
         return {Dialog().Label1->Caption(), Dialog().Memo2->Text(), Dialog().Label8->Caption(), f.application->Title(),
                 Dialog().ProgressBar1->Position()};
@@ -116,7 +118,7 @@ TEST_F(FreeSpaceTaskTest, RestoreWarningAnswersAndTheSetting) {
             EXPECT_EQ(warnings[0].owner, 0u);
         }
         EXPECT_EQ(ReadOption(fixture.system, kShowRestoreWarning), c.storedAfter) << c.answer;
-        EXPECT_EQ(fixture.form->Form5 != nullptr, c.wipes);
+        EXPECT_EQ(run.ShownDialog() != nullptr, c.wipes);
         const auto& calls = testing_support::Engine().calls;
         EXPECT_EQ(std::count(calls.begin(), calls.end(), "beginne_ 2"), c.wipes ? 1 : 0) << c.answer;
         EXPECT_TRUE(fixture.application->Terminated());
@@ -133,7 +135,7 @@ TEST_F(FreeSpaceTaskTest, FreeSpaceMethodAndWipeFlagsGoToTheEngine) {
     auto first = std::find(Engine().calls.begin(), Engine().calls.end(), expected[0]);
     ASSERT_NE(first, Engine().calls.end());
     EXPECT_EQ(std::vector<std::string>(first, first + 4), expected);
-    EXPECT_TRUE(Main().FreeSpaceJob);
+    EXPECT_TRUE(Main().State().FreeSpaceMethod);
     EXPECT_EQ(Dialog().Label4->Caption(), "Löschmethode: Benutzerdefiniertes Löschen, 12 Durchgänge");
 }
 
@@ -222,7 +224,7 @@ TEST_F(FreeSpaceTaskTest, CancelByButtonEnterOrEscapeStopsWithoutAfterWorkAction
         EXPECT_EQ(Engine().nextPoll, 1u);  // stopped inside the second cycle, before its istaktiv_
         EXPECT_TRUE(test.ExitFlags().empty());
         EXPECT_FALSE(test.f.system.ShutdownPrivilegeEnabled());
-        EXPECT_TRUE(test.Main().CancelRequested);
+        EXPECT_TRUE(test.Main().State().CancelRequested);
         EXPECT_FALSE(test.Dialog().Visible());
         EXPECT_TRUE(test.f.application->Terminated());
         EXPECT_TRUE(test.BoxesWith("konnte nicht").empty());
@@ -238,8 +240,8 @@ TEST_F(FreeSpaceTaskTest, ClosingTheDialogLetsTheJobFinishAndRunsTheActionReadAt
     EXPECT_FALSE(Called("ende_"));
     EXPECT_EQ(Engine().nextPoll, 5u);
     EXPECT_FALSE(Dialog().Visible());
-    EXPECT_FALSE(Main().CancelRequested);
-    EXPECT_EQ(Main().Options.ActionAfterWork, 3);
+    EXPECT_FALSE(Main().State().CancelRequested);
+    EXPECT_EQ(Main().State().Options.ActionAfterWork, 3);
     EXPECT_EQ(ExitFlags(), (std::vector<std::uint32_t>{0x14}));
     EXPECT_TRUE(f.application->Terminated());
 }
@@ -283,7 +285,7 @@ TEST_F(FreeSpaceTaskTest, EmptyDriveTextEndsWithAClearMessage) {
     ASSERT_EQ(f.system.MessageBoxes().size(), 1u);
     EXPECT_EQ(f.system.MessageBoxes()[0].text, "Kein Laufwerk angegeben: der freie Speicher wird nicht überschrieben.");
     EXPECT_FALSE(Called("beginne_"));
-    EXPECT_EQ(Main().Form5, nullptr);
+    EXPECT_EQ(ShownDialog(), nullptr);
     EXPECT_TRUE(f.application->Terminated());
 }
 
@@ -297,17 +299,6 @@ TEST_F(FreeSpaceTaskTest, WithoutShell32TheJobRunsWithoutAnimation) {
     EXPECT_EQ(boxes[1].caption, "ANI");
     EXPECT_EQ(boxes[1].kind, os::MessageBoxKind::MessageBox);
     EXPECT_EQ(testing_support::Engine().calls.back(), "beginne_ 2");
-    EXPECT_TRUE(fixture.application->Terminated());
-}
-
-TEST(FreeSpaceExitActionTest, NoActionAfterACancel) {
-    StartupFixture fixture;
-    fixture.system.SetClipboard("C:\\x");
-    fixture.Start("/TweakShredder/");
-    fixture.form->Options.ActionAfterWork = 2;
-    fixture.form->CancelRequested = true;
-    fixture.form->DoWipeExitAction();
-    EXPECT_TRUE(fixture.system.ExitWindowsCalls().empty());
     EXPECT_TRUE(fixture.application->Terminated());
 }
 

@@ -32,7 +32,7 @@ protected:
         system.SetClipboard(kShredObject);
         Start(switches);
         ASSERT_TRUE(form);
-        form->OpenSettingsDialog = ShowSettingsDialog;
+        form->SetSettingsDialog(ShowSettingsDialog);
     }
 
     // Presses "&Einstellungen" and lets `user` work the dialog while it is shown.
@@ -42,7 +42,7 @@ protected:
             shown = true;
             user(dynamic_cast<TForm2&>(dialog));
         };
-        form->Button3->Click();
+        Click("Button3");
         application->onModal = nullptr;
         ASSERT_TRUE(shown);
     }

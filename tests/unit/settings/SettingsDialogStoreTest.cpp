@@ -43,7 +43,7 @@ TEST_F(SettingsDialogTest, AppliedPassCountsSurviveACancelledDialog) {
         });
         EXPECT_THAT(WrittenNames(), ElementsAre(page.valueName));
         EXPECT_EQ(Stored(page.valueName), "12");
-        EXPECT_EQ(form->Options.*page.option, 12);
+        EXPECT_EQ(form->State().Options.*page.option, 12);
         EXPECT_EQ(form->Caption(), caption);  // the method is resolved again only after OK
         Open([&](TForm2& d) {
             EXPECT_EQ((d.*page.list)->Rows()[1].front(), custom12);
@@ -97,7 +97,7 @@ TEST_F(SettingsDialogTest, OkStoresEverySettingInItsOrder) {
     EXPECT_EQ(Stored("logappend"), "1");
     EXPECT_EQ(Stored("PassesPseudoFiles"), std::nullopt);
 
-    const ShredderOptions& options = form->Options;
+    const ShredderOptions& options = form->State().Options;
     EXPECT_EQ(options.WipeShredMethod, 3);
     EXPECT_EQ(options.FileShredMethod, 0);
     EXPECT_EQ(options.ActionAfterWork, 4);
@@ -124,7 +124,7 @@ TEST_F(SettingsDialogTest, OkNamesTheNewMethodInTheCaptionAndTheQuestion) {
         {2, 4, nullptr, kDoDLabel, 3, 3},  // the free-space method does not name a shredding task
     };
     StartShredding();
-    ASSERT_EQ(form->Memo1->Text(), FileQuestion(kDoDLabel));
+    ASSERT_EQ(Text("Memo1"), FileQuestion(kDoDLabel));
     for (const auto& c : cases) {
         Open([&](TForm2& d) {
             d.ListView1->SelectFromUser(c.fileMethod);
@@ -136,9 +136,9 @@ TEST_F(SettingsDialogTest, OkNamesTheNewMethodInTheCaptionAndTheQuestion) {
             d.Button1->Click();
         });
         EXPECT_EQ(form->Caption(), c.label);
-        EXPECT_EQ(form->Memo1->Text(), FileQuestion(c.label));
-        EXPECT_EQ(form->Method.EngineMethodCode, c.engineCode);
-        EXPECT_EQ(form->Method.PassCount, c.passCount);
+        EXPECT_EQ(Text("Memo1"), FileQuestion(c.label));
+        EXPECT_EQ(form->State().Method.EngineMethodCode, c.engineCode);
+        EXPECT_EQ(form->State().Method.PassCount, c.passCount);
     }
 }
 
@@ -146,16 +146,16 @@ TEST_F(SettingsDialogTest, RecycleBinTaskKeepsItsQuestionWithTheNewMethod) {
     system.SetRecycleBin('C', os::RecycleBinInfo{3, 300});
     Start("/recyclebin");
     ASSERT_TRUE(form);
-    form->OpenSettingsDialog = ShowSettingsDialog;
+    form->SetSettingsDialog(ShowSettingsDialog);
     system.SetRecycleBin('C', os::RecycleBinInfo{4, 400});  // counted again, not remembered
     Open([&](TForm2& d) {
         d.ListView1->SelectFromUser(4);
         d.Button1->Click();
     });
     EXPECT_EQ(form->Caption(), kGutmannLabel);
-    EXPECT_EQ(form->Memo1->Text(), std::string("Sind Sie sicher, dass Sie den Papierkorb (Inhalt 4 Elemente) mit der "
-                                               "Methode \"") +
-                                       kGutmannLabel + "\" leeren wollen?");
+    EXPECT_EQ(Text("Memo1"), std::string("Sind Sie sicher, dass Sie den Papierkorb (Inhalt 4 Elemente) mit der "
+                                         "Methode \"") +
+                                 kGutmannLabel + "\" leeren wollen?");
 }
 
 // A list (or the action box) without a chosen entry keeps what is stored for it.
@@ -195,9 +195,9 @@ TEST_F(SettingsDialogTest, ClosingWithoutOkStoresNothing) {
         {"window closed", [](TForm2& d) { d.Close(); }},
     };
     StartShredding();
-    const ShredderOptions before = form->Options;
+    const ShredderOptions before = form->State().Options;
     const std::string caption = form->Caption();
-    const std::string question = form->Memo1->Text();
+    const std::string question = Text("Memo1");
     for (const auto& w : ways) {
         SCOPED_TRACE(w.way);
         system.ClearLog();
@@ -213,13 +213,13 @@ TEST_F(SettingsDialogTest, ClosingWithoutOkStoresNothing) {
             EXPECT_EQ(d.ModalResult(), ui::kModalCancel);
         });
         EXPECT_THAT(system.LogStartingWith("RegWrite"), IsEmpty());
-        EXPECT_EQ(form->Options.FileShredMethod, before.FileShredMethod);
-        EXPECT_EQ(form->Options.WipeShredMethod, before.WipeShredMethod);
-        EXPECT_EQ(form->Options.ActionAfterWork, before.ActionAfterWork);
-        EXPECT_EQ(form->Options.LogEnabled, before.LogEnabled);
-        EXPECT_EQ(form->Options.LogFileName, before.LogFileName);
+        EXPECT_EQ(form->State().Options.FileShredMethod, before.FileShredMethod);
+        EXPECT_EQ(form->State().Options.WipeShredMethod, before.WipeShredMethod);
+        EXPECT_EQ(form->State().Options.ActionAfterWork, before.ActionAfterWork);
+        EXPECT_EQ(form->State().Options.LogEnabled, before.LogEnabled);
+        EXPECT_EQ(form->State().Options.LogFileName, before.LogFileName);
         EXPECT_EQ(form->Caption(), caption);
-        EXPECT_EQ(form->Memo1->Text(), question);
+        EXPECT_EQ(Text("Memo1"), question);
     }
 }
 

@@ -237,7 +237,7 @@ TEST_F(SettingsDialogTest, ChoosingALogFileFillsTheFieldOnlyWhenConfirmed) {
         EXPECT_EQ(asked, 1);
         EXPECT_THAT(system.LogStartingWith("RegWrite"), IsEmpty());
         EXPECT_EQ(Stored("logfile"), "C:\\Logs\\alt.log");
-        EXPECT_EQ(form->Options.LogFileName, "C:\\Logs\\alt.log");
+        EXPECT_EQ(form->State().Options.LogFileName, "C:\\Logs\\alt.log");
     }
 }
 
@@ -255,7 +255,7 @@ TEST_F(SettingsDialogTest, DeleteLogShredsTheStoredFileOnlyWhenItExists) {
             d.Edit1->SetText("C:\\Logs\\anderes.log");  // not confirmed: the stored file counts
             d.Button6->Click();
         });
-        const std::string context = std::to_string(form->LogShredContext);
+        const std::string context = std::to_string(form->State().LogShredContext);
         if (exists) {
             EXPECT_THAT(testing_support::Engine().calls, testing::Contains("AddDelItemW_ " + context + " " + logFile +
                                                                            " " + std::to_string(logFile.size() + 1)));

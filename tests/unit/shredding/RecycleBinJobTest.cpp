@@ -26,8 +26,18 @@ protected:
         testing_support::Engine().files = &system;
         (void)engine.BuildEx(&context, ZV_METHOD_RANDOM, 1, 0);
         system.AddFile("C:\\RECYCLER\\S-1-5-21-7-1000\\Dc1.doc", "c");
+        system.AddFile("C:\\RECYCLER\\S-1-5-21-7-1000\\INFO2", "index");
+        system.AddFile("C:\\RECYCLER\\S-1-5-21-7-9999\\fremd.doc", "anderer Benutzer");
         system.AddFile("D:\\RECYCLED\\Dd2\\x.txt", "d");
+        system.AddFile("D:\\RECYCLED\\desktop.ini", "ini");
         system.AddFile("E:\\RECYCLER\\S-1-5-21-7-1000\\Netz.doc", "n");
+    }
+    std::vector<std::string> HandedOver() const {
+        std::vector<std::string> items;
+        for (const std::string& call : testing_support::Engine().calls) {
+            if (call.rfind("AddDelItemW_", 0) == 0) items.push_back(call);
+        }
+        return items;
     }
     ~RecycleBinJobTest() override {
         testing_support::ResetEngine();
@@ -46,18 +56,34 @@ TEST_F(RecycleBinJobTest, ShredsTheLocalBinsLaterDrivesFirstAndThenEmptiesThem) 
     EmptyRecycleBinJob(system, engine, context, cancel, view).Run("S-1-5-21-7-1000", files, folders);
     EXPECT_THAT(files, ElementsAre("D:\\RECYCLED\\Dd2\\x.txt", "C:\\RECYCLER\\S-1-5-21-7-1000\\Dc1.doc"));
     EXPECT_THAT(folders, ElementsAre("D:\\RECYCLED\\Dd2"));
+    const std::string c = std::to_string(context);
+    EXPECT_THAT(HandedOver(), ElementsAre("AddDelItemW_ " + c + " D:\\RECYCLED\\Dd2\\x.txt 22",
+                                          "AddDelItemW_ " + c + " C:\\RECYCLER\\S-1-5-21-7-1000\\Dc1.doc 36"));
+    EXPECT_TRUE(RecycleBinScan);
     EXPECT_FALSE(system.Exists("C:\\RECYCLER\\S-1-5-21-7-1000\\Dc1.doc"));
-    EXPECT_TRUE(system.Exists("E:\\RECYCLER\\S-1-5-21-7-1000\\Netz.doc"));  // not a local hard drive
-    EXPECT_EQ(system.RecycleBinEmptyCalls().size(), 1u);
+    EXPECT_FALSE(system.Exists("D:\\RECYCLED\\Dd2"));                            // the sub-folder is removed
+    EXPECT_TRUE(system.Exists("D:\\RECYCLED"));                                  // the bin itself is not
+    EXPECT_TRUE(system.FileExists("C:\\RECYCLER\\S-1-5-21-7-9999\\fremd.doc"));  // another user's bin
+    EXPECT_TRUE(system.Exists("E:\\RECYCLER\\S-1-5-21-7-1000\\Netz.doc"));       // not a local hard drive
+    ASSERT_EQ(system.RecycleBinEmptyCalls().size(), 1u);
+    EXPECT_EQ(system.RecycleBinEmptyCalls()[0].root, "");
+    EXPECT_EQ(system.RecycleBinEmptyCalls()[0].flags, 0x7u);
+    ASSERT_EQ(system.FindWindowCalls().size(), 1u);
+    EXPECT_EQ(system.FindWindowCalls()[0].className, "ExploreWClass");
     EXPECT_EQ(view.overallMax, 3);
 }
 
-TEST_F(RecycleBinJobTest, CancelLeavesTheBinsToTheUser) {
+TEST_F(RecycleBinJobTest, CancelLeavesTheBinsToTheUserAndStillRefreshesExplorer) {
     testing_support::Engine().script = {testing_support::EnginePoll{}, testing_support::EnginePoll{}};
-    view.atProcessMessages[1] = [&] { cancel = true; };
+    system.AddWindow("ExploreWClass", "Papierkorb", 77);
+    view.onProcess = [&](int call) { cancel = cancel || call == 1; };
     EmptyRecycleBinJob(system, engine, context, cancel, view).Run("S-1-5-21-7-1000", files, folders);
     EXPECT_TRUE(system.RecycleBinEmptyCalls().empty());
     EXPECT_TRUE(system.Exists("D:\\RECYCLED\\Dd2"));
+    ASSERT_EQ(system.SendMessageCalls().size(), 1u);
+    EXPECT_EQ(system.SendMessageCalls()[0].window, 77u);
+    EXPECT_EQ(system.SendMessageCalls()[0].message, 0x0111u);
+    EXPECT_EQ(system.SendMessageCalls()[0].wParam, 41504u);
 }
 
 struct LayoutCase {

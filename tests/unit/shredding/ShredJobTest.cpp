@@ -77,7 +77,7 @@ TEST_F(ShredJobTest, ShowsEachPollAndStepsTheWholeBarOncePerNewItem) {
 
 TEST_F(ShredJobTest, CancelInsideAPollEndsTheLoopAndNoFolderIsRemoved) {
     testing_support::Engine().script = {EnginePoll{}, EnginePoll{}, EnginePoll{}};
-    view.atProcessMessages[1] = [&] { cancel = true; };
+    view.onProcess = [&](int call) { cancel = cancel || call == 1; };
     ShredJob job = Job();
     job.HandOverAndPoll(files, 4);
     job.RemoveFolders(folders, true);

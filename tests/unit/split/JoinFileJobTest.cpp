@@ -5,7 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/unit/split/RecordingView.h"
+#include "tests/unit/split/SplitTestSupport.h"
+#include "tests/unit/support/RecordingView.h"
 #include "zelvar/split/SplitDescription.h"
 #include "zelvar/split/SplitNames.h"
 
@@ -14,9 +15,9 @@ namespace {
 
 using split_test::FilesIn;
 using split_test::Pattern;
-using split_test::RecordingView;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing_support::RecordingView;
 
 class JoinFileJobTest : public testing::Test {
 protected:

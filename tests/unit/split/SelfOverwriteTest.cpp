@@ -3,7 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/unit/split/RecordingView.h"
+#include "tests/unit/split/SplitTestSupport.h"
+#include "tests/unit/support/RecordingView.h"
 #include "zelvar/split/SplitDescription.h"
 #include "zelvar/split/SplitNames.h"
 #include "zelvar/split/SplitRun.h"
@@ -13,10 +14,10 @@ namespace {
 
 using split_test::FilesIn;
 using split_test::Pattern;
-using split_test::RecordingView;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
+using testing_support::RecordingView;
 
 // Spellings of one folder: the plain one and those only the file system can tell to be the same.
 struct Alias {

@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/unit/split/RecordingView.h"
+#include "tests/unit/split/SplitTestSupport.h"
+#include "tests/unit/support/RecordingView.h"
 #include "zelvar/split/JoinFileJob.h"
 #include "zelvar/split/SplitFileJob.h"
 #include "zelvar/split/SplitNames.h"
@@ -16,7 +17,7 @@ std::string RoundTrip(const std::string& content, std::int64_t pieceSize, bool& 
     system.AddDrive('C');
     system.AddFile("C:\\in\\datei.bin", content);
     system.AddFolder("C:\\out");
-    split_test::RecordingView view;
+    testing_support::RecordingView view;
     const bool cancel = false;
     SplitFileJob splitter(system, cancel, view);
     const SplitOutcome split = splitter.Run(

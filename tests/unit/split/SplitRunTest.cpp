@@ -5,7 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/unit/split/RecordingView.h"
+#include "tests/unit/split/SplitTestSupport.h"
+#include "tests/unit/support/RecordingView.h"
 #include "zelvar/split/SplitDescription.h"
 #include "zelvar/split/SplitNames.h"
 
@@ -14,8 +15,8 @@ namespace {
 
 using split_test::FilesIn;
 using split_test::Pattern;
-using split_test::RecordingView;
 using testing::ElementsAre;
+using testing_support::RecordingView;
 
 constexpr const char* kTooSmall = "Datei wird nicht aufgespalten, da Datei kleiner als Größe der Splitdatei";
 constexpr const char* kBadData = "Geben Sie korrekte Daten ein";
@@ -45,7 +46,7 @@ protected:
     }
     std::vector<std::string> Texts() {
         std::vector<std::string> texts;
-        for (const auto& box : system.MessageBoxes()) texts.push_back(box.text);
+        for (const auto& notice : view.notices) texts.push_back(notice.text);
         return texts;
     }
     // The pieces base.001 ... in order, as long as they exist.
@@ -106,15 +107,15 @@ TEST_F(SplitRunTest, PiecesEndAtMultiplesOfThePieceSize) {
             EXPECT_EQ(pieces[i].size(), c.pieces[i]) << c.what << " piece " << i + 1;
             joined += pieces[i];
         }
+        EXPECT_TRUE(machine.MessageBoxes().empty()) << c.what;  // the run speaks through its view
         if (c.message) {
-            ASSERT_EQ(machine.MessageBoxes().size(), 1u) << c.what;
-            EXPECT_EQ(machine.MessageBoxes()[0].text, c.message) << c.what;
-            EXPECT_EQ(machine.MessageBoxes()[0].style, kInformationStyle);
-            EXPECT_EQ(machine.MessageBoxes()[0].caption, "Orvanta");
+            ASSERT_EQ(caseView.notices.size(), 1u) << c.what;
+            EXPECT_EQ(caseView.notices[0].text, c.message) << c.what;
+            EXPECT_EQ(caseView.notices[0].style, 0x43040u);
             EXPECT_FALSE(machine.FileExists("C:\\daten\\video.split")) << c.what;
             EXPECT_TRUE(result.toDestroy.empty()) << c.what;
         } else {
-            EXPECT_TRUE(machine.MessageBoxes().empty()) << c.what;
+            EXPECT_TRUE(caseView.notices.empty()) << c.what;
             EXPECT_EQ(joined, source) << c.what;
             EXPECT_EQ(machine.FileContent("C:\\daten\\video.split"),
                       FormatDescription("video.avi", static_cast<std::int64_t>(c.fileSize),
@@ -185,9 +186,8 @@ TEST_F(SplitRunTest, RunStoppersEndTheRunAtOnce) {
     join.join = true;
     result = RunOn({"C:\\d\\a.txt"}, join);
     EXPECT_TRUE(result.stoppedEarly);
-    EXPECT_EQ(system.MessageBoxes().back().text, "Datei zum Zusammensetzen sollte die Dateiendung '.split' haben!");
-    EXPECT_EQ(system.MessageBoxes().back().style, kWarningStyle);
-    EXPECT_EQ(system.MessageBoxes().back().caption, "Orvanta");
+    EXPECT_EQ(view.notices.back().text, "Datei zum Zusammensetzen sollte die Dateiendung '.split' haben!");
+    EXPECT_EQ(view.notices.back().style, 0x43030u);
 }
 
 TEST_F(SplitRunTest, OnlyCompletedSplitsAreLeftToDestroy) {

@@ -1,17 +1,34 @@
 // The fake machine for start-up tests.
 #include "tests/unit/support/StartupFixture.h"
 
+#include <stdexcept>
+
+#include "zelvar/shredding/RecycleBinJob.h"
+
 namespace testing_support {
 
 namespace {
 
 os::WindowId ZV_WINAPI FakeHtmlHelp(os::WindowId, const char*, unsigned, std::uintptr_t) { return 0; }
 
+ui::Control* FindIn(ui::Control& parent, const std::string& name) {
+    for (ui::Control* child : parent.Children()) {
+        if (child->Name() == name) return child;
+        if (ui::Control* found = FindIn(*child, name)) return found;
+    }
+    return nullptr;
+}
+
 }  // namespace
+
+ui::Control& FindControl(ui::Control& form, const std::string& name) {
+    ui::Control* control = FindIn(form, name);
+    if (!control) throw std::runtime_error("no control named " + name);
+    return *control;
+}
 
 StartupFixture::StartupFixture(const std::set<std::string>& missingEntryPoints) {
     ResetEngine();
-    zelvar::CryptJobRunning = false;
     zelvar::RecycleBinScan = false;
     system.AddDrive('C');
     system.AddFile(kEnginePath, "MZ");
@@ -36,6 +53,11 @@ void StartupFixture::Start(const std::string& switches) {
     } catch (const os::FakeExit& exit) {
         exitCode = exit.code;
     }
+}
+
+std::string StartupFixture::ActivePage() const {
+    const ui::TabSheet* page = Widget<ui::PageControl>("PageControl1").ActivePage();
+    return page ? page->Name() : "";
 }
 
 }  // namespace testing_support

@@ -27,7 +27,8 @@ TEST(EngineBindingTest, MissingEntryPointsAreReportedAndStartUpGoesOn) {
     const os::MessageBoxCall& box = fixture.system.MessageBoxes().front();
     EXPECT_EQ(box.kind, os::MessageBoxKind::MessageBox);
     EXPECT_EQ(box.style, os::kMbOk);
-    EXPECT_EQ(fixture.form->WipeEngine.Start(1), kMissingEntryPoint);
+    zelvar::Engine engine = fixture.form->State().WipeEngine;  // as the form bound it
+    EXPECT_EQ(engine.Start(1), kMissingEntryPoint);
     EXPECT_FALSE(fixture.application->Terminated());
 }
 
@@ -47,8 +48,9 @@ TEST(EngineBindingTest, ItemsArePassedWithTheirLengthPlusOne) {
     fixture.system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
     fixture.Start("/TweakShredder/");
     ASSERT_TRUE(fixture.form);
-    EXPECT_EQ(fixture.form->WipeEngine.AddDelItem(7, "C:\\ä.txt"), 0);
-    EXPECT_EQ(fixture.form->WipeEngine.DeleteFolder("C:\\Leer"), 0);
+    zelvar::Engine engine = fixture.form->State().WipeEngine;
+    EXPECT_EQ(engine.AddDelItem(7, "C:\\ä.txt"), 0);
+    EXPECT_EQ(engine.DeleteFolder("C:\\Leer"), 0);
     EXPECT_EQ(Engine().calls[Engine().calls.size() - 2], "AddDelItem_ 7 C:\\ä.txt 9");
     EXPECT_EQ(Engine().calls.back(), "loescheordner_ C:\\Leer 8 0");
 }
@@ -58,7 +60,7 @@ TEST(EngineBindingTest, WideCallsCarryUtf8PathsWholeAndFailedItemsComeBackAsUtf8
     fixture.system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
     fixture.Start("/TweakShredder/");
     ASSERT_TRUE(fixture.form);
-    zelvar::Engine& engine = fixture.form->WipeEngine;
+    zelvar::Engine engine = fixture.form->State().WipeEngine;
     const std::string report = reinterpret_cast<const char*>(u8"C:\\d\\报告.txt");
     const std::string emoji = reinterpret_cast<const char*>(u8"C:\\🔒");
     EXPECT_EQ(engine.AddItemUtf8(4, report), 0);
@@ -85,10 +87,11 @@ TEST(EngineBindingTest, WithoutTheWideEntryPointsTheCallsSayMissingAndTheNarrowL
     fixture.Start("/TweakShredder/");
     ASSERT_TRUE(fixture.form);
     EXPECT_THAT(Texts(fixture.system), ElementsAre("!AddDelItemW_", "!nichterfolgreich_StringW"));
-    EXPECT_EQ(fixture.form->WipeEngine.AddItemUtf8(1, "C:\\a.txt"), kMissingEntryPoint);
+    zelvar::Engine engine = fixture.form->State().WipeEngine;
+    EXPECT_EQ(engine.AddItemUtf8(1, "C:\\a.txt"), kMissingEntryPoint);
     testing_support::Engine().failedItems = {"C:\\\xC3\xA4.txt"};  // UTF-8 of a-umlaut
     std::vector<std::string> failed;
-    EXPECT_EQ(fixture.form->WipeEngine.FailedItemsUtf8(1, failed), 0);
+    EXPECT_EQ(engine.FailedItemsUtf8(1, failed), 0);
     EXPECT_EQ(failed, testing_support::Engine().failedItems);
 }
 

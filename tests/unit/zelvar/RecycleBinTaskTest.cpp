@@ -1,4 +1,4 @@
-// The recycle-bin job: which folders are searched, what is handed to the engine, the shell's emptying.
+// The recycle-bin task on the main form: the job for the run's user, its cancel and its end.
 #include "tests/unit/support/StartupFixture.h"
 
 #include <gmock/gmock.h>
@@ -11,57 +11,55 @@ using testing::ElementsAre;
 using testing_support::Engine;
 using testing_support::StartupFixture;
 
-class RecycleBinJobTest : public testing::Test, public StartupFixture {
+std::vector<std::string> CallsOf(const std::string& entryPoint) {
+    std::vector<std::string> calls;
+    for (const std::string& call : Engine().calls) {
+        if (call.rfind(entryPoint, 0) == 0) calls.push_back(call);
+    }
+    return calls;
+}
+
+// What the bins hold and how they are emptied is the job's (tests/unit/shredding); here the wizard's
+// part: "&Ja" runs the job for the bins of the run's user and ends it as a shredding job ends.
+class RecycleBinTaskTest : public testing::Test, public StartupFixture {
 protected:
-    RecycleBinJobTest() {
+    RecycleBinTaskTest() {
         system.AddDrive('D', os::DriveType::Fixed, "FAT32");
-        system.AddDrive('E', os::DriveType::CdRom, "CDFS");
         system.AddRegKey(os::RegRoot::LocalMachine, std::string(kProfileListKey) + "\\S-1-5-21-7-1000");
         system.AddFile("C:\\RECYCLER\\S-1-5-21-7-1000\\Dc1.doc", "c");
-        system.AddFile("C:\\RECYCLER\\S-1-5-21-7-1000\\INFO2", "index");
-        system.AddFile("C:\\RECYCLER\\S-1-5-21-7-9999\\fremd.doc", "anderer Benutzer");
         system.AddFile("D:\\RECYCLED\\Dd2\\x.txt", "d");
-        system.AddFile("D:\\RECYCLED\\desktop.ini", "ini");
         system.SetRecycleBin('C', os::RecycleBinInfo{2, 10});
         Start("/recyclebin");
     }
 };
 
-TEST_F(RecycleBinJobTest, ShredsTheBinsOfTheLocalHardDrivesLaterLettersFirst) {
-    ASSERT_TRUE(form && form->RecycleBinJob);
-    form->Button1->Click();
+TEST_F(RecycleBinTaskTest, JaEmptiesTheBinsAndEndsLikeAShreddingJob) {
+    ASSERT_TRUE(form);
+    ASSERT_EQ(Text("Memo1").rfind("Sind Sie sicher, dass Sie den Papierkorb (Inhalt 2 Elemente)", 0), 0u);
+    Click("Button1");
     std::vector<std::string> items;
     for (const std::string& call : Engine().calls) {
         if (call.rfind("AddDelItemW_", 0) == 0) items.push_back(call);
     }
     EXPECT_THAT(items, ElementsAre("AddDelItemW_ 2 D:\\RECYCLED\\Dd2\\x.txt 22",
                                    "AddDelItemW_ 2 C:\\RECYCLER\\S-1-5-21-7-1000\\Dc1.doc 36"));
-    EXPECT_TRUE(RecycleBinScan);
-    EXPECT_FALSE(system.Exists("D:\\RECYCLED\\Dd2"));  // the sub-folder is removed
-    EXPECT_TRUE(system.Exists("D:\\RECYCLED"));        // the bin itself is not
-    EXPECT_TRUE(system.FileExists("C:\\RECYCLER\\S-1-5-21-7-9999\\fremd.doc"));
-    ASSERT_EQ(system.RecycleBinEmptyCalls().size(), 1u);
-    EXPECT_EQ(system.RecycleBinEmptyCalls()[0].root, "");
-    EXPECT_EQ(system.RecycleBinEmptyCalls()[0].flags, 0x7u);
-    ASSERT_EQ(system.FindWindowCalls().size(), 1u);
-    EXPECT_EQ(system.FindWindowCalls()[0].className, "ExploreWClass");
-    EXPECT_TRUE(form->JobFinished);
+    EXPECT_FALSE(system.Exists("D:\\RECYCLED\\Dd2"));
+    EXPECT_EQ(system.RecycleBinEmptyCalls().size(), 1u);
+    EXPECT_EQ(Widget("Button1").Caption(), "&Details >> ");
+    EXPECT_EQ(Text("Memo2"), "Es wurden alle Aufgaben erfolgreich beendet!");
+    EXPECT_TRUE(application->Terminated());  // no failures and action 0
 }
 
-TEST_F(RecycleBinJobTest, CancelSkipsFolderRemovalAndEmptyingButStillEndsTheJob) {
+TEST_F(RecycleBinTaskTest, CancelStopsTheEngineAndShowsWhatSurvived) {
     Engine().script = {testing_support::EnginePoll{"Überschreibe", "D:\\RECYCLED\\Dd2\\x.txt", 10, 1, 3, 9},
                        testing_support::EnginePoll{}};
-    system.AddWindow("ExploreWClass", "Papierkorb", 77);
-    application->AtProcessMessages(1, [&] { form->Button2->Click(); });
-    form->Button1->Click();
+    application->AtProcessMessages(1, [&] { Click("Button2"); });
+    Click("Button1");
+    EXPECT_THAT(CallsOf("ende_"), ElementsAre("ende_ 2"));
     EXPECT_TRUE(system.RecycleBinEmptyCalls().empty());
-    EXPECT_TRUE(system.Exists("D:\\RECYCLED\\Dd2"));
-    ASSERT_EQ(system.SendMessageCalls().size(), 1u);
-    EXPECT_EQ(system.SendMessageCalls()[0].window, 77u);
-    EXPECT_EQ(system.SendMessageCalls()[0].message, 0x0111u);
-    EXPECT_EQ(system.SendMessageCalls()[0].wParam, 41504u);
-    EXPECT_TRUE(form->JobFinished);
-    EXPECT_FALSE(form->ObjectList.empty());
+    EXPECT_FALSE(form->State().ObjectList.empty());
+    EXPECT_EQ(ActivePage(), "TabSheet12");
+    EXPECT_FALSE(application->Terminated());
 }
 
 TEST(RecycleBinOwnerTest, TheBinOfTheUserTheProgramRunsAsIsShreddedNotTheLongestProfile) {
@@ -74,8 +72,8 @@ TEST(RecycleBinOwnerTest, TheBinOfTheUserTheProgramRunsAsIsShreddedNotTheLongest
     fixture.system.SetRecycleBin('C', os::RecycleBinInfo{1, 5});
     fixture.Start("/recyclebin");
     ASSERT_TRUE(fixture.form);
-    EXPECT_EQ(fixture.form->ProfileSid, "S-1-5-21-7-1000");
-    fixture.form->Button1->Click();
+    EXPECT_EQ(fixture.form->State().ProfileSid, "S-1-5-21-7-1000");
+    fixture.Click("Button1");
     EXPECT_FALSE(fixture.system.Exists("C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$Rmein.doc"));
     EXPECT_TRUE(fixture.system.Exists("C:\\$Recycle.Bin\\S-1-5-21-7-1000-lang\\$Rfremd.doc"));
 }
@@ -87,7 +85,7 @@ TEST(RecycleBinOwnerTest, WithoutATokenTheProfileListRuleDecides) {
     fixture.system.SetRecycleBin('C', os::RecycleBinInfo{1, 5});
     fixture.Start("/recyclebin");
     ASSERT_TRUE(fixture.form);
-    EXPECT_EQ(fixture.form->ProfileSid, "S-1-5-21-7-1000");
+    EXPECT_EQ(fixture.form->State().ProfileSid, "S-1-5-21-7-1000");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A shredding job against the scripted engine: texts and bars while it runs, cancelling, the end
-// of the job, the log file and the after-work actions.
+// The shredding task on the main form against the scripted engine: texts and bars while its job runs,
+// cancelling, the end of the job, the log file and the after-work actions.
 #include "tests/unit/support/StartupFixture.h"
 
 #include "platform/text/Encoding.h"
@@ -27,9 +27,9 @@ std::vector<std::string> CallsStartingWith(const std::string& prefix) {
     return calls;
 }
 
-class ShredJobTest : public testing::Test, public StartupFixture {
+class ShredTaskTest : public testing::Test, public StartupFixture {
 protected:
-    ShredJobTest() {
+    ShredTaskTest() {
         system.AddFile("C:\\Akte.doc", "akte");
         system.AddFile("C:\\Ordner\\b.txt", "b", os::kAttrReadOnly | os::kAttrHidden);
         system.AddFile("C:\\Ordner\\Sub\\c.txt", "c");
@@ -43,26 +43,23 @@ protected:
         Start("/TweakShredder/");
         ASSERT_TRUE(form);
     }
-    void SetAction(const char* action) {
-        system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "ActionAfterWork", action);
-    }
 };
 
-TEST_F(ShredJobTest, ShowsTheEngineProgressAndEndsWithEverythingGone) {
+TEST_F(ShredTaskTest, ShowsTheEngineProgressAndEndsWithEverythingGone) {
     StartShredder();
     std::vector<std::string> passTexts;
     std::vector<int> overall;
     for (int call = 1; call <= 3; ++call) {
         application->AtProcessMessages(call, [&] {
-            passTexts.push_back(form->Label5->Caption());
-            overall.push_back(form->ProgressBar2->Position());
-            EXPECT_FALSE(form->Button3->Enabled());
-            EXPECT_FALSE(form->Button1->Enabled());
-            EXPECT_EQ(form->Button2->Caption(), "&Abbrechen");
-            EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet2.get());
+            passTexts.push_back(Widget("Label5").Caption());
+            overall.push_back(Widget<ui::ProgressBar>("ProgressBar2").Position());
+            EXPECT_FALSE(Widget("Button3").Enabled());
+            EXPECT_FALSE(Widget("Button1").Enabled());
+            EXPECT_EQ(Widget("Button2").Caption(), "&Abbrechen");
+            EXPECT_EQ(ActivePage(), "TabSheet2");
         });
     }
-    form->Button1->Click();
+    Click("Button1");
 
     EXPECT_THAT(passTexts, ElementsAre("Durchgang 1 von 3, Restdauer 40 sec", "Durchgang 2 von 3, Restdauer 35 sec",
                                        "Durchgang 3 von 3, Restdauer 0 sec"));
@@ -75,105 +72,109 @@ TEST_F(ShredJobTest, ShowsTheEngineProgressAndEndsWithEverythingGone) {
     EXPECT_FALSE(system.Exists("C:\\Akte.doc"));
     EXPECT_TRUE(system.SleepCalls().size() >= 1 && system.SleepCalls()[0] == 50u);
 
-    EXPECT_TRUE(form->JobFinished);
     EXPECT_EQ(form->Caption(), "Löschvorgang beendet");
-    EXPECT_EQ(form->Label4->Caption(), "Löschvorgang beendet");
-    EXPECT_EQ(form->Memo2->Text(), "Es wurden alle Aufgaben erfolgreich beendet!");
-    EXPECT_EQ(form->Button1->Caption(), "&Details >> ");
-    EXPECT_EQ(form->Button2->Caption(), "&Schliessen");
-    EXPECT_FALSE(form->Label5->Visible());
-    EXPECT_FALSE(form->Image2->Visible());
-    EXPECT_EQ(form->ProgressBar2->Position(), form->ProgressBar2->Max());
+    EXPECT_EQ(Widget("Label4").Caption(), "Löschvorgang beendet");
+    EXPECT_EQ(Text("Memo2"), "Es wurden alle Aufgaben erfolgreich beendet!");
+    EXPECT_EQ(Widget("Button1").Caption(), "&Details >> ");
+    EXPECT_EQ(Widget("Button2").Caption(), "&Schliessen");
+    EXPECT_FALSE(Widget("Label5").Visible());
+    EXPECT_FALSE(Widget("Image2").Visible());
+    EXPECT_EQ(Widget<ui::ProgressBar>("ProgressBar2").Position(), Widget<ui::ProgressBar>("ProgressBar2").Max());
     EXPECT_TRUE(application->Terminated());  // no failures and action 0: the program ends
-    EXPECT_EQ(form->ReportLines.front(), "Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07");
+    EXPECT_EQ(form->State().ReportLines.front(), "Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07");
 }
 
-TEST_F(ShredJobTest, ItemNamesAreShortenedToTheFieldWidth) {
+TEST_F(ShredTaskTest, ItemNamesAreShortenedToTheFieldWidth) {
     const std::string deep = "C:\\Ein sehr langer Ordnername\\noch ein langer Ordnername\\dritte Ebene\\datei.txt";
     system.AddFile(deep, "x");
     Engine().script = {EnginePoll{"Überschreibe", deep, 0, 1, 1, 0}};
     system.SetClipboard(deep);
     Start("/TweakShredder/");
     std::string shown;
-    application->AtProcessMessages(1, [&] { shown = form->Memo2->Text(); });
-    form->Button1->Click();
+    application->AtProcessMessages(1, [&] { shown = Text("Memo2"); });
+    Click("Button1");
     EXPECT_EQ(shown, "C:\\...\\noch ein langer Ordnername\\dritte Ebene\\datei.txt");
 }
 
-TEST_F(ShredJobTest, FilesAreResetToNormalAttributesBeforeTheEngineGetsThem) {
+TEST_F(ShredTaskTest, CancelStopsTheEngineOnceAndRemovesNoFolder) {
     StartShredder();
-    form->Button1->Click();
-    EXPECT_THAT(system.LogStartingWith("SetAttributes C:\\Ordner\\b.txt"),
-                testing::Contains("SetAttributes C:\\Ordner\\b.txt 0x80"));
-}
-
-TEST_F(ShredJobTest, CancelStopsTheEngineOnceAndRemovesNoFolder) {
-    StartShredder();
-    application->AtProcessMessages(1, [&] { form->Button2->Click(); });
-    form->Button1->Click();
+    application->AtProcessMessages(1, [&] { Click("Button2"); });
+    Click("Button1");
     EXPECT_THAT(CallsStartingWith("ende_"), ElementsAre("ende_ 2"));
     EXPECT_TRUE(CallsStartingWith("loescheordnerW_").empty());
-    EXPECT_THAT(form->ObjectList, ElementsAre("C:\\Ordner\\Sub\\c.txt", "C:\\Ordner\\b.txt", "C:\\Akte.doc",
-                                              "C:\\Ordner\\Sub", "C:\\Ordner"));
-    EXPECT_TRUE(form->FileList.empty());
-    EXPECT_EQ(form->Memo2->Text(), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
-    EXPECT_TRUE(form->Image2->Visible());
+    EXPECT_THAT(form->State().ObjectList, ElementsAre("C:\\Ordner\\Sub\\c.txt", "C:\\Ordner\\b.txt", "C:\\Akte.doc",
+                                                      "C:\\Ordner\\Sub", "C:\\Ordner"));
+    EXPECT_TRUE(form->State().FileList.empty());
+    EXPECT_EQ(Text("Memo2"), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+    EXPECT_TRUE(Widget("Image2").Visible());
     // Failures and action 0: the summary page instead of the end.
     EXPECT_FALSE(application->Terminated());
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet12.get());
-    EXPECT_FALSE(form->Button1->Visible());
-    EXPECT_NE(form->Memo8->Text().find("Bei folgende Dateien traten Fehler auf:\r\nC:\\Ordner\\Sub\\c.txt"),
+    EXPECT_EQ(ActivePage(), "TabSheet12");
+    EXPECT_FALSE(Widget("Button1").Visible());
+    EXPECT_NE(Text("Memo8").find("Bei folgende Dateien traten Fehler auf:\r\nC:\\Ordner\\Sub\\c.txt"),
               std::string::npos);
     // After the job the settings can be opened again.
-    EXPECT_TRUE(form->Button3->Enabled());
+    EXPECT_TRUE(Widget("Button3").Enabled());
 }
 
-TEST_F(ShredJobTest, JobWithOnlyAnEmptyFolderDoesNotStartTheEngine) {
+TEST_F(ShredTaskTest, JobWithOnlyAnEmptyFolderDoesNotStartTheEngine) {
     system.AddFolder("C:\\Leer");
     system.SetClipboard("C:\\Leer");
     Start("/TweakShredder/");
-    form->Button1->Click();
+    Click("Button1");
     EXPECT_TRUE(CallsStartingWith("beginne_").empty());
     EXPECT_THAT(CallsStartingWith("loescheordnerW_"), ElementsAre("loescheordnerW_ C:\\Leer 8 0"));
-    EXPECT_EQ(form->Memo2->Text(), "Es wurden alle Aufgaben erfolgreich beendet!");
+    EXPECT_EQ(Text("Memo2"), "Es wurden alle Aufgaben erfolgreich beendet!");
 }
 
-TEST_F(ShredJobTest, EngineFailuresShowTheirCodesAndTheJobGoesOn) {
+TEST_F(ShredTaskTest, EngineFailuresShowTheirCodesAndTheJobGoesOn) {
     Engine().results["setdataaction_"] = 5;
     Engine().results["beginne_"] = 2;
     StartShredder();
     Engine().results["build_Ex"] = 1;
-    form->Button1->Click();
+    Click("Button1");
     std::vector<std::string> texts;
     for (const os::MessageBoxCall& box : system.MessageBoxes()) texts.push_back(box.text);
     EXPECT_THAT(texts, ElementsAre("!ZELVAR_mybuild_Ex", "mysetdataaction_"));
     // Without a started engine nothing is polled, but the folders are still handed over.
     EXPECT_EQ(CallsStartingWith("loescheordnerW_").size(), 2u);
-    EXPECT_TRUE(form->JobFinished);
+    EXPECT_EQ(Widget("Button1").Caption(), "&Details >> ");
 }
 
-TEST_F(ShredJobTest, LogFileIsReplacedOrAppended) {
-    system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "logshredder", "1");
-    system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "logfile", "C:\\log.txt");
-    system.AddFile("C:\\log.txt", "alter Inhalt\r\n");
-    SetAction("1");
-    StartShredder();
-    form->Button1->Click();
-    const std::string log = *system.FileContent("C:\\log.txt");
-    EXPECT_EQ(log.rfind("Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07\r\nLöschmethode US DoD", 0), 0u) << log;
-    EXPECT_NE(log.find("\r\nC:\\Akte.doc\r\nC:\\Ordner\\b.txt\r\nC:\\Ordner\\Sub\\c.txt\r\nC:\\Ordner\r\n"
-                       "C:\\Ordner\\Sub\r\n\r\n\r\nLöschvorgang beendet 13.12.2026 09:05:07\r\n"
-                       "<---------------------------------------------------->\r\n\r\n"),
-              std::string::npos);
-    EXPECT_EQ(log.size(), log.find("<-") + 58);
-
-    form->Options.LogAppend = true;
-    ASSERT_EQ(form->WriteLogFile("C:\\log.txt"), 0);
-    EXPECT_EQ(*system.FileContent("C:\\log.txt"), log + log);
-    EXPECT_EQ(form->WriteLogFile("Q:\\gibt es nicht.txt"), -1);
+TEST(ShredLogTest, LogFileIsReplacedOrAppended) {
+    const std::string earlier = "alter Inhalt\r\n";
+    for (const std::string append : {"0", "1"}) {
+        StartupFixture fixture;
+        fixture.system.SetNow({2026, 12, 13, 0, 9, 5, 7, 0});
+        fixture.system.AddFile("C:\\Akte.doc", "akte");
+        fixture.system.AddFile("C:\\Ordner\\b.txt", "b");
+        fixture.system.AddFile("C:\\Ordner\\Sub\\c.txt", "c");
+        fixture.system.AddFile("C:\\log.txt", earlier);
+        for (const auto& [name, value] : {std::pair<const char*, std::string>{"logshredder", "1"},
+                                          {"logfile", "C:\\log.txt"},
+                                          {"logappend", append},
+                                          {"ActionAfterWork", "1"}}) {
+            fixture.system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, name, value);
+        }
+        fixture.system.SetClipboard("C:\\Akte.doc\r\nC:\\Ordner");
+        fixture.Start("/TweakShredder/");
+        fixture.Click("Button1");
+        std::string log = *fixture.system.FileContent("C:\\log.txt");
+        if (append == "1") {
+            ASSERT_EQ(log.rfind(earlier, 0), 0u) << log;
+            log.erase(0, earlier.size());
+        }
+        EXPECT_EQ(log.rfind("Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07\r\nLöschmethode US DoD", 0), 0u)
+            << log;
+        EXPECT_NE(log.find("\r\nC:\\Akte.doc\r\nC:\\Ordner\\b.txt\r\nC:\\Ordner\\Sub\\c.txt\r\nC:\\Ordner\r\n"
+                           "C:\\Ordner\\Sub\r\n\r\n\r\nLöschvorgang beendet 13.12.2026 09:05:07\r\n"
+                           "<---------------------------------------------------->\r\n\r\n"),
+                  std::string::npos);
+        EXPECT_EQ(log.size(), log.find("<-") + 58);
+    }
 }
 
-TEST_F(ShredJobTest, LoescheDateiUsesTheLogContextAndReturnsAtOnce) {
+TEST_F(ShredTaskTest, LoescheDateiUsesTheLogContextAndReturnsAtOnce) {
     StartShredder();
     Engine().calls.clear();
     form->LoescheDatei("C:\\fehlt.txt");
@@ -183,17 +184,17 @@ TEST_F(ShredJobTest, LoescheDateiUsesTheLogContextAndReturnsAtOnce) {
                                             "AddDelItemW_ 1 C:\\Akte.doc 12", "beginne_ 1"));
 }
 
-TEST_F(ShredJobTest, EscapeDuringTheJobCancelsItAsTheCancelButtonDoes) {
+TEST_F(ShredTaskTest, EscapeDuringTheJobCancelsItAsTheCancelButtonDoes) {
     StartShredder();
     application->AtProcessMessages(1, [&] { form->FormDialogKey(ui::kKeyEscape); });
-    form->Button1->Click();
+    Click("Button1");
     EXPECT_THAT(CallsStartingWith("ende_"), ElementsAre("ende_ 2"));
     EXPECT_TRUE(CallsStartingWith("loescheordnerW_").empty());
-    EXPECT_FALSE(form->ObjectList.empty());
+    EXPECT_FALSE(form->State().ObjectList.empty());
     EXPECT_TRUE(system.Exists("C:\\Ordner"));
 }
 
-TEST_F(ShredJobTest, NoAfterWorkActionFollowsACancelledJob) {
+TEST_F(ShredTaskTest, NoAfterWorkActionFollowsACancelledJob) {
     for (const char* action : {"0", "2", "3", "4"}) {
         StartupFixture fixture;
         fixture.system.AddFile("C:\\a.txt", "a");
@@ -201,51 +202,51 @@ TEST_F(ShredJobTest, NoAfterWorkActionFollowsACancelledJob) {
         fixture.system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "ActionAfterWork", action);
         testing_support::Engine().script = {EnginePoll{}, EnginePoll{}};
         fixture.Start("/TweakShredder/");
-        fixture.application->AtProcessMessages(1, [&] { fixture.form->Button2->Click(); });
-        fixture.form->Button1->Click();
+        fixture.application->AtProcessMessages(1, [&] { fixture.Click("Button2"); });
+        fixture.Click("Button1");
         EXPECT_TRUE(fixture.system.ExitWindowsCalls().empty()) << action;
         EXPECT_FALSE(fixture.application->Terminated()) << action;
-        EXPECT_EQ(fixture.form->PageControl1->ActivePage(), fixture.form->TabSheet12.get()) << action;
+        EXPECT_EQ(fixture.ActivePage(), "TabSheet12") << action;
     }
 }
 
-TEST_F(ShredJobTest, WhatTheEngineDidNotDestroyIsReportedEvenWhenItLooksGone) {
+TEST_F(ShredTaskTest, WhatTheEngineDidNotDestroyIsReportedEvenWhenItLooksGone) {
     Engine().failedItems = {"C:\\Ordner\\b.txt"};
     StartShredder();
-    form->Button1->Click();
-    EXPECT_THAT(form->ObjectList, ElementsAre("C:\\Ordner\\b.txt"));
-    EXPECT_EQ(form->Memo2->Text(), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
-    const std::string report = form->Memo8->Text();
+    Click("Button1");
+    EXPECT_THAT(form->State().ObjectList, ElementsAre("C:\\Ordner\\b.txt"));
+    EXPECT_EQ(Text("Memo2"), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+    const std::string report = Text("Memo8");
     EXPECT_NE(report.find("Bei folgende Dateien traten Fehler auf:\r\nC:\\Ordner\\b.txt"), std::string::npos);
     EXPECT_EQ(report.find("C:\\Ordner\\b.txt"), report.rfind("C:\\Ordner\\b.txt"));  // not also "deleted"
 }
 
-TEST_F(ShredJobTest, NamedObjectsThatWereNotFoundAreReportedNotCountedAsSuccess) {
+TEST_F(ShredTaskTest, NamedObjectsThatWereNotFoundAreReportedNotCountedAsSuccess) {
     system.SetClipboard("C:\\Akte.doc\r\nC:\\fehlt.doc\r\nrelativ.doc");
     Start("/TweakShredder/");
-    form->Button1->Click();
-    EXPECT_THAT(form->ObjectList, ElementsAre("C:\\fehlt.doc", "relativ.doc"));
-    EXPECT_EQ(form->Memo2->Text(), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+    Click("Button1");
+    EXPECT_THAT(form->State().ObjectList, ElementsAre("C:\\fehlt.doc", "relativ.doc"));
+    EXPECT_EQ(Text("Memo2"), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
     EXPECT_FALSE(system.Exists("C:\\Akte.doc"));
 }
 
-TEST_F(ShredJobTest, NothingThatCanBeDeletedLeavesJaDisabled) {
+TEST_F(ShredTaskTest, NothingThatCanBeDeletedLeavesJaDisabled) {
     for (const char* line : {".", "M:", "\\", "C:\\fehlt", "C:\\fehlt\r\nD:\\auch"}) {
         StartupFixture fixture;
         fixture.system.AddFile("C:\\a.txt", "a");
         fixture.system.SetClipboard(line);
         fixture.Start("/TweakShredder/");
         ASSERT_TRUE(fixture.form);
-        EXPECT_EQ(fixture.form->Memo1->Text(), "Objekte können nicht gelöscht werden") << line;
-        EXPECT_FALSE(fixture.form->Button1->Enabled()) << line;
+        EXPECT_EQ(fixture.Text("Memo1"), "Objekte können nicht gelöscht werden") << line;
+        EXPECT_FALSE(fixture.Widget("Button1").Enabled()) << line;
     }
 }
 
-TEST_F(ShredJobTest, TheFileBehindTheSwitchIsShreddedByTheEngineNotJustDeleted) {
+TEST_F(ShredTaskTest, TheFileBehindTheSwitchIsShreddedByTheEngineNotJustDeleted) {
     system.AddFile("C:\\Liste.tmp", "C:\\Akte.doc");
     system.SetClipboard("C:\\Akte.doc");
     Start("/TweakShredder/C:\\Liste.tmp");
-    ASSERT_EQ(form->SwitchArgument, "C:\\Liste.tmp");
+    ASSERT_EQ(form->State().SwitchArgument, "C:\\Liste.tmp");
     Engine().calls.clear();
     system.ClearLog();
     form->FormDestroy();
@@ -280,16 +281,16 @@ TEST(ShredNamesTest, EveryNameIsShreddedAndReportedWhateverItsScript) {
     fixture.system.SetClipboard("C:\\Ordner");
     fixture.Start("/TweakShredder/");
     ASSERT_TRUE(fixture.form);
-    fixture.form->Button1->Click();
+    fixture.Click("Button1");
 
     EXPECT_FALSE(fixture.system.Exists("C:\\Ordner"));
-    EXPECT_TRUE(fixture.form->ObjectList.empty());
+    EXPECT_TRUE(fixture.form->State().ObjectList.empty());
     std::vector<std::string> handedOver;
     for (const std::string& call : Engine().calls) {
         if (call.rfind("AddDelItemW_", 0) == 0) handedOver.push_back(call);
     }
     EXPECT_EQ(handedOver.size(), std::size(names) + 3);
-    const std::string report = fixture.form->Memo8->Text();
+    const std::string report = fixture.Text("Memo8");
     for (const auto& name : names) {
         EXPECT_NE(std::find(handedOver.begin(), handedOver.end(),
                             "AddDelItemW_ 2 C:\\Ordner\\" + name.utf8 + " " +
@@ -318,7 +319,7 @@ TEST_P(AfterWorkTest, RunsTheStoredAction) {
     system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "ActionAfterWork", GetParam().action);
     system.SetVersion({4, 10, 2222, GetParam().platformId});
     Start("/TweakShredder/");
-    form->Button1->Click();
+    Click("Button1");
     std::vector<std::uint32_t> flags;
     for (const os::ExitWindowsCall& call : system.ExitWindowsCalls()) {
         flags.push_back(call.flags);
@@ -327,7 +328,7 @@ TEST_P(AfterWorkTest, RunsTheStoredAction) {
     EXPECT_EQ(flags, GetParam().exitFlags);
     EXPECT_EQ(system.ShutdownPrivilegeEnabled(), !GetParam().exitFlags.empty());
     EXPECT_EQ(application->Terminated(), GetParam().ends);
-    EXPECT_EQ(form->PageControl1->ActivePage() == form->TabSheet12.get(), GetParam().summary);
+    EXPECT_EQ(ActivePage() == "TabSheet12", GetParam().summary);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AfterWorkTest,
@@ -338,19 +339,21 @@ INSTANTIATE_TEST_SUITE_P(Table, AfterWorkTest,
                                          ActionCase{"4", 2, {0x16}, false, false},
                                          ActionCase{"9", 2, {}, false, false}));
 
-TEST(FreeSpaceAfterWorkTest, UsesTheDialogsOwnNumbering) {
-    const std::vector<std::pair<int, std::vector<std::uint32_t>>> cases = {
-        {0, {}}, {1, {0x16}}, {2, {0x1C}}, {3, {0x14}}, {7, {}}};
-    for (const auto& [index, expected] : cases) {
-        StartupFixture fixture;
-        fixture.system.SetClipboard("C:\\x");
-        fixture.Start("/TweakShredder/");
-        fixture.form->Options.ActionAfterWork = index;
-        fixture.form->DoWipeExitAction();
+TEST(FreeSpaceAfterWorkTest, UsesTheDialogsOwnNumberingAndNothingAfterACancel) {
+    const struct {
+        int index;
+        bool cancelled;
         std::vector<std::uint32_t> flags;
-        for (const os::ExitWindowsCall& call : fixture.system.ExitWindowsCalls()) flags.push_back(call.flags);
-        EXPECT_EQ(flags, expected) << index;
-        EXPECT_TRUE(fixture.application->Terminated());
+    } cases[] = {{0, false, {}},     {1, false, {0x16}}, {2, false, {0x1C}},
+                 {3, false, {0x14}}, {7, false, {}},     {2, true, {}}};
+    for (const auto& c : cases) {
+        os::FakeOs system;
+        ui::Application application(system);
+        DoWipeExitAction(system, application, c.index, c.cancelled);
+        std::vector<std::uint32_t> flags;
+        for (const os::ExitWindowsCall& call : system.ExitWindowsCalls()) flags.push_back(call.flags);
+        EXPECT_EQ(flags, c.flags) << c.index;
+        EXPECT_TRUE(application.Terminated());
     }
 }
 
@@ -362,10 +365,10 @@ TEST(CloseWindowsTest, RefusedShutdownLeavesTheProgramOnItsPage) {
     fixture.system.SetShutdownPrivilegeFails(true);
     fixture.system.SetExitWindowsResult(false);
     fixture.Start("/TweakShredder/");
-    fixture.form->Button1->Click();
+    fixture.Click("Button1");
     EXPECT_FALSE(fixture.application->Terminated());
     EXPECT_TRUE(fixture.system.MessageBoxes().empty());
-    EXPECT_EQ(fixture.form->PageControl1->ActivePage(), fixture.form->TabSheet2.get());
+    EXPECT_EQ(fixture.ActivePage(), "TabSheet2");
 }
 
 }  // namespace

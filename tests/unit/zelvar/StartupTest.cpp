@@ -60,8 +60,8 @@ TEST_F(StartupTest, EngineIsInitialisedAndTheLogContextBuilt) {
     ASSERT_GE(Engine().calls.size(), 2u);
     EXPECT_EQ(Engine().calls[0], "Init_");
     EXPECT_EQ(Engine().calls[1], "build_Ex 4 1 0");
-    EXPECT_EQ(form->LogShredContext, 1u);
-    EXPECT_EQ(form->WipeContext, 0u);
+    EXPECT_EQ(form->State().LogShredContext, 1u);
+    EXPECT_EQ(form->State().WipeContext, 0u);
 }
 
 TEST_F(StartupTest, ShredTaskCollectsAndAsks) {
@@ -73,26 +73,24 @@ TEST_F(StartupTest, ShredTaskCollectsAndAsks) {
     Start("/TweakShredder/");
     ASSERT_TRUE(form);
     EXPECT_FALSE(application->Terminated());
-    EXPECT_THAT(form->ObjectList, ElementsAre("C:\\Akte.doc", "C:\\Ordner"));
-    EXPECT_THAT(form->FileList, ElementsAre("C:\\Akte.doc", "C:\\Ordner\\b.txt", "C:\\Ordner\\Sub\\c.txt"));
-    EXPECT_THAT(form->FolderList, ElementsAre("C:\\Ordner", "C:\\Ordner\\Sub"));
-    EXPECT_EQ(form->Memo1->Text(),
+    EXPECT_THAT(form->State().ObjectList, ElementsAre("C:\\Akte.doc", "C:\\Ordner"));
+    EXPECT_THAT(form->State().FileList, ElementsAre("C:\\Akte.doc", "C:\\Ordner\\b.txt", "C:\\Ordner\\Sub\\c.txt"));
+    EXPECT_THAT(form->State().FolderList, ElementsAre("C:\\Ordner", "C:\\Ordner\\Sub"));
+    EXPECT_EQ(Text("Memo1"),
               "Sind Sie sicher, dass Sie die ausgewählten 5 Objekte mit der Methode \"US DoD 5220.22-M (8-306. / E) "
               "- 3 Durchgänge\" endgültig löschen wollen?");
     EXPECT_EQ(form->Caption(), "US DoD 5220.22-M (8-306. / E) - 3 Durchgänge");
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet1.get());
-    EXPECT_EQ(form->Button1->Caption(), "&Ja");
-    EXPECT_EQ(form->Button2->Caption(), "&Nein");
+    EXPECT_EQ(ActivePage(), "TabSheet1");
+    EXPECT_EQ(Widget("Button1").Caption(), "&Ja");
+    EXPECT_EQ(Widget("Button2").Caption(), "&Nein");
     EXPECT_EQ(system.Clipboard(), std::nullopt);
     EXPECT_TRUE(system.MessageBoxes().empty());
     // Placed at the pointer, then kept on the 1024 x 768 screen.
     EXPECT_EQ(form->Left() + form->OuterWidth(), 1024);
     EXPECT_EQ(form->Top() + form->OuterHeight(), 768 - 100);
     EXPECT_FALSE(form->CloseCommandEnabled());
-    EXPECT_TRUE(form->Animate1->Active());
-    EXPECT_EQ(form->Animate1->ClipName(), "RES_DELETE");
-    EXPECT_EQ(form->Animate2->ClipName(), "RES_TRANSFORM");
-    EXPECT_FALSE(form->Animate4->ClipOpen());
+    EXPECT_TRUE(Widget<ui::Animate>("Animate1").Active());
+    EXPECT_EQ(Widget<ui::Animate>("Animate1").ClipName(), "RES_DELETE");
 }
 
 TEST_F(StartupTest, WindowOpensAtThePointerWhenItFits) {
@@ -109,10 +107,10 @@ TEST_F(StartupTest, StoredMethodNamesTheCustomPassCount) {
     system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
     Start("/TweakShredder/");
     EXPECT_EQ(form->Caption(), "Benutzerdefiniertes Löschen, 12 Durchgänge");
-    EXPECT_EQ(form->Method.EngineMethodCode, 4);
-    EXPECT_EQ(form->Method.PassCount, 12);
-    EXPECT_EQ(form->Options.FileOptionFlags, 0x02);
-    EXPECT_EQ(form->Options.WipeOptionFlags, 0xE0);
+    EXPECT_EQ(form->State().Method.EngineMethodCode, 4);
+    EXPECT_EQ(form->State().Method.PassCount, 12);
+    EXPECT_EQ(form->State().Options.FileOptionFlags, 0x02);
+    EXPECT_EQ(form->State().Options.WipeOptionFlags, 0xE0);
 }
 
 TEST_F(StartupTest, OutOfRangeMethodAtStartLeavesAnEmptyCaption) {
@@ -120,8 +118,8 @@ TEST_F(StartupTest, OutOfRangeMethodAtStartLeavesAnEmptyCaption) {
     system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
     Start("/TweakShredder/");
     EXPECT_EQ(form->Caption(), "");
-    EXPECT_EQ(form->Method.EngineMethodCode, 0);
-    EXPECT_EQ(form->Method.PassCount, 0);
+    EXPECT_EQ(form->State().Method.EngineMethodCode, 0);
+    EXPECT_EQ(form->State().Method.PassCount, 0);
 }
 
 struct NoticeCase {
@@ -170,8 +168,7 @@ TEST_F(StartupTest, RecycleBinTaskCountsTheFixedDrivesOnly) {
     system.SetClipboard("C:\\bleibt");
     Start("/recyclebin");
     ASSERT_TRUE(form);
-    EXPECT_TRUE(form->RecycleBinJob);
-    EXPECT_EQ(form->Memo1->Text(),
+    EXPECT_EQ(Text("Memo1"),
               "Sind Sie sicher, dass Sie den Papierkorb (Inhalt 5 Elemente) mit der Methode \"US DoD 5220.22-M "
               "(8-306. / E) - 3 Durchgänge\" leeren wollen?");
     EXPECT_EQ(system.Clipboard(), "C:\\bleibt");
@@ -181,16 +178,16 @@ TEST_F(StartupTest, SwitchWithoutClosingSlashOpensAnEmptyFirstPage) {
     system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
     Start("/TweakShredder");
     EXPECT_FALSE(application->Terminated());
-    EXPECT_EQ(form->Memo1->Text(), "");
-    EXPECT_EQ(form->Button1->Caption(), "&Ja");
-    EXPECT_TRUE(form->ObjectList.empty());
+    EXPECT_EQ(Text("Memo1"), "");
+    EXPECT_EQ(Widget("Button1").Caption(), "&Ja");
+    EXPECT_TRUE(form->State().ObjectList.empty());
 
     StartupFixture split;
     split.Start("/split");
     EXPECT_FALSE(split.application->Terminated());
-    EXPECT_EQ(split.form->Button1->Caption(), "Weiter");
-    EXPECT_EQ(split.form->Button2->Caption(), "Abbrechen");
-    EXPECT_EQ(split.form->PageControl1->ActivePage(), split.form->TabSheet1.get());
+    EXPECT_EQ(split.Widget("Button1").Caption(), "Weiter");
+    EXPECT_EQ(split.Widget("Button2").Caption(), "Abbrechen");
+    EXPECT_EQ(split.ActivePage(), "TabSheet1");
 }
 
 TEST_F(StartupTest, CryptTasksOpenTheirPages) {
@@ -199,23 +196,25 @@ TEST_F(StartupTest, CryptTasksOpenTheirPages) {
     system.SetClipboard("C:\\Brief.doc\r\nC:\\Mappe\\");
     Start("/decrypt/ /recyclebin");
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->TaskNumber, TaskGroup::Encryption);
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet3.get());
+    EXPECT_EQ(ActivePage(), "TabSheet3");
     EXPECT_EQ(form->Caption(), "Orvanta-Dateien verschlüsseln");
-    EXPECT_EQ(form->Button3->Caption(), "Hilfe");
-    EXPECT_FALSE(form->Button4->Visible());
-    EXPECT_THAT(form->FileList, ElementsAre("C:\\Brief.doc", "C:\\Mappe\\a.doc"));
+    EXPECT_EQ(Widget("Button3").Caption(), "Hilfe");
+    EXPECT_FALSE(Widget("Button4").Visible());
+    EXPECT_THAT(form->State().FileList, ElementsAre("C:\\Brief.doc", "C:\\Mappe\\a.doc"));
+    EXPECT_TRUE(Widget<ui::Animate>("Animate2").Active());
+    EXPECT_EQ(Widget<ui::Animate>("Animate2").ClipName(), "RES_TRANSFORM");
 
     StartupFixture decrypt;
     decrypt.system.AddFile("C:\\Brief.doc.orv");
     decrypt.system.SetClipboard("C:\\Brief.doc.orv");
     decrypt.Start("/encrypt/");
     ASSERT_TRUE(decrypt.form);
-    EXPECT_EQ(decrypt.form->TaskNumber, TaskGroup::Decryption);
-    EXPECT_EQ(decrypt.form->PageControl1->ActivePage(), decrypt.form->TabSheet6.get());
+    EXPECT_EQ(decrypt.ActivePage(), "TabSheet6");
     EXPECT_EQ(decrypt.form->Caption(), "Orvanta-Dateien entschlüsseln");
     EXPECT_TRUE(decrypt.form->Visible());
-    EXPECT_TRUE(decrypt.form->Edit3->Focused());
+    EXPECT_TRUE(decrypt.Widget("Edit3").Focused());
+    EXPECT_TRUE(decrypt.Widget<ui::Animate>("Animate3").Active());
+    EXPECT_EQ(decrypt.Widget<ui::Animate>("Animate3").ClipName(), "RES_TRANSFORM");
 }
 
 TEST_F(StartupTest, SplitTaskTakesFilesOnly) {
@@ -224,26 +223,26 @@ TEST_F(StartupTest, SplitTaskTakesFilesOnly) {
     system.SetClipboard("C:\\Film.avi\r\nC:\\Ordner");
     Start("/TweakShredder/ /split/");
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->TaskNumber, TaskGroup::Split);
-    EXPECT_THAT(form->FileList, ElementsAre("C:\\Film.avi"));
-    EXPECT_EQ(form->Memo7->Text(), "Die Datei C:\\Film.avi bearbeiten. Bestimmen Sie zunächst die Aktion:");
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet8.get());
+    EXPECT_THAT(form->State().FileList, ElementsAre("C:\\Film.avi"));
+    EXPECT_EQ(Text("Memo7"), "Die Datei C:\\Film.avi bearbeiten. Bestimmen Sie zunächst die Aktion:");
+    EXPECT_EQ(ActivePage(), "TabSheet8");
     EXPECT_EQ(form->Caption(), "Orvanta-Dateien splitten");
-    EXPECT_EQ(form->ComboBoxEx2->ItemIndex(), 0);
+    EXPECT_EQ(Widget<ui::ComboBoxEx>("ComboBoxEx2").ItemIndex(), 0);
+    EXPECT_FALSE(Widget<ui::Animate>("Animate4").ClipOpen());
 
     StartupFixture two;
     two.system.AddFile("C:\\a");
     two.system.AddFile("C:\\b");
     two.system.SetClipboard("C:\\a\nC:\\b");
     two.Start("/split/");
-    EXPECT_EQ(two.form->Memo7->Text(), "Ausgewählte 2 Objekte bearbeiten? Bestimmen Sie zunächst die Aktion:");
+    EXPECT_EQ(two.Text("Memo7"), "Ausgewählte 2 Objekte bearbeiten? Bestimmen Sie zunächst die Aktion:");
 }
 
 TEST_F(StartupTest, FileNamedBehindTheSwitchIsDeletedAtTheEnd) {
     system.AddFile("C:\\Temp\\liste.tmp", "C:\\a");
     system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
     Start("/TweakShredder/C:\\Temp\\liste.tmp");
-    EXPECT_EQ(form->SwitchArgument, "C:\\Temp\\liste.tmp");
+    EXPECT_EQ(form->State().SwitchArgument, "C:\\Temp\\liste.tmp");
     EXPECT_TRUE(system.FileExists("C:\\Temp\\liste.tmp"));
     form->FormDestroy();
     EXPECT_FALSE(system.FileExists("C:\\Temp\\liste.tmp"));
@@ -252,7 +251,7 @@ TEST_F(StartupTest, FileNamedBehindTheSwitchIsDeletedAtTheEnd) {
 TEST_F(StartupTest, FreeSpaceTaskHandsOnTheDrive) {
     Start("/wipethedrive/D:\\");
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->FreeSpaceDrive, "D:\\");
+    EXPECT_NE(std::find(Engine().calls.begin(), Engine().calls.end(), "AddDelItem_ 2 D:\\ 4"), Engine().calls.end());
     EXPECT_EQ(system.ClipboardEmptyCount(), 0);
 }
 

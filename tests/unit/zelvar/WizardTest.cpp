@@ -49,22 +49,22 @@ TEST_P(EncryptionPasswordTest, AppliesTheRule) {
     system.SetClipboard("C:\\brief.doc");
     Start("/decrypt/");
     ASSERT_TRUE(form);
-    form->Button1->Click();
-    ASSERT_EQ(form->PageControl1->ActivePage(), form->TabSheet4.get());
-    EXPECT_TRUE(form->Edit1->Focused());
-    form->Edit1->SetText(U8(GetParam().first));
-    form->Edit2->SetText(U8(GetParam().second));
+    Click("Button1");
+    ASSERT_EQ(ActivePage(), "TabSheet4");
+    EXPECT_TRUE(Widget("Edit1").Focused());
+    Widget("Edit1").SetText(U8(GetParam().first));
+    Widget("Edit2").SetText(U8(GetParam().second));
     system.ClearLog();
-    form->Button1->Click();
+    Click("Button1");
     if (!GetParam().message) {
-        EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet5.get());
+        EXPECT_EQ(ActivePage(), "TabSheet5");
         EXPECT_TRUE(system.FileExists("C:\\brief.doc.orv"));
         // No refusal: the only message is the job's summary.
         ASSERT_EQ(system.MessageBoxes().size(), 1u);
         EXPECT_THAT(system.MessageBoxes()[0].text, testing::StartsWith("Verschlüsselung beendet."));
         return;
     }
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet4.get());
+    EXPECT_EQ(ActivePage(), "TabSheet4");
     // A refused password touches no file: the source is not even opened.
     for (const char* call : {"OpenFile", "MoveFile", "DeleteFile", "SetAttributes", "CreateDirectory"}) {
         EXPECT_THAT(system.LogStartingWith(call), testing::IsEmpty());
@@ -75,9 +75,9 @@ TEST_P(EncryptionPasswordTest, AppliesTheRule) {
     EXPECT_EQ(system.MessageBoxes()[0].text, GetParam().message);
     EXPECT_EQ(system.MessageBoxes()[0].caption, "Orvanta");
     EXPECT_EQ(system.MessageBoxes()[0].style, 0x1030u);
-    EXPECT_EQ(form->Edit1->Text(), "");
-    EXPECT_EQ(form->Edit2->Text(), "");
-    EXPECT_TRUE(form->Edit1->Focused());
+    EXPECT_EQ(Text("Edit1"), "");
+    EXPECT_EQ(Text("Edit2"), "");
+    EXPECT_TRUE(Widget("Edit1").Focused());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,70 +92,81 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WizardTest, DecryptionPasswordNeedsFourCharacters) {
     StartWithFile("/encrypt/");
-    form->Edit3->SetText("abc");
-    form->Button1->Click();
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet6.get());
+    Widget("Edit3").SetText("abc");
+    Click("Button1");
+    EXPECT_EQ(ActivePage(), "TabSheet6");
     EXPECT_THAT(Messages(), testing::ElementsAre(kTooShort));
-    EXPECT_EQ(form->Edit3->Text(), "");
-    form->Edit3->SetText("abcd");
-    form->Button1->Click();
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet7.get());
+    EXPECT_EQ(Text("Edit3"), "");
+    Widget("Edit3").SetText("abcd");
+    Click("Button1");
+    EXPECT_EQ(ActivePage(), "TabSheet7");
     EXPECT_TRUE(application->Terminated());
 }
 
 TEST_F(WizardTest, DecryptionPasswordCountsAndConvertsAsTheAnsiFieldDid) {
     StartWithFile("/encrypt/");
-    // The password fields hold what was typed, in UTF-8; the other edits keep Windows-1252.
-    for (const ui::Edit* field : {form->Edit1.get(), form->Edit2.get(), form->Edit3.get()}) {
-        EXPECT_EQ(field->Spelling(), ui::EditText::Utf8) << field->Name();
-    }
-    EXPECT_EQ(form->Edit4->Spelling(), ui::EditText::Windows1252);
-    form->Edit3->SetText(U8(u8"äöü"));
-    form->Button1->Click();
+    // The password field holds what was typed, in UTF-8.
+    EXPECT_EQ(Widget<ui::Edit>("Edit3").Spelling(), ui::EditText::Utf8);
+    Widget<ui::Edit>("Edit3").SetText(U8(u8"äöü"));
+    Click("Button1");
     EXPECT_THAT(Messages(), testing::ElementsAre(kTooShort));
-    form->Edit3->SetText(U8(u8"Ābcd"));
-    form->Button1->Click();
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet7.get());
+    Widget<ui::Edit>("Edit3").SetText(U8(u8"Ābcd"));
+    Click("Button1");
+    EXPECT_EQ(ActivePage(), "TabSheet7");
     ASSERT_EQ(Messages().size(), 2u);
     EXPECT_THAT(Messages()[1], testing::StartsWith("Entschlüsselung beendet.\n\nEntschlüsselt: 1\n"));
     EXPECT_THAT(Messages()[1], testing::HasSubstr("Das Passwort enthielt Zeichen außerhalb des westeuropäischen"));
 }
 
+TEST_F(WizardTest, EncryptionPasswordFieldsHoldWhatWasTyped) {
+    StartWithFile("/decrypt/");
+    EXPECT_EQ(Widget<ui::Edit>("Edit1").Spelling(), ui::EditText::Utf8);
+    EXPECT_EQ(Widget<ui::Edit>("Edit2").Spelling(), ui::EditText::Utf8);
+}
+
 TEST_F(WizardTest, PasswordMaskFollowsTheCheckBoxes) {
     StartWithFile("/decrypt/");
-    EXPECT_EQ(form->Edit1->PasswordChar(), '*');
-    form->CheckBox1->Click();
-    EXPECT_EQ(form->Edit1->PasswordChar(), 0);
-    EXPECT_EQ(form->Edit2->PasswordChar(), 0);
-    form->CheckBox1->Click();
-    EXPECT_EQ(form->Edit2->PasswordChar(), '*');
-    form->CheckBox2->Click();
-    EXPECT_EQ(form->Edit3->PasswordChar(), 0);
+    EXPECT_EQ(Widget<ui::Edit>("Edit1").PasswordChar(), '*');
+    Click("CheckBox1");
+    EXPECT_EQ(Widget<ui::Edit>("Edit1").PasswordChar(), 0);
+    EXPECT_EQ(Widget<ui::Edit>("Edit2").PasswordChar(), 0);
+    Click("CheckBox1");
+    EXPECT_EQ(Widget<ui::Edit>("Edit2").PasswordChar(), '*');
+
+    StartupFixture decrypt;
+    decrypt.system.AddFile("C:\\Daten\\brief.doc.orv", "Brief");
+    decrypt.system.SetClipboard("C:\\Daten\\brief.doc.orv");
+    decrypt.Start("/encrypt/");
+    EXPECT_EQ(decrypt.Widget<ui::Edit>("Edit3").PasswordChar(), '*');
+    decrypt.Click("CheckBox2");
+    EXPECT_EQ(decrypt.Widget<ui::Edit>("Edit3").PasswordChar(), 0);
+    decrypt.Click("CheckBox2");
+    EXPECT_EQ(decrypt.Widget<ui::Edit>("Edit3").PasswordChar(), '*');
 }
 
 TEST_F(WizardTest, SplitFlowSkipsTheOptionsWhenJoining) {
     StartWithFile("/split/");
-    form->RadioButton2->Click();
-    EXPECT_FALSE(form->RadioButton1->Checked());
-    form->Button1->Click();
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet10.get());
-    EXPECT_EQ(form->Label23->Caption(), "Setze Dateien zusammen. Bitte warten...");
-    form->Button1->Click();
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet11.get());
-    form->Button1->Click();  // nothing on the progress page
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet11.get());
-    form->Button2->Click();
-    EXPECT_TRUE(form->CancelRequested);
+    Click("RadioButton2");
+    EXPECT_FALSE(Widget<ui::RadioButton>("RadioButton1").Checked());
+    Click("Button1");
+    EXPECT_EQ(ActivePage(), "TabSheet10");
+    EXPECT_EQ(Widget("Label23").Caption(), "Setze Dateien zusammen. Bitte warten...");
+    Click("Button1");
+    EXPECT_EQ(ActivePage(), "TabSheet11");
+    Click("Button1");  // nothing on the progress page
+    EXPECT_EQ(ActivePage(), "TabSheet11");
+    Click("Button2");
+    EXPECT_TRUE(form->State().CancelRequested);
     EXPECT_TRUE(application->Terminated());
 }
 
 TEST_F(WizardTest, SplitFlowShowsTheOptionsWhenSplitting) {
     StartWithFile("/split/");
-    form->Button1->Click();
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet9.get());
-    EXPECT_EQ(form->Label23->Caption(), "Splitte Dateien. Bitte warten...");
-    form->Button1->Click();
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet10.get());
+    Click("Button1");
+    EXPECT_EQ(ActivePage(), "TabSheet9");
+    EXPECT_EQ(Widget("Label23").Caption(), "Splitte Dateien. Bitte warten...");
+    Click("Button1");
+    EXPECT_EQ(ActivePage(), "TabSheet10");
 }
 
 TEST_F(WizardTest, NeinAndEscapeEndTheRunWithoutAJob) {
@@ -172,19 +183,19 @@ TEST_F(WizardTest, EnterPressesTheDefaultButton) {
     StartWithFile("/decrypt/");
     form->ShowForm();
     form->DialogKey(ui::kKeyEnter);
-    EXPECT_EQ(form->PageControl1->ActivePage(), form->TabSheet4.get());
+    EXPECT_EQ(ActivePage(), "TabSheet4");
 }
 
 TEST_F(WizardTest, HelpNamesTheMissingFileOrCallsTheHelpLibrary) {
     StartWithFile("/TweakShredder/");
-    form->Button4->Click();
+    Click("Button4");
     ASSERT_EQ(system.MessageBoxes().size(), 1u);
     EXPECT_EQ(system.MessageBoxes()[0].text,
               "Die Hilfedatei\nC:\\Programme\\Orvanta\\OrvantaHilfedatei.chm\nkann nicht gefunden werden. "
               "Neuinstallation könnte das Problem lösen!");
     EXPECT_EQ(system.MessageBoxes()[0].caption, "Orvanta ");
     system.AddFile("C:\\Programme\\Orvanta\\OrvantaHilfedatei.chm", "ITSF");
-    form->Button4->Click();
+    Click("Button4");
     EXPECT_EQ(system.MessageBoxes().size(), 1u);
 }
 
@@ -212,23 +223,23 @@ TEST_F(WizardTest, InstallationFolderOutsideWindows1252FindsTheEngineAndTheHelp)
         "HHCTRL.OCX", {{"HtmlHelpA", os::FakeOs::Fn(&RefuseAnsiHelp)}, {"HtmlHelpW", os::FakeOs::Fn(&RecordWideHelp)}});
     StartWithFile("/TweakShredder/");
     ASSERT_TRUE(form);
-    EXPECT_EQ(form->EnginePath, folder + "\\zelvar.dll");
+    EXPECT_EQ(form->State().EnginePath, folder + "\\zelvar.dll");
 
-    form->Button4->Click();
+    Click("Button4");
     ASSERT_EQ(system.MessageBoxes().size(), 1u);
     EXPECT_EQ(system.MessageBoxes()[0].text,
               "Die Hilfedatei\nC:\\Users\\???????\\AppData\\Local\\Programs\\Orvanta\\Zelvar\\"
               "OrvantaHilfedatei.chm\nkann nicht gefunden werden. Neuinstallation könnte das Problem lösen!");
     wideHelpCalls.clear();
     system.AddFile(folder + "\\OrvantaHilfedatei.chm", "ITSF");
-    form->Button4->Click();
+    Click("Button4");
     EXPECT_EQ(system.MessageBoxes().size(), 1u);
     EXPECT_THAT(wideHelpCalls, testing::ElementsAre(folder + "\\OrvantaHilfedatei.chm 0 intro.htm"));
 }
 
 TEST_F(WizardTest, CryptTasksUseTheThirdButtonForHelp) {
     StartWithFile("/decrypt/");
-    form->Button3->Click();
+    Click("Button3");
     EXPECT_NE(system.MessageBoxes().at(0).text.find("OrvantaHilfedatei.chm"), std::string::npos);
 }
 

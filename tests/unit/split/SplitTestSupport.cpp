@@ -1,5 +1,5 @@
 // Helpers of the split tests.
-#include "tests/unit/split/RecordingView.h"
+#include "tests/unit/split/SplitTestSupport.h"
 
 #include <algorithm>
 

@@ -1,0 +1,67 @@
+// The shredding task: the named files and folders, destroyed after the confirmation, with a report.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "zelvar/shell/ShreddingStage.h"
+#include "zelvar/shell/WizardFrame.h"
+#include "zelvar/shell/WizardTask.h"
+#include "zelvar/shredding/Targets.h"
+
+namespace zelvar {
+
+// The summary page TabSheet12: the report of the job under a white strip with its heading.
+struct SummaryPage {
+    std::unique_ptr<ui::TabSheet> TabSheet12;
+    std::unique_ptr<ui::Panel> Panel1;
+    std::unique_ptr<ui::Label> Label31;
+    std::unique_ptr<ui::Memo> Memo8;
+};
+
+// The question on the first page, the job on the progress page, then the report, the after-work
+// action and the log file. The recycle-bin task is this task with another question and job.
+class ShredTask : public WizardTask {
+public:
+    explicit ShredTask(WizardFrame& frame);  // adds the progress and summary pages
+    ~ShredTask() override;
+
+    void Start(const std::string& argument) override;
+    void Next() override;
+    void Cancel() override;
+    std::string HelpTopic() const override { return {}; }
+    bool Running() const override { return stage_.Running(); }
+    void MethodChanged() override { Abfrage(); }
+
+    // The folder's contents into the run's lists.
+    void Scan_Files(const std::string& folder);
+    // The confirmation sentence on the first page; "&Ja" only when there is something to destroy.
+    void Abfrage();
+    // The start steps and the job.
+    void WipeFiles();
+    // The job: the files to the engine, then the folders innermost first; then its end.
+    void WipeFilesAndFolders();
+    // The end of the job: what was destroyed, the report, the page, and what follows.
+    void WipeEnde();
+    // What survived the job, decided on what still exists, and the report built from it.
+    void TestFailures();
+    void DoExitAction();
+
+protected:
+    // The task's job on the stage; WipeEnde follows it.
+    virtual void RunJob() { WipeFilesAndFolders(); }
+    void ShowSummary();
+
+    WizardFrame& frame_;
+    RunState& state_;
+    ShreddingStage stage_;
+
+private:
+    ScanSettings Scanning();
+
+    std::unique_ptr<SummaryPage> summary_;
+    StringList missingObjects_;  // named objects that were not found or are not full paths
+    StringList refusedItems_;    // entries the scan would not act on (names that are not plain names)
+};
+
+}  // namespace zelvar
