@@ -75,6 +75,20 @@ typedef uint32_t ZvContext;
 #define ZV_ERR_NOTHING 4  /* beginne_ without items */
 #define ZV_ERR_NOT_DONE 5 /* the file or folder was not destroyed or removed; an index past the list */
 #define ZV_ERR_INTERNAL 6 /* no system random source, no thread, out of memory */
+#define ZV_ERR_PAST_END 7 /* an index past the end of a list */
+
+/* Why an item of the last job was not destroyed: nichterfolgreich_Grund, by the same index as
+ * nichterfolgreich_String. Zelvar words each for the user; an unknown value reads as FAILED. */
+#define ZV_REASON_FAILED 1          /* any other error */
+#define ZV_REASON_LOCKED 2          /* another program holds the file (sharing violation, lock) */
+#define ZV_REASON_ACCESS_DENIED 3   /* the system refused access */
+#define ZV_REASON_DISK_FULL 4       /* no room to overwrite it (holes, a grown tip) */
+#define ZV_REASON_NOT_FOUND 5       /* the item was not there */
+#define ZV_REASON_LINK_REFUSED 6    /* a link the engine would not follow and could not remove */
+#define ZV_REASON_VERIFY_FAILED 7   /* the read-back of the last pass did not match or could not be read */
+#define ZV_REASON_PARTIAL 8         /* stopped while overwriting it: content overwritten in part, the file is */
+                                    /* still there at its original length */
+#define ZV_REASON_NOT_REACHED 9     /* stopped before it was started: unchanged */
 
 /* Data actions of setdataaction_. */
 #define ZV_ACTION_FREE_SPACE 0
@@ -117,6 +131,10 @@ typedef int32_t(ZV_ENGINE_CALL* ZvDeleteFolderFn)(const char* path, int32_t path
 
 /* The items of the last job that were not destroyed, by index from 0; ZV_ERR_NOT_DONE past the end. */
 typedef int32_t(ZV_ENGINE_CALL* ZvFailedStringFn)(ZvContext context, uint32_t index, char* buffer, int32_t* capacity);
+
+/* The reason (ZV_REASON_*) an item of the last job was not destroyed, by index from 0;
+ * ZV_ERR_PAST_END past the end (then *outReason is 0). */
+typedef int32_t(ZV_ENGINE_CALL* ZvFailedReasonFn)(ZvContext context, uint32_t index, int32_t* outReason);
 
 /* The wide twins: paths in UTF-16 code units, lengths and capacities in code units. */
 typedef int32_t(ZV_ENGINE_CALL* ZvAddItemWFn)(ZvContext context, const uint16_t* path, int32_t pathLenPlus1);
