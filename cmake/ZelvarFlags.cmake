@@ -3,6 +3,12 @@
 # All program texts are Windows-1252 bytes at run time, on every target, tests included.
 add_compile_options(-finput-charset=UTF-8 -fexec-charset=CP1252)
 
+# No build depends on where the tree lies: source and build paths are mapped in debug information and
+# __FILE__ alike (the build folder lies inside the tree, and the later, more specific map wins). The release
+# files are reproducible by it, and ccache (Ccache.cmake) serves every clone from one cache.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+include(${CMAKE_CURRENT_LIST_DIR}/Ccache.cmake)
+
 if(ZELVAR_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)

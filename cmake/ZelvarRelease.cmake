@@ -1,9 +1,7 @@
 # How the Windows deliverables are built for release: reproducible, stripped, debug information kept aside.
 
 # The same sources give the same bytes, wherever the tree lies and whenever it is built: source and build
-# paths are mapped (in debug information and __FILE__ alike; the build folder lies inside the tree, and the
-# later, more specific map wins) and the linker writes no time stamp into the PE header.
-add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=. -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+# paths are mapped (ZelvarFlags.cmake, for every build) and the linker writes no time stamp into the PE header.
 add_link_options(-Wl,--no-insert-timestamp)
 # Release builds keep debug information too; it goes into the separate .debug files below.
 add_compile_options($<$<CONFIG:Release>:-g>)

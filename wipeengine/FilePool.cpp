@@ -5,8 +5,9 @@
 
 namespace wipe {
 
-FilePool::FilePool(WipeEnv& env, const PassPlan& plan, uint32_t options, size_t itemCount, unsigned workers)
-    : env_(env), here_(env, plan, options, ledger_), outcomes_(itemCount, ItemOutcome::Stopped) {
+FilePool::FilePool(WipeEnv& env, const PassPlan& plan, uint32_t options, const std::vector<std::u16string>& items,
+                   unsigned workers)
+    : env_(env), items_(items), here_(env, plan, options, ledger_), outcomes_(items.size(), ItemOutcome::Stopped) {
     if (workers < 2) return;
     workers_.resize(workers);
     for (Worker& w : workers_) {
@@ -56,7 +57,7 @@ std::u16string FilePool::Enter(const std::u16string& path) {
 std::u16string FilePool::Complete(Task& task, ItemOutcome outcome, bool scrubbed) {
     outcomes_[task.index] = outcome;
     task.done = true;
-    const std::u16string folder = ParentWithSeparator(*task.path);
+    const std::u16string folder = ParentWithSeparator(items_[task.index]);
     std::u16string flushNow;
     auto it = folders_.find(folder);
     if (it != folders_.end()) {
@@ -79,7 +80,7 @@ std::u16string FilePool::Complete(Task& task, ItemOutcome outcome, bool scrubbed
 void FilePool::ShowFront() {
     if (inFlight_.empty()) return;
     // Until a worker takes it, nobody's steps show for it: they belong to the files behind it.
-    env_.progress.SetItem(*inFlight_.front().path, inFlight_.front().owner);
+    env_.progress.SetItem(items_[inFlight_.front().index], inFlight_.front().owner);
 }
 
 void FilePool::Flush(const std::u16string& folder) {
@@ -99,7 +100,7 @@ void FilePool::Work(Worker& worker) {
         bool scrubbed = false;
         if (!env_.Stopping()) {
             try {
-                outcome = worker.shredder->Shred(*task.path, task.expectedSize, scrubbed);
+                outcome = worker.shredder->Shred(items_[task.index], task.expectedSize, scrubbed);
             } catch (...) {
                 outcome = ItemOutcome::Failed;  // out of memory: this file cannot be vouched for
             }
@@ -114,24 +115,25 @@ void FilePool::Work(Worker& worker) {
     }
 }
 
-void FilePool::Submit(size_t index, const std::u16string& path, uint64_t expectedSize) {
+void FilePool::Submit(size_t index, uint64_t expectedSize) {
     if (threads_.empty()) {
-        RunHere(index, path, expectedSize);
+        RunHere(index, expectedSize);
         return;
     }
     std::u16string flushNow;
     {
         std::unique_lock lock(mutex_);
         changed_.wait(lock, [&] { return inFlight_.size() < limit_; });
-        flushNow = Enter(path);
-        inFlight_.push_back(Task{index, &path, expectedSize, std::thread::id(), false});
+        flushNow = Enter(items_[index]);
+        inFlight_.push_back(Task{index, expectedSize, std::thread::id(), false});
         if (inFlight_.size() == 1) ShowFront();
     }
     changed_.notify_all();
     Flush(flushNow);
 }
 
-void FilePool::RunHere(size_t index, const std::u16string& path, uint64_t expectedSize) {
+void FilePool::RunHere(size_t index, uint64_t expectedSize) {
+    const std::u16string& path = items_[index];
     std::u16string flushNow;
     {
         std::unique_lock lock(mutex_);
@@ -141,7 +143,12 @@ void FilePool::RunHere(size_t index, const std::u16string& path, uint64_t expect
     Flush(flushNow);
     env_.progress.SetItem(path);
     bool scrubbed = false;
-    const ItemOutcome outcome = here_.Shred(path, expectedSize, scrubbed);
+    ItemOutcome outcome = ItemOutcome::Failed;
+    try {
+        outcome = here_.Shred(path, expectedSize, scrubbed);
+    } catch (...) {
+        // As on a worker: out of memory leaves this file unvouched for, and the job goes on with the next.
+    }
     std::lock_guard lock(mutex_);
     outcomes_[index] = outcome;
     Folder& f = folders_[ParentWithSeparator(path)];

@@ -25,18 +25,19 @@ namespace wipe {
 // once, when its last file is done and the job has moved on to another folder.
 class FilePool {
 public:
-    // `workers` threads beside the caller's (fewer when the system refuses more, none for 0 or 1).
-    FilePool(WipeEnv& env, const PassPlan& plan, uint32_t options, size_t itemCount, unsigned workers);
+    // `workers` threads beside the caller's (fewer when the system refuses more, none for 0 or 1). `items`
+    // is the job's list, kept unchanged by the caller while the pool lives; the pool names them by index.
+    FilePool(WipeEnv& env, const PassPlan& plan, uint32_t options, const std::vector<std::u16string>& items,
+             unsigned workers);
     ~FilePool();
     FilePool(const FilePool&) = delete;
     FilePool& operator=(const FilePool&) = delete;
 
-    // Hands item `index` (given in rising order, `path` kept alive by the caller) to a worker; waits
-    // while enough files are in flight.
-    void Submit(size_t index, const std::u16string& path, uint64_t expectedSize);
+    // Hands item `index` (given in rising order) to a worker; waits while enough files are in flight.
+    void Submit(size_t index, uint64_t expectedSize);
     // Shreds the item on the caller's thread once every file in flight is done (a large file, which
     // gains nothing from company and would make a stop wait for the others).
-    void RunHere(size_t index, const std::u16string& path, uint64_t expectedSize);
+    void RunHere(size_t index, uint64_t expectedSize);
     // Waits for every file in flight and flushes the folders still owed a flush.
     void Finish();
 
@@ -47,7 +48,6 @@ public:
 private:
     struct Task {
         size_t index = 0;
-        const std::u16string* path = nullptr;
         uint64_t expectedSize = 0;
         std::thread::id owner;  // none while it waits in line
         bool done = false;
@@ -72,6 +72,7 @@ private:
     void Flush(const std::u16string& folder);
 
     WipeEnv& env_;
+    const std::vector<std::u16string>& items_;
     SpaceLedger ledger_;  // before the shredders that share it
     FileShredder here_;
     std::vector<ItemOutcome> outcomes_;

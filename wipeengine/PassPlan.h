@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "wipeengine/WipeEngineApi.h"
+
 namespace wipe {
 
 // One pass: random bytes, or a fixed pattern of one to three bytes repeated from offset 0 on.
@@ -26,7 +28,7 @@ inline constexpr int kMethodGutmann = 1;
 inline constexpr int kMethodDodEce = 2;
 inline constexpr int kMethodDodE = 3;
 inline constexpr int kMethodRandom = 4;
-inline constexpr int kMaxRandomPasses = 999;
+inline constexpr int kMaxRandomPasses = ZV_MAX_PASSES;
 
 // The characters the DoD schemes write: the (E) character (its complement follows it), the single
 // character of (C), and the (E) character of the second (E) block of the 7-pass scheme. Chosen at
@@ -37,7 +39,7 @@ struct DodCharacters {
     uint8_t second = 0;
 };
 
-// The plan of a method code; empty for an unknown code or a random pass count outside 1..999. The
+// The plan of a method code; empty for an unknown code or a random pass count outside 1..kMaxRandomPasses. The
 // pass count is used by the random method only: the named schemes always have their own count.
 [[nodiscard]] PassPlan MakePassPlan(int methodCode, int passCount, const DodCharacters& chars);
 

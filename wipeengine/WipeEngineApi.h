@@ -57,7 +57,10 @@ typedef uint32_t ZvContext;
 #define ZV_METHOD_GUTMANN 1 /* 35 passes */
 #define ZV_METHOD_DOD_ECE 2 /* 7 passes */
 #define ZV_METHOD_DOD_E 3   /* 3 passes */
-#define ZV_METHOD_RANDOM 4  /* the given number of random passes, 1 to 999 */
+#define ZV_METHOD_RANDOM 4  /* the given number of random passes, 1 to ZV_MAX_PASSES */
+
+/* The most passes the random method runs; Zelvar's settings offer no more. */
+#define ZV_MAX_PASSES 999
 
 /* Option flags of build_Ex. */
 #define ZV_OPT_CLUSTER_TIPS 0x01     /* files: also the slack after the end of the file */
@@ -98,7 +101,7 @@ typedef uint32_t ZvContext;
 typedef int32_t(ZV_ENGINE_CALL* ZvInitFn)(void);
 typedef int32_t(ZV_ENGINE_CALL* ZvCloseFn)(void);
 
-/* A new context with method code (1 to 4), pass count (used by method 4 only, 1 to 999; the
+/* A new context with method code (1 to 4), pass count (used by method 4 only, 1 to ZV_MAX_PASSES; the
  * named schemes always run their own count) and option flags. *outContext is 0 on failure. */
 typedef int32_t(ZV_ENGINE_CALL* ZvBuildExFn)(ZvContext* outContext, int32_t methodCode, int32_t passCount,
                                              int32_t optionFlags);

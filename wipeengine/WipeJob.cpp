@@ -22,15 +22,14 @@ uint64_t ItemBytes(WipeFs& fs, int action, const std::u16string& item) {
 
 void ShredFiles(WipeEnv& env, const PassPlan& plan, const JobOrder& order, const std::vector<uint64_t>& sizes,
                 JobReport& report) {
-    FilePool pool(env, plan, order.options, order.items.size(), order.filesInFlight);
+    FilePool pool(env, plan, order.options, order.items, order.filesInFlight);
     size_t handedOver = 0;
     for (; handedOver < order.items.size() && !env.Stopping(); ++handedOver) {
-        const std::u16string& item = order.items[handedOver];
         // A file of more than one buffer gains nothing from company, and alone its stop is one write away.
         if (sizes[handedOver] > env.buffers.BufferSize()) {
-            pool.RunHere(handedOver, item, sizes[handedOver]);
+            pool.RunHere(handedOver, sizes[handedOver]);
         } else {
-            pool.Submit(handedOver, item, sizes[handedOver]);
+            pool.Submit(handedOver, sizes[handedOver]);
         }
     }
     pool.Finish();

@@ -1,6 +1,8 @@
 // The settings dialog's design: the window, its three tabbed pages and the controls below them.
 #include "zelvar/settings/Options.h"
 
+#include "wipeengine/WipeEngineApi.h"
+
 namespace zelvar {
 
 namespace {
@@ -8,7 +10,6 @@ namespace {
 constexpr int kClientWidth = 466;
 constexpr int kClientHeight = 316;
 constexpr int kMethodColumnWidth = 330;
-constexpr int kMaxPasses = 999;
 
 template <typename T>
 std::unique_ptr<T> Make(ui::Control* parent, const char* name, ui::Rect bounds, const std::string& caption = {}) {
@@ -42,7 +43,7 @@ std::unique_ptr<ui::Label> BoldLabel(ui::Control* page, const char* name, ui::Re
 
 std::unique_ptr<ui::SpinEdit> PassSpin(ui::Control* page, const char* name, int passes) {
     auto spin = Make<ui::SpinEdit>(page, name, {350, 40, 60, 21});
-    spin->SetRange(1, kMaxPasses);
+    spin->SetRange(1, ZV_MAX_PASSES);
     spin->SetValue(passes);
     return spin;
 }

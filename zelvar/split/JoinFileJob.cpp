@@ -113,7 +113,7 @@ bool JoinFileJob::ReadPlan(const JoinRequest& request, Plan& plan, JoinOutcome& 
 bool JoinFileJob::CheckPieces(Plan& plan, JoinOutcome& outcome) {
     std::int64_t total = 0;
     for (const std::string& piece : plan.pieces) {
-        const std::optional<std::int64_t> size = FileSizeOf(system_, piece);
+        const std::optional<std::int64_t> size = FileAgeAndSize(system_, piece);
         if (!size) {
             outcome.problem = "Die Teildatei " + text::Utf8ToWindows1252(FileNamePart(piece)) + " fehlt.";
             return false;

@@ -140,12 +140,25 @@ bool SplitFileJob::CopyPieces(const SplitRequest& request, os::File& source, Sta
 }
 
 bool SplitFileJob::WriteJoinFile(const SplitRequest& request, State& state) {
+    return request.batchMode ? WriteBatchFile(request, state) : WriteDescriptionFile(request, state);
+}
+
+bool SplitFileJob::WriteBatchFile(const SplitRequest& request, State& state) {
     const std::string fileNameAnsi = text::Utf8ToWindows1252(FileNamePart(request.source));
-    const std::string path = JoinFilePath(request, state.baseName);
-    const std::string content =
-        request.batchMode
-            ? FormatBatchFile(state.pieceNamesAnsi, fileNameAnsi, request.webAddress, request.mailAddress)
-            : FormatDescription(fileNameAnsi, request.fileSize, static_cast<std::int64_t>(state.pieceNamesAnsi.size()));
+    return WriteWhole(JoinFilePath(request, state.baseName),
+                      FormatBatchFile(state.pieceNamesAnsi, fileNameAnsi, request.webAddress, request.mailAddress),
+                      state);
+}
+
+bool SplitFileJob::WriteDescriptionFile(const SplitRequest& request, State& state) {
+    const std::string fileNameAnsi = text::Utf8ToWindows1252(FileNamePart(request.source));
+    return WriteWhole(
+        JoinFilePath(request, state.baseName),
+        FormatDescription(fileNameAnsi, request.fileSize, static_cast<std::int64_t>(state.pieceNamesAnsi.size())),
+        state);
+}
+
+bool SplitFileJob::WriteWhole(const std::string& path, const std::string& content, State& state) {
     std::unique_ptr<os::File> file = Create(path, state);
     if (!file) return false;
     if (!WriteAll(*file, content.data(), content.size())) {

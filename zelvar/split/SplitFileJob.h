@@ -44,7 +44,11 @@ public:
 private:
     struct State;
     [[nodiscard]] bool CopyPieces(const SplitRequest& request, os::File& source, State& state);
+    // The file that joins the pieces again: the batch file in batch mode, the description file otherwise.
     [[nodiscard]] bool WriteJoinFile(const SplitRequest& request, State& state);
+    [[nodiscard]] bool WriteBatchFile(const SplitRequest& request, State& state);
+    [[nodiscard]] bool WriteDescriptionFile(const SplitRequest& request, State& state);
+    [[nodiscard]] bool WriteWhole(const std::string& path, const std::string& content, State& state);
     std::string Refusal(const SplitRequest& request) const;
     std::unique_ptr<os::File> Create(const std::string& path, State& state);
 

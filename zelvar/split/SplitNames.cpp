@@ -92,7 +92,7 @@ std::int64_t PieceCount(std::int64_t fileSize, std::int64_t pieceSize) {
     return pieceSize > 0 ? (fileSize + pieceSize - 1) / pieceSize : 0;
 }
 
-std::optional<std::int64_t> FileSizeOf(os::Os& system, const std::string& path) {
+std::optional<std::int64_t> FileAgeAndSize(os::Os& system, const std::string& path) {
     const std::unique_ptr<os::DirListing> listing = system.ListDirectory(path);
     os::FindData entry;
     if (!listing || !listing->Next(entry) || (entry.attributes & os::kAttrDirectory)) return std::nullopt;

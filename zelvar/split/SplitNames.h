@@ -37,8 +37,9 @@ std::int64_t PieceSizeForCount(std::int64_t fileSize, int wantedPieces);
 // How many pieces a file of this size gives (the last one holds the rest).
 std::int64_t PieceCount(std::int64_t fileSize, std::int64_t pieceSize);
 
-// The size of an existing file as its directory entry gives it; nullopt for a folder or nothing there.
-std::optional<std::int64_t> FileSizeOf(os::Os& system, const std::string& path);
+// The size of an existing file as its directory entry gives it (the full 64 bits); nullopt for a folder or
+// nothing there.
+std::optional<std::int64_t> FileAgeAndSize(os::Os& system, const std::string& path);
 bool FileExists(os::Os& system, const std::string& path);
 // Creates the folder and every missing folder above it. Only a full path ("C:\..." or "\\server\share\...")
 // is created: a relative text would land wherever the program happens to stand.

@@ -78,23 +78,28 @@ void SplitRun::RunList(const std::vector<std::string>& files, const SplitChoices
             }
             destination = WithTrailingBackslash(choices.folder);
         }
-        if (choices.join) {
-            if (!HasSplitExtension(path)) {
-                Message("Datei zum Zusammensetzen sollte die Dateiendung '.split' haben!", kWarningStyle);
-                result.stoppedEarly = true;
-                return;
-            }
-            JoinOne(path, destination, result);
-        } else {
-            SplitOne(path, destination, choices, result);
+        if (choices.join && !HasSplitExtension(path)) {
+            Message("Datei zum Zusammensetzen sollte die Dateiendung '.split' haben!", kWarningStyle);
+            result.stoppedEarly = true;
+            return;
         }
+        DoSplitWork(path, destination, choices, result);
     }
     result.cancelled = cancelRequested_;
 }
 
-void SplitRun::SplitOne(const std::string& path, const std::string& destination, const SplitChoices& choices,
-                        SplitRunResult& result) {
-    const std::optional<std::int64_t> fileSize = FileSizeOf(system_, path);
+void SplitRun::DoSplitWork(const std::string& path, const std::string& destination, const SplitChoices& choices,
+                           SplitRunResult& result) {
+    if (choices.join) {
+        CombineFile(path, destination, result);
+    } else {
+        SplitFile(path, destination, choices, result);
+    }
+}
+
+void SplitRun::SplitFile(const std::string& path, const std::string& destination, const SplitChoices& choices,
+                         SplitRunResult& result) {
+    const std::optional<std::int64_t> fileSize = FileAgeAndSize(system_, path);
     if (!fileSize) {
         Message("Datei wurde nicht gefunden!", kInformationStyle);
         result.summary.push_back("Nicht gefunden: " + Shown(path));
@@ -133,7 +138,7 @@ void SplitRun::SplitOne(const std::string& path, const std::string& destination,
     }
 }
 
-void SplitRun::JoinOne(const std::string& path, const std::string& destination, SplitRunResult& result) {
+void SplitRun::CombineFile(const std::string& path, const std::string& destination, SplitRunResult& result) {
     const JoinOutcome outcome = joinJob_.Run({FileNamePart(path), FolderPart(path), destination});
     outputs_.insert(outputs_.end(), outcome.created.begin(), outcome.created.end());
     const std::string name = Shown(outcome.outputName.empty() ? FileNamePart(path) : outcome.outputName);

@@ -54,9 +54,13 @@ private:
     void Message(const std::string& text, std::uint32_t style);
     void RunList(const std::vector<std::string>& files, const SplitChoices& choices, SplitRunResult& result);
     void KeepOutputs(SplitRunResult& result);
-    void SplitOne(const std::string& path, const std::string& destination, const SplitChoices& choices,
-                  SplitRunResult& result);
-    void JoinOne(const std::string& path, const std::string& destination, SplitRunResult& result);
+    // One file of the list as the action asks: SplitFile splits it, CombineFile joins the pieces its description
+    // names.
+    void DoSplitWork(const std::string& path, const std::string& destination, const SplitChoices& choices,
+                     SplitRunResult& result);
+    void SplitFile(const std::string& path, const std::string& destination, const SplitChoices& choices,
+                   SplitRunResult& result);
+    void CombineFile(const std::string& path, const std::string& destination, SplitRunResult& result);
 
     os::Os& system_;
     const bool& cancelRequested_;

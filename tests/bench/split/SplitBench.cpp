@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     bool ok = false;
     if (mode == "split") {
         const std::string source = argv[2];
-        const std::optional<std::int64_t> size = FileSizeOf(*system, source);
+        const std::optional<std::int64_t> size = FileAgeAndSize(*system, source);
         SplitFileJob job(*system, cancel, view);
         ok = size &&
              job.Run({source, WithTrailingBackslash(argv[3]), std::stoll(argv[4]), *size, false, "", ""}).status ==

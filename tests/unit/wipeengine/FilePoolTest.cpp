@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <new>
 
 #include "tests/unit/wipeengine/JobHarness.h"
 #include "wipeengine/PassBuffers.h"
@@ -145,6 +146,25 @@ TEST(FilePool, StopInTheMiddleLeavesTheFilesNotReachedUntouchedAndReportsEveryFi
     EXPECT_GT(items.size() - written.size(), items.size() - kStopAt);
     EXPECT_GE(h.fs.CountLog("flushdir "), 1u);
     EXPECT_EQ(h.progress.Snapshot().status, std::string(status::kStopped));
+}
+
+TEST(FilePool, AFileWhoseShreddingThrowsSurvivesAsFailedOnAWorkerAndOnTheCallersThreadAndTheJobGoesOn) {
+    JobHarness h;
+    std::vector<std::string> items = AddSmallFiles(h.fs, 8, 1);
+    // More than one pass buffer: shredded on the caller's thread, not by a worker.
+    const std::string large = "C:\\many\\d0\\large.bin";
+    h.fs.AddFile(large, std::vector<uint8_t>(kBufferSize + 4096, 0x5A));
+    items.insert(items.begin() + 4, large);
+    const std::string small = items[2];
+    h.fs.onWrite = [&](const std::string& path, uint64_t, size_t) {
+        if (path == large || path == small) throw std::bad_alloc();
+    };
+    const JobReport report = h.Run(kMethodDodE, 3, kOptionScrubNames, items);
+    EXPECT_FALSE(report.stopped);
+    EXPECT_EQ(report.notDestroyed, W(std::vector<std::string>{small, large}));
+    for (const std::string& item : items) {
+        EXPECT_EQ(h.fs.Exists(item), item == small || item == large) << item;
+    }
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ TEST(EngineBindingTest, MissingEntryPointsAreReportedAndStartUpGoesOn) {
                 ElementsAre("!myInit_", "!beginne_", "!myistaktiv_", "!nichterfolgreich_Count", "!myInit_"));
     const os::MessageBoxCall& box = fixture.system.MessageBoxes().front();
     EXPECT_EQ(box.kind, os::MessageBoxKind::MessageBox);
-    EXPECT_EQ(box.style, os::kMbOk);
+    EXPECT_EQ(box.style, 0x0u);                                // a plain box: OK, no icon
     zelvar::Engine engine = fixture.form->State().WipeEngine;  // as the form bound it
     EXPECT_EQ(engine.Start(1), kMissingEntryPoint);
     EXPECT_FALSE(fixture.application->Terminated());
