@@ -74,6 +74,24 @@ TEST_F(SplitTaskTest, AFailedJoinDestroysNothingAndIsNamed) {
     EXPECT_THAT(LastBox().text, HasSubstr("ok.txt zusammengesetzt"));
 }
 
+// Description files alone (a double-click on one) open on the join; any other file keeps the split.
+TEST_F(SplitTaskTest, DescriptionFilesAloneOpenOnTheJoin) {
+    system.AddFile("C:\\Teile\\film.split", split::FormatDescription("film.avi", 4, 1));
+    system.AddFile("C:\\Teile\\ok.SPLIT", split::FormatDescription("ok.txt", 2, 1));
+    system.AddFile("C:\\Teile\\film.avi", "alt");
+    struct Case {
+        const char* clipboard;
+        bool join;
+    };
+    for (const Case& c : {Case{"C:\\Teile\\film.split\r\nC:\\Teile\\ok.SPLIT", true},
+                          Case{"C:\\Teile\\film.split\r\nC:\\Teile\\film.avi", false},
+                          Case{"C:\\Teile\\film.avi", false}}) {
+        StartWith(c.clipboard);
+        EXPECT_EQ(Widget<ui::RadioButton>("RadioButton2").Checked(), c.join) << c.clipboard;
+        EXPECT_EQ(Widget<ui::RadioButton>("RadioButton1").Checked(), !c.join) << c.clipboard;
+    }
+}
+
 // A cancel leaves every source alone, also one whose split was already complete.
 TEST_F(SplitTaskTest, ACancelledRunShredsNoSourceEvenACompletedOne) {
     system.AddFile("C:\\Daten\\a.bin", split_test::Pattern(3000, 1));
