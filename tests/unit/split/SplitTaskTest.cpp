@@ -75,22 +75,22 @@ TEST_F(SplitTaskTest, AFailedJoinDestroysNothingAndIsNamed) {
 }
 
 // Description files alone (a double-click on one) open on the join; any other file keeps the split.
-TEST_F(SplitTaskTest, DescriptionFilesAloneOpenOnTheJoin) {
+class SplitTaskActionTest : public SplitTaskTest, public testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+TEST_P(SplitTaskActionTest, DescriptionFilesAloneOpenOnTheJoin) {
     system.AddFile("C:\\Teile\\film.split", split::FormatDescription("film.avi", 4, 1));
     system.AddFile("C:\\Teile\\ok.SPLIT", split::FormatDescription("ok.txt", 2, 1));
     system.AddFile("C:\\Teile\\film.avi", "alt");
-    struct Case {
-        const char* clipboard;
-        bool join;
-    };
-    for (const Case& c : {Case{"C:\\Teile\\film.split\r\nC:\\Teile\\ok.SPLIT", true},
-                          Case{"C:\\Teile\\film.split\r\nC:\\Teile\\film.avi", false},
-                          Case{"C:\\Teile\\film.avi", false}}) {
-        StartWith(c.clipboard);
-        EXPECT_EQ(Widget<ui::RadioButton>("RadioButton2").Checked(), c.join) << c.clipboard;
-        EXPECT_EQ(Widget<ui::RadioButton>("RadioButton1").Checked(), !c.join) << c.clipboard;
-    }
+    const auto& [clipboard, join] = GetParam();
+    StartWith(clipboard);
+    EXPECT_EQ(Widget<ui::RadioButton>("RadioButton2").Checked(), join);
+    EXPECT_EQ(Widget<ui::RadioButton>("RadioButton1").Checked(), !join);
 }
+
+INSTANTIATE_TEST_SUITE_P(Selections, SplitTaskActionTest,
+                         testing::Values(std::make_pair("C:\\Teile\\film.split\r\nC:\\Teile\\ok.SPLIT", true),
+                                         std::make_pair("C:\\Teile\\film.split\r\nC:\\Teile\\film.avi", false),
+                                         std::make_pair("C:\\Teile\\film.avi", false)));
 
 // A cancel leaves every source alone, also one whose split was already complete.
 TEST_F(SplitTaskTest, ACancelledRunShredsNoSourceEvenACompletedOne) {
