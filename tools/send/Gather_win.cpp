@@ -1,8 +1,11 @@
 // Gathers the ZelvarSend processes of one Explorer selection: the first of a switch owns a named mutex and
-// a message-only window; those started after it find the window and send their paths with WM_COPYDATA.
+// a message-only window; those started after it find the window and send their paths with WM_COPYDATA (the
+// sender's process id in wParam). The first closes the window when none has come for a moment and no other
+// ZelvarSend of the same starter is still running without having sent.
 #include <windows.h>
+#include <tlhelp32.h>
 
-#include <algorithm>
+#include <set>
 #include <utility>
 
 #include "platform/win32/UniqueHandle.h"
@@ -13,14 +16,17 @@ namespace {
 
 constexpr wchar_t kGatherClass[] = L"ZelvarSendGather";
 constexpr ULONG_PTR kGatherMagic = 0x5A534731;  // "ZSG1": a message of ours, not any WM_COPYDATA
-// Explorer starts the processes of one selection one after another; a pause this long ends the selection.
-constexpr DWORD kQuietMs = 700;
+// Explorer starts the processes of one selection one after another; a pause this long ends the selection
+// once no other ZelvarSend of the same starter is still on its way.
+constexpr DWORD kQuietMs = 500;
+constexpr DWORD kPollMs = 50;
 constexpr DWORD kLongestGatherMs = 20000;
 constexpr DWORD kSendTimeoutMs = 3000;
 constexpr DWORD kFindCollectorMs = 5000;
 
 struct Collector {
     std::vector<std::wstring> paths;
+    std::set<DWORD> senders;  // the process ids whose paths were taken
     DWORD lastArrival = 0;
     bool closed = false;
 };
@@ -38,8 +44,35 @@ LRESULT CALLBACK GatherProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     const std::optional<std::vector<std::wstring>> paths = ReadGatheredPaths(text);
     if (!paths) return FALSE;
     collector->paths.insert(collector->paths.end(), paths->begin(), paths->end());
+    collector->senders.insert(static_cast<DWORD>(wParam));  // the sender passes its process id
     collector->lastArrival = GetTickCount();
     return TRUE;
+}
+
+// Other ZelvarSend processes of the same starter (Explorer) that have not handed their paths over yet: on a
+// busy machine a process of the selection can take longer than the pause to reach its first line.
+bool SiblingsOnTheirWay(const std::set<DWORD>& senders) {
+    handles::KernelHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snapshot) return false;
+    std::vector<PROCESSENTRY32W> processes;
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more; more = Process32NextW(snapshot.Get(), &entry)) {
+        processes.push_back(entry);
+    }
+    const DWORD self = GetCurrentProcessId();
+    const PROCESSENTRY32W* own = nullptr;
+    for (const PROCESSENTRY32W& process : processes) {
+        if (process.th32ProcessID == self) own = &process;
+    }
+    if (own == nullptr) return false;
+    for (const PROCESSENTRY32W& process : processes) {
+        if (process.th32ProcessID != self && process.th32ParentProcessID == own->th32ParentProcessID &&
+            _wcsicmp(process.szExeFile, own->szExeFile) == 0 && senders.count(process.th32ProcessID) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::wstring MutexName(const std::wstring& switchText) {
@@ -65,9 +98,9 @@ std::vector<std::wstring> Collect(const std::wstring& switchText, std::vector<st
     const DWORD start = GetTickCount();
     while (window != nullptr) {
         const DWORD now = GetTickCount();
-        const DWORD quiet = now - state.lastArrival;
-        if (quiet >= kQuietMs || now - start >= kLongestGatherMs) break;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, kQuietMs - quiet, QS_ALLINPUT);
+        if (now - start >= kLongestGatherMs) break;
+        if (now - state.lastArrival >= kQuietMs && !SiblingsOnTheirWay(state.senders)) break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, kPollMs, QS_ALLINPUT);
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     }
@@ -84,7 +117,7 @@ bool SendToCollector(HWND window, const std::vector<std::wstring>& paths) {
     data.cbData = static_cast<DWORD>(text.size() * sizeof(wchar_t));
     data.lpData = const_cast<wchar_t*>(text.data());
     DWORD_PTR accepted = FALSE;
-    const LRESULT sent = SendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data),
+    const LRESULT sent = SendMessageTimeoutW(window, WM_COPYDATA, GetCurrentProcessId(), reinterpret_cast<LPARAM>(&data),
                                              SMTO_ABORTIFHUNG, kSendTimeoutMs, &accepted);
     return sent != 0 && accepted == TRUE;
 }
