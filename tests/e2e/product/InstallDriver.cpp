@@ -245,7 +245,7 @@ void EncryptThroughTheVerb(const std::string& file) {
           "the password is typed twice");
     Check(e2e::Click(Control(zelvar, kButton1)), "the encryption starts");
     const std::string outcome = Outcome(zelvar);
-    Check(outcome.find("Verschl\xfcsselt: 1") != std::string::npos, "one file encrypted: " + outcome);
+    Check(outcome.find("Verschl\xfcsselt: 1") != std::string::npos, "one file encrypted");
     Check(zelvar.Ended(kJobTimeoutMs), "Zelvar ends after encrypting");
     Check(Exists(file + ".orv"), "the encrypted file lies beside its source");
 }
@@ -263,7 +263,7 @@ void DecryptByDoubleClick(const std::string& file, const std::string& content) {
     Check(WaitVisible(field) && e2e::SetTextUtf8(field, "Geheimnis"), "the decryption asks for the password");
     Check(e2e::Click(Control(zelvar, kButton1)), "the decryption starts");
     const std::string outcome = Outcome(zelvar);
-    Check(outcome.find("Entschl\xfcsselt: 1") != std::string::npos, "one file decrypted: " + outcome);
+    Check(outcome.find("Entschl\xfcsselt: 1") != std::string::npos, "one file decrypted");
     Check(zelvar.Ended(kJobTimeoutMs), "Zelvar ends after decrypting");
     Check(ReadBytes(file) == content, "the double-clicked file is decrypted byte for byte");
 }

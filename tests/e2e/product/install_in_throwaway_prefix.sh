@@ -139,7 +139,9 @@ check "the Start menu entries" test -s "$menu/Zelvar - Papierkorb sicher leeren.
 check_verbs "$winfolder"
 check ".split opens the join" is "$(reg_default "$classes\\Orvanta.Zelvar.split\\shell\\open\\command")" \
   "\"$winfolder\\ZelvarSend.exe\" /split/ \"%1\""
-help_link=$(cat "$prefix"/*.reg | tr -d '\r' | sed -n 's/^"HelpLink"="\(.*\)"$/\1/p' | sed 's/\\\\/\\/g')
+# Add/Remove Programs: Wine keeps the per-user entry in the machine's list.
+help_link=$(for root in HKCU HKLM; do reg_query "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s; done |
+  awk '$1 == "HelpLink" && $2 == "REG_SZ" { sub(/^.*REG_SZ */, ""); print }')
 check "the help link is the help file's path" is "$help_link" "$winfolder\\OrvantaHilfedatei.chm"
 
 echo "== the installed entries at work"
@@ -187,7 +189,9 @@ check_verbs 'T:\Eigene Programme\Orvanta\Zelvar'
 check ".split stays with its owner" is "$(reg_default "$classes\\.split")" Anderes.Programm.split
 check "no type of ours for .split" key_missing "$classes\\Orvanta.Zelvar.split"
 rm -f "$own/Orvanta/Zelvar/zelvar.dll"
-check "the repair runs" quiet timeout 120 "$WINE" msiexec /fa 'T:\Zelvar-1.0.1.msi' /qn
+# A repair of every file (Wine's msiexec /f refuses, so through the properties it sets).
+check "the repair runs" \
+  quiet timeout 120 "$WINE" msiexec /i 'T:\Zelvar-1.0.1.msi' /qn REINSTALL=ALL REINSTALLMODE=omus
 check "the repair puts the engine back into the chosen folder" cmp -s "$dist/zelvar.dll" "$own/Orvanta/Zelvar/zelvar.dll"
 check "the upgraded package uninstalls" quiet timeout 120 "$WINE" msiexec /x 'T:\Zelvar-1.0.1.msi' /qn
 check "the chosen folder is gone, with every file" test ! -e "$own/Orvanta"
