@@ -12,7 +12,7 @@ namespace zelvar_send {
 // switch collects the paths of those started after it until none has come for a short while. nullopt when
 // another ZelvarSend took this process's paths into its own hand-over.
 [[nodiscard]] std::optional<std::vector<std::wstring>> GatherSelection(const std::wstring& switchText,
-                                                                        const std::vector<std::wstring>& paths);
+                                                                       const std::vector<std::wstring>& paths);
 
 // The paths of one message between two ZelvarSend processes; nullopt when the text is not such a list
 // (empty, an empty line, a control character, half a surrogate pair), so nothing of it is taken.

@@ -117,8 +117,9 @@ bool SendToCollector(HWND window, const std::vector<std::wstring>& paths) {
     data.cbData = static_cast<DWORD>(text.size() * sizeof(wchar_t));
     data.lpData = const_cast<wchar_t*>(text.data());
     DWORD_PTR accepted = FALSE;
-    const LRESULT sent = SendMessageTimeoutW(window, WM_COPYDATA, GetCurrentProcessId(), reinterpret_cast<LPARAM>(&data),
-                                             SMTO_ABORTIFHUNG, kSendTimeoutMs, &accepted);
+    const LRESULT sent =
+        SendMessageTimeoutW(window, WM_COPYDATA, GetCurrentProcessId(), reinterpret_cast<LPARAM>(&data),
+                            SMTO_ABORTIFHUNG, kSendTimeoutMs, &accepted);
     return sent != 0 && accepted == TRUE;
 }
 

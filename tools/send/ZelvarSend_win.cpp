@@ -179,12 +179,14 @@ int StartWithoutSelection(const std::wstring& switchText) {
         return Fail(L"Zelvar.exe kann nicht gefunden werden. Neuinstallation könnte das Problem lösen!", kNoZelvar);
     }
     const std::wstring prefix = L"/wipethedrive/";
-    if (switchText.rfind(prefix, 0) == 0 && GetDriveTypeW(switchText.substr(prefix.size()).c_str()) <= DRIVE_NO_ROOT_DIR) {
+    if (switchText.rfind(prefix, 0) == 0 &&
+        GetDriveTypeW(switchText.substr(prefix.size()).c_str()) <= DRIVE_NO_ROOT_DIR) {
         return Fail(L"Das Laufwerk " + switchText.substr(prefix.size()) + L" ist nicht vorhanden.", kBadArguments);
     }
     SetCurrentDirectoryW(folder.c_str());
     PROCESS_INFORMATION process{};
-    if (!StartZelvar(folder, zelvar, switchText, process)) return Fail(L"Zelvar.exe kann nicht gestartet werden.", kNoStart);
+    if (!StartZelvar(folder, zelvar, switchText, process))
+        return Fail(L"Zelvar.exe kann nicht gestartet werden.", kNoStart);
     const handles::KernelHandle thread(process.hThread);
     const handles::KernelHandle zelvarProcess(process.hProcess);
     return kDone;
@@ -214,7 +216,8 @@ int Run() {
             return Fail(L"Der Pfad\n" + path + L"\nkann nicht gelesen werden.", kBadArguments);
     }
     // Explorer starts a verb once per selected object: the first ZelvarSend hands over the whole selection.
-    std::optional<std::vector<std::wstring>> selection = zelvar_send::GatherSelection(request.switchText, request.paths);
+    std::optional<std::vector<std::wstring>> selection =
+        zelvar_send::GatherSelection(request.switchText, request.paths);
     if (!selection) return kDone;
     request.paths = std::move(*selection);
     const std::wstring folder = OwnFolder();

@@ -203,9 +203,7 @@ std::string Pattern(std::size_t size, unsigned seed) {
     return bytes;
 }
 
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteBytes(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -320,7 +318,8 @@ void WipeThroughTheDriveVerb(const std::string& drive) {
 }
 
 void EmptyTheBinThroughItsVerb() {
-    HANDLE send = StartCommand(InstalledCommand(L"CLSID\\{645FF040-5081-101B-9F08-00AA002F954E}\\shell\\ZelvarEmpty"), "");
+    HANDLE send =
+        StartCommand(InstalledCommand(L"CLSID\\{645FF040-5081-101B-9F08-00AA002F954E}\\shell\\ZelvarEmpty"), "");
     Check(send != nullptr, "the recycle bin's verb starts");
     if (send != nullptr) CloseHandle(send);
     Zelvar zelvar;

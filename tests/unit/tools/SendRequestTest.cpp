@@ -126,7 +126,12 @@ TEST(SendRequestTest, GatheredPathsComeBackExactlyOrNotAtAll) {
     EXPECT_EQ(ReadGatheredPaths(GatheredText(paths)), paths);
     // Another process's message: anything that is not a clean list of lines is refused whole, so no line
     // break or control character reaches the clipboard list through it.
-    const std::wstring refused[] = {L"", L"C:\\a", L"C:\\a\n\n", L"\n", L"C:\\a\r\n", L"C:\\a\tb\n",
+    const std::wstring refused[] = {L"",
+                                    L"C:\\a",
+                                    L"C:\\a\n\n",
+                                    L"\n",
+                                    L"C:\\a\r\n",
+                                    L"C:\\a\tb\n",
                                     std::wstring(L"C:\\a") + static_cast<wchar_t>(0xD800) + L"\n",
                                     std::wstring(L"C:\\a\0b\n", 7)};
     for (const std::wstring& text : refused) {
