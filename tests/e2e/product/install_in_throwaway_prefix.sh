@@ -116,12 +116,18 @@ check_verbs() {  # check_verbs FOLDER: the verbs and types start ZelvarSend from
     "$send /encrypt/ \"%1\""
   check ".orv has its own icon" is "$(reg_default "$classes\\Orvanta.Zelvar.orv\\DefaultIcon")" "$1\\ZelvarSend.exe,-101"
 }
+# The help links of Add/Remove Programs: Wine keeps the per-user entry in the machine's list.
+help_links() {
+  for root in HKCU HKLM; do reg_query "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s; done |
+    awk '$1 == "HelpLink" && $2 == "REG_SZ" { sub(/^.*REG_SZ */, ""); print }'
+}
 check_nothing_left() {  # after an uninstall
   local key
   check "the Send To entries are gone" none_left_of_ours
   check "the Start menu folder is gone" test ! -e "$menu"
   check "InstallLocation is gone" key_missing_value
   for key in "${our_keys[@]}"; do check "$key is gone" key_missing "$key"; done
+  check "the Add/Remove Programs entry is gone" test -z "$(help_links)"
   check "the user's settings are kept" is "$(reg_value 'HKCU\Software\Orvanta\Shredder\Options' FileShredMethod)" 0
 }
 
@@ -139,10 +145,7 @@ check "the Start menu entries" test -s "$menu/Zelvar - Papierkorb sicher leeren.
 check_verbs "$winfolder"
 check ".split opens the join" is "$(reg_default "$classes\\Orvanta.Zelvar.split\\shell\\open\\command")" \
   "\"$winfolder\\ZelvarSend.exe\" /split/ \"%1\""
-# Add/Remove Programs: Wine keeps the per-user entry in the machine's list.
-help_link=$(for root in HKCU HKLM; do reg_query "$root\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall" /s; done |
-  awk '$1 == "HelpLink" && $2 == "REG_SZ" { sub(/^.*REG_SZ */, ""); print }')
-check "the help link is the help file's path" is "$help_link" "$winfolder\\OrvantaHilfedatei.chm"
+check "the help link is the help file's path" is "$(help_links)" "$winfolder\\OrvantaHilfedatei.chm"
 
 echo "== the installed entries at work"
 check "shredding through the installed Send To entry" driver sendto
