@@ -1,9 +1,12 @@
 // Checks ZelvarSend's arguments and builds the clipboard text; no system calls, so it is tested natively.
 #include "tools/send/SendRequest.h"
 
+#include "tools/send/Gather.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "platform/os/LongPath.h"
 #include "platform/text/Encoding.h"
@@ -11,9 +14,13 @@
 namespace zelvar_send {
 namespace {
 
-// Only the tasks that take their objects from the clipboard: the recycle-bin and free-space tasks
-// need no selection, and anything else on Zelvar's command line would become text behind its switch.
+// The tasks that take their objects from the clipboard. Nothing else goes behind their switch on
+// Zelvar's command line: Zelvar deletes the file that text would name.
 constexpr std::array<const wchar_t*, 4> kSwitches = {L"/TweakShredder/", L"/decrypt/", L"/encrypt/", L"/split/"};
+// The two tasks without a selection: the drive goes behind the free-space switch, the recycle bins
+// take nothing.
+constexpr wchar_t kFreeSpaceSwitch[] = L"/wipethedrive/";
+constexpr wchar_t kRecycleBinSwitch[] = L"/recyclebin";
 
 bool HasControlCharacter(const std::wstring& text) {
     return std::any_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x20 || c == 0x7F; });
@@ -71,15 +78,56 @@ bool SameDriveLetter(char a, char b) { return (a | 0x20) == (b | 0x20); }
 
 }  // namespace
 
+std::optional<std::wstring> DriveRootArgument(const std::wstring& argument) {
+    if (argument.size() != 3 || argument[1] != L':' || argument[2] != L'\\') return std::nullopt;
+    const wchar_t letter = argument[0];
+    if (letter >= L'a' && letter <= L'z') return std::wstring{static_cast<wchar_t>(letter - L'a' + L'A'), L':', L'\\'};
+    if (letter >= L'A' && letter <= L'Z') return argument;
+    return std::nullopt;
+}
+
+namespace {
+
+std::vector<std::wstring> NonEmpty(const std::vector<std::wstring>& arguments) {
+    std::vector<std::wstring> kept;
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (!arguments[i].empty()) kept.push_back(arguments[i]);
+    }
+    return kept;
+}
+
+SendRequest TaskWithoutSelection(const std::vector<std::wstring>& arguments) {
+    SendRequest request;
+    const std::vector<std::wstring> rest = NonEmpty(arguments);
+    request.status = SendStatus::BadDrive;
+    if (arguments.front() == kRecycleBinSwitch) {
+        if (rest.empty()) {
+            request.status = SendStatus::Ok;
+            request.switchText = kRecycleBinSwitch;
+        }
+        return request;
+    }
+    const std::optional<std::wstring> drive = rest.size() == 1 ? DriveRootArgument(rest.front()) : std::nullopt;
+    if (drive) {
+        request.status = SendStatus::Ok;
+        request.switchText = kFreeSpaceSwitch + *drive;
+    }
+    return request;
+}
+
+}  // namespace
+
 SendRequest ParseSendArguments(const std::vector<std::wstring>& arguments) {
     SendRequest request;
     if (arguments.empty()) return request;
     const std::wstring& first = arguments.front();
+    if (first == kFreeSpaceSwitch || first == kRecycleBinSwitch) return TaskWithoutSelection(arguments);
     if (std::none_of(kSwitches.begin(), kSwitches.end(), [&](const wchar_t* known) { return first == known; })) {
         request.status = SendStatus::UnknownSwitch;
         return request;
     }
     request.switchText = first;
+    request.usesClipboard = true;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::wstring& path = arguments[i];
         if (path.empty()) continue;
@@ -92,6 +140,26 @@ SendRequest ParseSendArguments(const std::vector<std::wstring>& arguments) {
     }
     request.status = request.paths.empty() ? SendStatus::NoPaths : SendStatus::Ok;
     return request;
+}
+
+std::optional<std::vector<std::wstring>> ReadGatheredPaths(const std::wstring& text) {
+    if (text.empty() || text.back() != L'\n') return std::nullopt;
+    std::vector<std::wstring> paths;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find(L'\n', start);
+        std::wstring path = text.substr(start, end - start);
+        if (path.empty() || HasControlCharacter(path) || HasLoneSurrogate(path)) return std::nullopt;
+        paths.push_back(std::move(path));
+        start = end + 1;
+    }
+    return paths;
+}
+
+std::wstring GatheredText(const std::vector<std::wstring>& paths) {
+    std::wstring text;
+    for (const std::wstring& path : paths) text += path + L"\n";
+    return text;
 }
 
 std::wstring ClipboardText(const std::vector<std::wstring>& paths) {

@@ -11,21 +11,31 @@ namespace zelvar_send {
 enum class SendStatus {
     Ok,
     NoSwitch,       // nothing on the command line at all
-    UnknownSwitch,  // the first argument names no task that takes objects from the clipboard
+    UnknownSwitch,  // the first argument names no task of Zelvar's
     NoPaths,        // a switch, but no object to hand over
     BadPath,        // an argument that cannot be a path: a control character would break the line list, and
                     // half a surrogate pair would reach Zelvar as U+FFFD, the name of another file
+    BadDrive,       // the free-space task without exactly one drive root ("D:\"), or the recycle bins with
+                    // anything behind their switch
 };
 
 struct SendRequest {
     SendStatus status = SendStatus::NoSwitch;
-    std::wstring switchText;          // exactly as Zelvar expects it, closing slash included
-    std::vector<std::wstring> paths;  // in the order Explorer passed them
+    // Exactly what follows Zelvar's path on its command line: the switch with its closing slash, and for the
+    // free-space task the drive behind it ("/wipethedrive/D:\").
+    std::wstring switchText;
+    std::vector<std::wstring> paths;  // in the order Explorer passed them; empty when no clipboard is used
+    bool usesClipboard = false;       // the task takes its objects from the clipboard
 };
 
-// Reads the arguments behind the program name: the switch first, then one path per argument. Empty
-// arguments are dropped; nothing is trimmed or unquoted beyond what the command-line split did.
+// Reads the arguments behind the program name: the switch first, then one path per argument, or for the
+// free-space task one drive root. Empty arguments are dropped; nothing is trimmed or unquoted beyond what
+// the command-line split did.
 [[nodiscard]] SendRequest ParseSendArguments(const std::vector<std::wstring>& arguments);
+
+// The drive root of the free-space task, in the one spelling Zelvar gets: an upper-case letter, a colon and
+// a backslash. Anything else is refused, since the text goes onto Zelvar's command line behind the switch.
+[[nodiscard]] std::optional<std::wstring> DriveRootArgument(const std::wstring& argument);
 
 // The clipboard text Zelvar reads: every path followed by CR LF.
 [[nodiscard]] std::wstring ClipboardText(const std::vector<std::wstring>& paths);

@@ -1,5 +1,6 @@
-// ZelvarSend.exe: the target of Explorer's "Send To" entries. It puts the selected paths on the clipboard
-// as Unicode text, one per line, and starts Zelvar.exe from its own folder with the entry's switch.
+// ZelvarSend.exe: the target of Explorer's "Send To" entries and verbs. It puts the selected paths on the
+// clipboard as Unicode text, one per line, and starts Zelvar.exe from its own folder with the entry's switch;
+// the free-space and recycle-bin tasks get their switch (and the drive) alone.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -8,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/UniqueHandle.h"
+#include "tools/send/Gather.h"
 #include "tools/send/SendRequest.h"
 
 namespace {
@@ -168,6 +171,27 @@ void WaitUntilTaken(HANDLE zelvarProcess) {
     }
 }
 
+// The free-space and recycle-bin tasks read no clipboard, so nothing is handed over and nothing waited for.
+int StartWithoutSelection(const std::wstring& switchText) {
+    const std::wstring folder = OwnFolder();
+    const std::wstring zelvar = folder + L"\\Zelvar.exe";
+    if (folder.empty() || GetFileAttributesW(zelvar.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        return Fail(L"Zelvar.exe kann nicht gefunden werden. Neuinstallation könnte das Problem lösen!", kNoZelvar);
+    }
+    const std::wstring prefix = L"/wipethedrive/";
+    if (switchText.rfind(prefix, 0) == 0 &&
+        GetDriveTypeW(switchText.substr(prefix.size()).c_str()) <= DRIVE_NO_ROOT_DIR) {
+        return Fail(L"Das Laufwerk " + switchText.substr(prefix.size()) + L" ist nicht vorhanden.", kBadArguments);
+    }
+    SetCurrentDirectoryW(folder.c_str());
+    PROCESS_INFORMATION process{};
+    if (!StartZelvar(folder, zelvar, switchText, process))
+        return Fail(L"Zelvar.exe kann nicht gestartet werden.", kNoStart);
+    const handles::KernelHandle thread(process.hThread);
+    const handles::KernelHandle zelvarProcess(process.hProcess);
+    return kDone;
+}
+
 int Run() {
     SendRequest request = zelvar_send::ParseSendArguments(ArgumentsBehindProgram());
     switch (request.status) {
@@ -175,18 +199,27 @@ int Run() {
         case SendStatus::NoSwitch:
         case SendStatus::UnknownSwitch:
             return Fail(
-                L"ZelvarSend wird über \"Senden an\" im Explorer aufgerufen.\n"
-                L"Aufruf: ZelvarSend.exe /TweakShredder/ | /decrypt/ | /encrypt/ | /split/ Pfad ...",
+                L"ZelvarSend wird über \"Senden an\" und das Kontextmenü im Explorer aufgerufen.\n"
+                L"Aufruf: ZelvarSend.exe /TweakShredder/ | /decrypt/ | /encrypt/ | /split/ Pfad ...\n"
+                L"oder: ZelvarSend.exe /wipethedrive/ Laufwerk:\\ | /recyclebin",
                 kBadArguments);
         case SendStatus::NoPaths: return Fail(L"Es wurden keine Dateien oder Ordner übergeben.", kBadArguments);
         case SendStatus::BadPath: return Fail(L"Ein übergebener Name ist kein gültiger Pfad.", kBadArguments);
+        case SendStatus::BadDrive:
+            return Fail(L"Es wurde kein Laufwerk in der Form \"D:\\\" übergeben.", kBadArguments);
     }
+    if (!request.usesClipboard) return StartWithoutSelection(request.switchText);
     const std::wstring callerFolder =
         Filled([](wchar_t* buffer, DWORD size) { return GetCurrentDirectoryW(size, buffer); });
     for (std::wstring& path : request.paths) {
         if (!MakeFull(path, callerFolder))
             return Fail(L"Der Pfad\n" + path + L"\nkann nicht gelesen werden.", kBadArguments);
     }
+    // Explorer starts a verb once per selected object: the first ZelvarSend hands over the whole selection.
+    std::optional<std::vector<std::wstring>> selection =
+        zelvar_send::GatherSelection(request.switchText, request.paths);
+    if (!selection) return kDone;
+    request.paths = std::move(*selection);
     const std::wstring folder = OwnFolder();
     const std::wstring zelvar = folder + L"\\Zelvar.exe";
     if (folder.empty() || GetFileAttributesW(zelvar.c_str()) == INVALID_FILE_ATTRIBUTES) {

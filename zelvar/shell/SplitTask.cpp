@@ -1,6 +1,8 @@
 // The split task: its first page, the flow through its pages, the run, the sources and the outcome.
 #include "zelvar/shell/SplitTask.h"
 
+#include <algorithm>
+
 #include "platform/text/Encoding.h"
 #include "zelvar/shell/ProgressPageView.h"
 #include "zelvar/split/SplitNames.h"
@@ -42,6 +44,11 @@ void SplitTask::Start(const std::string& argument) {
     if (files.empty()) {
         frame_.ShowStartupNotice("Keine Dateien zum Splitten / Zusammensetzen ausgewählt ! Programm wird beendet.");
         return;
+    }
+    // Description files alone were chosen to be joined again (a double-click on one starts this task).
+    if (std::all_of(files.begin(), files.end(), [](const std::string& f) { return split::HasSplitExtension(f); })) {
+        pages_->RadioButton1->SetChecked(false);
+        pages_->RadioButton2->SetChecked(true);
     }
     pages_->Memo7->SetText(files.size() == 1 ? "Die Datei " + text::Utf8ToWindows1252(files.front()) +
                                                    " bearbeiten. Bestimmen Sie zunächst die Aktion:"

@@ -2,6 +2,7 @@
 // names, long paths and hundreds of files reach the clipboard one per line, and bad calls start nothing.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -42,20 +43,31 @@ protected:
     }
     void TearDown() override { (void)e2e::RemoveFolderTree(folderA); }
 
-    // Runs ZelvarSend as Explorer does: its path quoted, then the arguments; answers a message box with OK.
-    DWORD RunSend(const std::vector<std::wstring>& arguments, std::wstring* boxText = nullptr) {
-        std::wstring commandLine = L"\"" + folder + L"\\ZelvarSend.exe\"";
-        for (const std::wstring& argument : arguments) commandLine += L" \"" + argument + L"\"";
+    // Starts ZelvarSend from the caller's folder with `tail` behind its quoted path, as Explorer does.
+    bool StartSend(const std::wstring& tail, PROCESS_INFORMATION& process) {
+        std::wstring commandLine = L"\"" + folder + L"\\ZelvarSend.exe\"" + tail;
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
         const std::wstring callerFolder = folder + L"\\Aufrufer";
         CreateDirectoryW(callerFolder.c_str(), nullptr);
         if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, callerFolder.c_str(),
                             &startup, &process)) {
             ADD_FAILURE() << "ZelvarSend did not start: " << GetLastError();
-            return 0xFFFFFFFF;
+            return false;
         }
+        return true;
+    }
+
+    // Runs ZelvarSend with every argument quoted; answers a message box with OK.
+    DWORD RunSend(const std::vector<std::wstring>& arguments, std::wstring* boxText = nullptr) {
+        std::wstring tail;
+        for (const std::wstring& argument : arguments) tail += L" \"" + argument + L"\"";
+        return RunSendLine(tail, boxText);
+    }
+
+    DWORD RunSendLine(const std::wstring& tail, std::wstring* boxText = nullptr) {
+        PROCESS_INFORMATION process{};
+        if (!StartSend(tail, process)) return 0xFFFFFFFF;
         if (boxText != nullptr) {
             const std::optional<e2e::MessageBoxInfo> box = e2e::WaitForMessageBox(process.dwProcessId, kExitTimeoutMs);
             EXPECT_TRUE(box.has_value()) << "no message box";
@@ -112,6 +124,15 @@ protected:
     std::string folderA;
     std::wstring folder;
 };
+
+// A drive letter that names no drive here.
+wchar_t FreeDriveLetter() {
+    const DWORD drives = GetLogicalDrives();
+    for (int i = 25; i >= 3; --i) {
+        if (!(drives & (1u << i))) return static_cast<wchar_t>(L'A' + i);
+    }
+    return L'A';
+}
 
 std::wstring Lines(const std::vector<std::wstring>& paths) {
     std::wstring text;
@@ -175,6 +196,12 @@ TEST_F(SendE2eTest, RefusesBadCallsWithoutTouchingTheClipboardOrStartingZelvar) 
         {"text behind the switch", {L"/TweakShredder/C:\\wichtig.txt", folder + L"\\a.txt"}},
         {"a switch but no paths", {L"/TweakShredder/"}},
         {"a line break inside a path", {L"/TweakShredder/", folder + L"\\a.txt\r\nC:\\windows"}},
+        {"the recycle bins with a path", {L"/recyclebin", folder + L"\\a.txt"}},
+        {"a drive without its backslash", {L"/wipethedrive/", folder.substr(0, 2)}},
+        {"a folder instead of a drive", {L"/wipethedrive/", folder}},
+        // A quoted "%1" of a drive root: the backslash before the closing quote makes it a quote.
+        {"a drive root in quotes", {L"/wipethedrive/", folder.substr(0, 2) + L"\\"}},
+        {"a drive that is not there", {L"/wipethedrive/", std::wstring{FreeDriveLetter(), L':', L'\\'}}},
     };
     for (const Case& c : cases) {
         std::wstring boxText;
@@ -182,6 +209,56 @@ TEST_F(SendE2eTest, RefusesBadCallsWithoutTouchingTheClipboardOrStartingZelvar) 
         EXPECT_FALSE(boxText.empty()) << c.what;
         EXPECT_FALSE(Take(300).has_value()) << c.what << ": Zelvar was started";
         EXPECT_EQ(e2e::GetClipboardText().value_or(""), "vorher\r\n") << c.what;
+    }
+}
+
+// Explorer starts a verb once per selected object: the processes of one selection make one hand-over.
+TEST_F(SendE2eTest, GathersTheProcessesOfOneSelectionIntoOneZelvarRun) {
+    std::vector<std::wstring> paths;
+    for (int i = 0; i < 5; ++i) paths.push_back(folder + L"\\Auswahl\\Datei " + std::to_wstring(i) + L".txt");
+    std::vector<PROCESS_INFORMATION> processes(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        ASSERT_TRUE(StartSend(L" /TweakShredder/ \"" + paths[i] + L"\"", processes[i]));
+    }
+    for (PROCESS_INFORMATION& process : processes) {
+        DWORD code = 0xFFFFFFFF;
+        EXPECT_EQ(WaitForSingleObject(process.hProcess, kExitTimeoutMs), WAIT_OBJECT_0);
+        GetExitCodeProcess(process.hProcess, &code);
+        EXPECT_EQ(code, 0u);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    const std::optional<Received> received = Take();
+    ASSERT_TRUE(received.has_value()) << "Zelvar was not started";
+    EXPECT_EQ(received->commandLine, ExpectedCommandLine(L"/TweakShredder/"));
+    std::vector<std::wstring> lines;
+    for (std::size_t at = 0, end; (end = received->clipboard.find(L"\r\n", at)) != std::wstring::npos; at = end + 2) {
+        lines.push_back(received->clipboard.substr(at, end - at));
+    }
+    std::sort(lines.begin(), lines.end());
+    EXPECT_TRUE(lines == paths) << "the hand-over holds " << lines.size() << " of the " << paths.size() << " paths";
+    EXPECT_FALSE(Take(2000).has_value()) << "a second Zelvar run was started";
+}
+
+// The free-space and recycle-bin tasks read no clipboard: the drive goes behind the switch, in one spelling.
+TEST_F(SendE2eTest, StartsTheFreeSpaceAndRecycleBinTasksWithoutTheClipboard) {
+    const wchar_t drive = folder[0];
+    const std::wstring lower{static_cast<wchar_t>(drive | 0x20), L':', L'\\'};
+    struct Case {
+        std::wstring tail;
+        std::wstring switchText;
+    };
+    const Case cases[] = {
+        {L" /wipethedrive/ " + lower, std::wstring(L"/wipethedrive/") + static_cast<wchar_t>(drive & ~0x20) + L":\\"},
+        {L" /recyclebin", L"/recyclebin"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(e2e::SetClipboardText("vorher\r\n"));
+        EXPECT_EQ(RunSendLine(c.tail), 0u);
+        const std::optional<Received> received = Take();
+        ASSERT_TRUE(received.has_value()) << "Zelvar was not started";
+        EXPECT_EQ(received->commandLine, ExpectedCommandLine(c.switchText));
+        EXPECT_TRUE(received->clipboard == L"vorher\r\n") << "the clipboard was changed";
     }
 }
 

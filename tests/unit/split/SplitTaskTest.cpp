@@ -74,6 +74,24 @@ TEST_F(SplitTaskTest, AFailedJoinDestroysNothingAndIsNamed) {
     EXPECT_THAT(LastBox().text, HasSubstr("ok.txt zusammengesetzt"));
 }
 
+// Description files alone (a double-click on one) open on the join; any other file keeps the split.
+class SplitTaskActionTest : public SplitTaskTest, public testing::WithParamInterface<std::pair<const char*, bool>> {};
+
+TEST_P(SplitTaskActionTest, DescriptionFilesAloneOpenOnTheJoin) {
+    system.AddFile("C:\\Teile\\film.split", split::FormatDescription("film.avi", 4, 1));
+    system.AddFile("C:\\Teile\\ok.SPLIT", split::FormatDescription("ok.txt", 2, 1));
+    system.AddFile("C:\\Teile\\film.avi", "alt");
+    const auto& [clipboard, join] = GetParam();
+    StartWith(clipboard);
+    EXPECT_EQ(Widget<ui::RadioButton>("RadioButton2").Checked(), join);
+    EXPECT_EQ(Widget<ui::RadioButton>("RadioButton1").Checked(), !join);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, SplitTaskActionTest,
+                         testing::Values(std::make_pair("C:\\Teile\\film.split\r\nC:\\Teile\\ok.SPLIT", true),
+                                         std::make_pair("C:\\Teile\\film.split\r\nC:\\Teile\\film.avi", false),
+                                         std::make_pair("C:\\Teile\\film.avi", false)));
+
 // A cancel leaves every source alone, also one whose split was already complete.
 TEST_F(SplitTaskTest, ACancelledRunShredsNoSourceEvenACompletedOne) {
     system.AddFile("C:\\Daten\\a.bin", split_test::Pattern(3000, 1));

@@ -1,6 +1,8 @@
 // ZelvarSend's reading of its arguments: which switches pass, what becomes a path, what is refused.
 #include "tools/send/SendRequest.h"
 
+#include "tools/send/Gather.h"
+
 #include <gtest/gtest.h>
 
 namespace zelvar_send {
@@ -26,8 +28,11 @@ TEST(SendRequestTest, RefusesWhatWouldChangeTheTaskOrTheLines) {
     };
     const Case cases[] = {
         {{}, SendStatus::NoSwitch},
-        {{L"/recyclebin", L"C:\\a"}, SendStatus::UnknownSwitch},
+        {{L"/recyclebin", L"C:\\a"}, SendStatus::BadDrive},
         {{L"/wipethedrive/C:\\", L"C:\\a"}, SendStatus::UnknownSwitch},
+        {{L"/wipethedrive/C:\\"}, SendStatus::UnknownSwitch},
+        {{L"/wipethedrive", L"C:\\"}, SendStatus::UnknownSwitch},
+        {{L"/RecycleBin"}, SendStatus::UnknownSwitch},
         {{L"/TweakShredder/C:\\wichtig.txt", L"C:\\a"}, SendStatus::UnknownSwitch},
         {{L"/tweakshredder/", L"C:\\a"}, SendStatus::UnknownSwitch},
         {{L"C:\\a", L"/TweakShredder/"}, SendStatus::UnknownSwitch},
@@ -43,6 +48,94 @@ TEST(SendRequestTest, RefusesWhatWouldChangeTheTaskOrTheLines) {
         const SendRequest request = ParseSendArguments(c.arguments);
         EXPECT_EQ(request.status, c.status) << "case with " << c.arguments.size() << " arguments";
         EXPECT_TRUE(request.paths.empty());
+    }
+}
+
+TEST(SendRequestTest, TheRecycleBinsTakeNothingAndTheFreeSpaceTaskOneDriveRoot) {
+    const SendRequest bins = ParseSendArguments({L"/recyclebin", L""});
+    EXPECT_EQ(bins.status, SendStatus::Ok);
+    EXPECT_EQ(bins.switchText, L"/recyclebin");
+    EXPECT_FALSE(bins.usesClipboard);
+    EXPECT_TRUE(bins.paths.empty());
+    EXPECT_TRUE(ParseSendArguments({L"/split/", L"C:\\a"}).usesClipboard);
+
+    struct Case {
+        std::vector<std::wstring> drives;  // the arguments behind "/wipethedrive/"
+        const wchar_t* switchText;         // nullptr: refused
+    };
+    const wchar_t fullwidthColon[] = {L'C', 0xFF1A, L'\\', 0};
+    const wchar_t ratioColon[] = {L'C', 0x2236, L'\\', 0};
+    const wchar_t fullwidthLetter[] = {0xFF23, L':', L'\\', 0};
+    const wchar_t fullwidthBackslash[] = {L'C', L':', 0xFF3C, 0};
+    const wchar_t withNul[] = {L'C', L':', L'\\', 0};
+    const Case cases[] = {
+        {{L"D:\\"}, L"/wipethedrive/D:\\"},
+        {{L"d:\\"}, L"/wipethedrive/D:\\"},
+        {{L"", L"z:\\", L""}, L"/wipethedrive/Z:\\"},
+        // Only a drive root: no folder, no share, no device or long-path form, no second drive.
+        {{}, nullptr},
+        {{L"C:"}, nullptr},
+        {{L"C"}, nullptr},
+        {{L"C:/"}, nullptr},
+        {{L"C:\\x"}, nullptr},
+        {{L"C:\\\\"}, nullptr},
+        {{L"C:\\."}, nullptr},
+        {{L"C:\\.."}, nullptr},
+        {{L"C:\\ "}, nullptr},
+        {{L"C:."}, nullptr},
+        {{L" C:\\"}, nullptr},
+        {{L"C:\\", L"D:\\"}, nullptr},
+        {{L"C:\\", L"/TweakShredder/"}, nullptr},
+        {{L"CC:\\"}, nullptr},
+        {{L"1:\\"}, nullptr},
+        {{L"\\\\srv\\s\\"}, nullptr},
+        {{L"\\\\?\\C:\\"}, nullptr},
+        {{L"\\\\.\\C:"}, nullptr},
+        {{L"\\\\.\\PhysicalDrive0"}, nullptr},
+        {{L"\\"}, nullptr},
+        {{L"\"C:\\\""}, nullptr},
+        // What a quoted "%1" leaves of a drive root after the command-line split: the backslash escapes the quote.
+        {{L"C:\""}, nullptr},
+        // Look-alikes: they are not the drive C: and must not become it on the way.
+        {{fullwidthColon}, nullptr},
+        {{ratioColon}, nullptr},
+        {{fullwidthLetter}, nullptr},
+        {{fullwidthBackslash}, nullptr},
+        {{std::wstring(withNul, 4)}, nullptr},
+        {{L"C:\\\r\n"}, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::wstring> arguments = {L"/wipethedrive/"};
+        arguments.insert(arguments.end(), c.drives.begin(), c.drives.end());
+        const SendRequest request = ParseSendArguments(arguments);
+        const std::string what = c.drives.empty() ? "<none>" : testing::PrintToString(c.drives.front());
+        if (c.switchText == nullptr) {
+            EXPECT_EQ(request.status, SendStatus::BadDrive) << what;
+            EXPECT_TRUE(request.switchText.empty()) << what;
+        } else {
+            EXPECT_EQ(request.status, SendStatus::Ok) << what;
+            EXPECT_EQ(request.switchText, c.switchText) << what;
+            EXPECT_FALSE(request.usesClipboard) << what;
+        }
+        EXPECT_TRUE(request.paths.empty()) << what;
+    }
+}
+
+TEST(SendRequestTest, GatheredPathsComeBackExactlyOrNotAtAll) {
+    const std::vector<std::wstring> paths = {L"C:\\a b.", L"\\\\srv\\s\\\u62A5\u544A", L"C:\\x\\.. "};
+    EXPECT_EQ(ReadGatheredPaths(GatheredText(paths)), paths);
+    // Another process's message: anything that is not a clean list of lines is refused whole, so no line
+    // break or control character reaches the clipboard list through it.
+    const std::wstring refused[] = {L"",
+                                    L"C:\\a",
+                                    L"C:\\a\n\n",
+                                    L"\n",
+                                    L"C:\\a\r\n",
+                                    L"C:\\a\tb\n",
+                                    std::wstring(L"C:\\a") + static_cast<wchar_t>(0xD800) + L"\n",
+                                    std::wstring(L"C:\\a\0b\n", 7)};
+    for (const std::wstring& text : refused) {
+        EXPECT_FALSE(ReadGatheredPaths(text).has_value()) << testing::PrintToString(text);
     }
 }
 
