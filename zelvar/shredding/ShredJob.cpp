@@ -183,7 +183,7 @@ void ShredJob::RemoveFolders(const StringList& folders, bool stepOverall) {
 }
 
 ShredOutcome TestFailures(os::Os& system, const StringList& files, const StringList& folders,
-                          const StringList& engineFailures) {
+                          const StringList& engineFailures, const StringList& leftAlone) {
     const std::set<std::string> notDestroyed = UpperNames(engineFailures);
     const std::set<std::string> keptForOtherNames = UpperNames(leftAlone);
     ShredOutcome outcome;

@@ -176,9 +176,12 @@ TEST_F(RecycleBinAliasTest, AnItemStillHardLinkedOutsideTheBinKeepsItsContentAnd
         EXPECT_THAT(run.leftAlone, ElementsAre(bin + "$RORIG.doc"));
         EXPECT_EQ(system.FileContent("C:\\Users\\B\\original.doc").value_or(""), "original");
         const std::vector<std::string> handed = HandedOver();
-        EXPECT_EQ(std::count(handed.begin(), handed.end(), bin + "$RORIG.doc 37"), 0);
+        const auto item = [&](const std::string& name) {
+            return bin + name + " " + std::to_string(bin.size() + name.size() + 1);
+        };
+        EXPECT_EQ(std::count(handed.begin(), handed.end(), item("$RORIG.doc")), 0);
         // Both names lie in the bin: where the names can be listed, it is shredded.
-        EXPECT_EQ(std::count(handed.begin(), handed.end(), bin + "$RBEIDE.doc 38"), listed ? 1 : 0);
+        EXPECT_EQ(std::count(handed.begin(), handed.end(), item("$RBEIDE.doc")), listed ? 1 : 0);
     }
 }
 
@@ -189,7 +192,7 @@ TEST_F(RecycleBinAliasTest, ABinIsSearchedOnceAndALetterForAFolderHasNoBin) {
     system.AddDriveAlias('W', "C:\\Daten");
     const RecycleBinRun run = Run();
     EXPECT_TRUE(run.refused.empty());
-    EXPECT_EQ(files, StringList{"C:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RX.txt"});
+    EXPECT_EQ(files, StringList{"V:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RX.txt"});  // later letters first
     EXPECT_EQ(system.FileContent("C:\\Daten\\$Recycle.Bin\\S-1-5-21-7-1000\\eigene.txt").value_or(""),
               "Benutzerdaten");
 }

@@ -151,10 +151,10 @@ class HardLinkTest : public ShredJobTest, public testing::WithParamInterface<Har
 
 TEST_P(HardLinkTest, AFileIsOverwrittenOnlyWhenEveryNameOfItWasNamed) {
     const HardLinkCase& c = GetParam();
-    system.AddDrive('D');
-    system.AddFile("D:\\Fremd\\x.txt", "x");
+    system.AddFile("C:\\Fremd\\x.txt", "x");
     system.AddFolder("C:\\Anderer");
-    system.AddLink("C:\\Verweis", "D:\\Fremd");
+    system.AddFolder("C:\\Ordner2");
+    system.AddLink("C:\\Verweis", "C:\\Fremd");
     for (const std::string& name : c.secondNames) system.AddHardLink(name, "C:\\Ordner\\a.txt");
     system.SetLinkNamesListed(c.namesListed);
     ShredJob job = Job();
@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         HardLinkCase{"one name", {}, {"C:\\Ordner"}, true, true},
         HardLinkCase{"a second name outside the named folder", {"C:\\Anderer\\a2.txt"}, {"C:\\Ordner"}, true, false},
-        HardLinkCase{"a second name on another drive", {"D:\\Fremd\\a2.txt"}, {"C:\\Ordner"}, true, false},
+        HardLinkCase{"a second name in a folder that starts like the named one", {"C:\\Ordner2\\a2.txt"}, {"C:\\Ordner"}, true, false},
         HardLinkCase{"a second name in the same folder", {"C:\\Ordner\\Sub\\a2.txt"}, {"C:\\Ordner"}, true, true},
         HardLinkCase{"a second name in another named folder", {"C:\\Anderer\\a2.txt"}, {"C:\\Ordner", "C:\\Anderer\\"}, true, true},
         HardLinkCase{"both names named as files",
@@ -184,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                      true},
         HardLinkCase{"the named file, another name beside it", {"C:\\Ordner\\a2.txt"}, {"C:\\Ordner\\a.txt", "C:\\Ordner\\Sub"}, true, false},
         HardLinkCase{"a second name behind a named link, which is never followed",
-                     {"D:\\Fremd\\a2.txt"},
+                     {"C:\\Fremd\\a2.txt"},
                      {"C:\\Ordner", "C:\\Verweis"},
                      true,
                      false},
