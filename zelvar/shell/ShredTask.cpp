@@ -118,7 +118,8 @@ void ShredTask::WipeEnde() {
 void ShredTask::TestFailures() {
     StringList notDestroyed;
     (void)state_.WipeEngine.FailedItemsUtf8(state_.WipeContext, notDestroyed);
-    const ShredOutcome outcome = zelvar::TestFailures(state_.System, state_.FileList, state_.FolderList, notDestroyed, leftAlone_);
+    const ShredOutcome outcome =
+        zelvar::TestFailures(state_.System, state_.FileList, state_.FolderList, notDestroyed, leftAlone_);
     state_.ObjectList = outcome.failures;
     // Names the job would not act on, and named objects that were not found, were not destroyed.
     state_.ObjectList.insert(state_.ObjectList.end(), refusedItems_.begin(), refusedItems_.end());

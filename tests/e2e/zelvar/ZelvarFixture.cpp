@@ -110,7 +110,8 @@ bool StorageProbe::Start(const std::string& hostPath, const std::string& scratch
     script << "exec 3<" << ShellQuoted(hostPath) << " || exit 1\n"
            << ": >" << ShellQuoted(*hostBase + ".ready") << "\n"
            << "n=0\n"
-           << "while [ ! -e " << ShellQuoted(*hostBase + ".go") << " ] && [ $n -lt 2400 ]; do /bin/sleep 0.05; n=$((n+1)); done\n"
+           << "while [ ! -e " << ShellQuoted(*hostBase + ".go")
+           << " ] && [ $n -lt 2400 ]; do /bin/sleep 0.05; n=$((n+1)); done\n"
            << "/bin/cat <&3 >" << ShellQuoted(*hostBase + ".part") << "\n"
            << "/bin/mv " << ShellQuoted(*hostBase + ".part") << " " << ShellQuoted(*hostBase + ".out") << "\n";
     script.close();

@@ -193,8 +193,7 @@ TEST_F(RecycleBinAliasTest, ABinIsSearchedOnceAndALetterForAFolderHasNoBin) {
     const RecycleBinRun run = Run();
     EXPECT_TRUE(run.refused.empty());
     EXPECT_EQ(files, StringList{"V:\\$Recycle.Bin\\S-1-5-21-7-1000\\$RX.txt"});  // later letters first
-    EXPECT_EQ(system.FileContent("C:\\Daten\\$Recycle.Bin\\S-1-5-21-7-1000\\eigene.txt").value_or(""),
-              "Benutzerdaten");
+    EXPECT_EQ(system.FileContent("C:\\Daten\\$Recycle.Bin\\S-1-5-21-7-1000\\eigene.txt").value_or(""), "Benutzerdaten");
 }
 
 struct LayoutCase {

@@ -69,8 +69,8 @@ TEST_F(TargetsTest, NamedRecycleBinFolderIsShreddedAsTheFolderItIs) {
     StringList missing;
     CollectTargets(system, {"C:\\Recycled", "C:\\Recycler\\", "C:\\$Recycle.Bin"}, files, folders, {&cancel, false},
                    &missing);
-    EXPECT_THAT(files, ElementsAre("C:\\Recycled\\Dc1.txt", "C:\\Recycler\\S-1\\Dc2.txt",
-                                   "C:\\$Recycle.Bin\\Fotos\\bild.jpg"));
+    EXPECT_THAT(
+        files, ElementsAre("C:\\Recycled\\Dc1.txt", "C:\\Recycler\\S-1\\Dc2.txt", "C:\\$Recycle.Bin\\Fotos\\bild.jpg"));
     EXPECT_THAT(folders, ElementsAre("C:\\Recycled", "C:\\Recycler\\", "C:\\Recycler\\S-1", "C:\\$Recycle.Bin",
                                      "C:\\$Recycle.Bin\\Fotos"));
     EXPECT_TRUE(missing.empty());
