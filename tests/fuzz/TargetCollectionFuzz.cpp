@@ -136,9 +136,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& file : files) fuzz::Check(system.FileExists(file), file + " is no file");
     // What the job would overwrite: a file with a name outside the named objects must be left alone.
     for (const std::string& file : files) {
-        if (zelvar::HasNamesOutside(system, file, objects)) continue;
         const auto names = namesOf.find(OnW(zelvar::WorkingPath(file).value_or(file)));
-        if (names == namesOf.end()) continue;  // reached under a spelling the set-up did not make
+        // One name: that is the collected one. A spelling the set-up did not make is checked above.
+        if (names == namesOf.end() || names->second->size() < 2) continue;
+        if (zelvar::HasNamesOutside(system, file, objects)) continue;
         for (const std::string& name : *names->second) {
             bool inside = false;
             for (const std::string& object : objects) {
