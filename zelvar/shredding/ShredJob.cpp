@@ -116,8 +116,8 @@ void ShredJob::HandOverAndPoll(const StringList& files, std::size_t overallUnits
     std::string first;
     for (const std::string& path : files) {
         // Overwriting works on the storage, which every name of the file shares: a name nobody named
-        // would lose its content. What cannot be identified is not handed over either: it is then
-        // what it cannot be asked about.
+        // would lose its content. A file that cannot be asked how many names it has is not handed
+        // over either; if it is still there, the end of the job lists it.
         const std::optional<os::ObjectIdentity> identity = system_.Identify(path);
         if (!identity) continue;
         if (NamesOutside(system_, path, *identity, named)) {
