@@ -23,7 +23,9 @@ void RecycleBinTask::MethodChanged() {
 void RecycleBinTask::PapierkorbLeeren() {
     stage_.Run([this](JobView& view) {
         EmptyRecycleBinJob job(state_.System, state_.WipeEngine, state_.WipeContext, state_.CancelRequested, view);
-        job.Run(state_.ProfileSid, state_.FileList, state_.FolderList);
+        RecycleBinRun run = job.Run(state_.ProfileSid, state_.FileList, state_.FolderList);
+        refusedItems_ = std::move(run.refused);
+        leftAlone_ = std::move(run.leftAlone);
     });
     WipeEnde();
 }

@@ -96,8 +96,9 @@ void ShredTask::WipeFiles() {
 void ShredTask::WipeFilesAndFolders() {
     stage_.Run([this](JobView& view) {
         ShredJob job(state_.System, state_.WipeEngine, state_.WipeContext, state_.CancelRequested, view);
-        job.HandOverAndPoll(state_.FileList, state_.FileList.size() + state_.FolderList.size());
+        job.HandOverAndPoll(state_.FileList, state_.FileList.size() + state_.FolderList.size(), state_.ObjectList);
         job.RemoveFolders(state_.FolderList, true);
+        leftAlone_ = job.LeftAlone();
     });
     WipeEnde();
 }
@@ -117,7 +118,8 @@ void ShredTask::WipeEnde() {
 void ShredTask::TestFailures() {
     StringList notDestroyed;
     (void)state_.WipeEngine.FailedItemsUtf8(state_.WipeContext, notDestroyed);
-    const ShredOutcome outcome = zelvar::TestFailures(state_.System, state_.FileList, state_.FolderList, notDestroyed);
+    const ShredOutcome outcome =
+        zelvar::TestFailures(state_.System, state_.FileList, state_.FolderList, notDestroyed, leftAlone_);
     state_.ObjectList = outcome.failures;
     // Names the job would not act on, and named objects that were not found, were not destroyed.
     state_.ObjectList.insert(state_.ObjectList.end(), refusedItems_.begin(), refusedItems_.end());

@@ -55,13 +55,14 @@ protected:
     WizardFrame& frame_;
     RunState& state_;
     ShreddingStage stage_;
+    StringList refusedItems_;  // entries the job would not act on (names that are not plain names, links in a bin)
+    StringList leftAlone_;     // files not overwritten because they have names outside the named objects
 
 private:
     ScanSettings Scanning();
 
     std::unique_ptr<SummaryPage> summary_;
     StringList missingObjects_;  // named objects that were not found or are not full paths
-    StringList refusedItems_;    // entries the scan would not act on (names that are not plain names)
 };
 
 }  // namespace zelvar

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "platform/os/Identity.h"
 #include "platform/text/Encoding.h"
 #include "zelvar/shredding/Report.h"
 
@@ -47,7 +48,52 @@ std::set<std::string> UpperNames(const StringList& list) {
     return names;
 }
 
+std::string LastName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
+
+// True when `name` (one name of a file) is covered by the named object `object`: it lies inside the
+// named folder, or it is the named file's own entry (the same folder, the same name).
+bool Covers(os::Os& system, const std::string& object, const std::string& name) {
+    const std::optional<std::string> working = WorkingPath(object);
+    if (!working) return false;
+    std::string path = *working;
+    if (path.size() > 1 && path.back() == '\\' && !IsRootPath(path)) path.pop_back();
+    const std::optional<os::ObjectIdentity> identity = system.Identify(path);
+    if (!identity || identity->IsLink()) return false;
+    if (identity->IsFolder()) return os::PlaceOf(system, name, path) == os::Placement::Inside;
+    const std::optional<std::string> namedFolder = os::ParentFolder(path);
+    const std::optional<std::string> nameFolder = os::ParentFolder(name);
+    return namedFolder && nameFolder && UpperName(LastName(path)) == UpperName(LastName(name)) &&
+           os::SameObject(system, *namedFolder, *nameFolder);
+}
+
+bool NamesOutside(os::Os& system, const std::string& file, const os::ObjectIdentity& identity,
+                  const StringList& named) {
+    if (identity.IsFolder() || identity.linkCount <= 1) return false;
+    const std::optional<std::vector<std::string>> names = system.LinkNames(file);
+    if (!names || names->empty()) return true;
+    for (const std::string& name : *names) {
+        bool covered = false;
+        for (const std::string& object : named) {
+            if (Covers(system, object, name)) {
+                covered = true;
+                break;
+            }
+        }
+        if (!covered) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool HasNamesOutside(os::Os& system, const std::string& file, const StringList& named) {
+    const std::optional<os::ObjectIdentity> identity = system.Identify(file);
+    return identity && NamesOutside(system, file, *identity, named);
+}
+
+std::string FailureWithReason(const std::string& path, const std::string& reason) {
+    return path + " (" + text::Windows1252ToUtf8(reason) + ")";
+}
 
 ShredJob::ShredJob(os::Os& system, Engine& engine, ZvContext context, const bool& cancelRequested, JobView& view)
     : system_(system), engine_(engine), context_(context), cancelRequested_(cancelRequested), view_(view) {}
@@ -61,19 +107,31 @@ void ShredJob::ResetAttributesOf(const std::string& path) {
     (void)system_.SetAttributes(path, ResetAttributes(attributes));
 }
 
-void ShredJob::HandOverAndPoll(const StringList& files, std::size_t overallUnits) {
+void ShredJob::HandOverAndPoll(const StringList& files, std::size_t overallUnits, const StringList& named) {
     if (engine_.SetDataAction(context_, ZV_ACTION_FILES) != 0) view_.ShowMessage("mysetdataaction_");
     (void)engine_.ClearDelItemList(context_);
     view_.SetOverallRange(static_cast<int>(overallUnits));
     view_.SetOverallPosition(1);
+    leftAlone_.clear();
+    std::string first;
     for (const std::string& path : files) {
+        // Overwriting works on the storage, which every name of the file shares: a name nobody named
+        // would lose its content. A file that cannot be asked how many names it has is not handed
+        // over either; if it is still there, the end of the job lists it.
+        const std::optional<os::ObjectIdentity> identity = system_.Identify(path);
+        if (!identity) continue;
+        if (NamesOutside(system_, path, *identity, named)) {
+            leftAlone_.push_back(path);
+            continue;
+        }
         ResetAttributesOf(path);
         (void)engine_.AddItemUtf8(context_, path);
+        if (first.empty()) first = path;
     }
-    if (files.empty()) return;
+    if (first.empty()) return;
     const std::int32_t started = engine_.Start(context_);
     system_.Sleep(kEngineStartWaitMs);
-    if (started == 0) Poll(files.front());
+    if (started == 0) Poll(first);
 }
 
 void ShredJob::Poll(std::string previousItem) {
@@ -125,11 +183,17 @@ void ShredJob::RemoveFolders(const StringList& folders, bool stepOverall) {
 }
 
 ShredOutcome TestFailures(os::Os& system, const StringList& files, const StringList& folders,
-                          const StringList& engineFailures) {
+                          const StringList& engineFailures, const StringList& leftAlone) {
     const std::set<std::string> notDestroyed = UpperNames(engineFailures);
+    const std::set<std::string> keptForOtherNames = UpperNames(leftAlone);
     ShredOutcome outcome;
     std::vector<bool> survived(files.size());
     for (std::size_t i = files.size(); i-- > 0;) {
+        if (keptForOtherNames.count(UpperName(files[i]))) {
+            survived[i] = true;
+            outcome.failures.push_back(FailureWithReason(files[i], kOtherHardLinks));
+            continue;
+        }
         survived[i] = notDestroyed.count(UpperName(files[i])) != 0 || Survives(system, files[i], false);
         if (survived[i]) outcome.failures.push_back(files[i]);
     }

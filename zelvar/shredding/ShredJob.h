@@ -20,8 +20,13 @@ public:
     ShredJob(os::Os& system, Engine& engine, ZvContext context, const bool& cancelRequested, JobView& view);
 
     // Hands `files` to the engine and polls it until it is idle or the job is cancelled. The whole
-    // job's bar gets `overallUnits` units (files and folders) and starts at 1.
-    void HandOverAndPoll(const StringList& files, std::size_t overallUnits);
+    // job's bar gets `overallUnits` units (files and folders) and starts at 1. `named` are the objects
+    // the user named (files and folders): a file that has a name outside them is not handed over
+    // (see HasNamesOutside) but kept in LeftAlone; nor is one that cannot be identified at all.
+    void HandOverAndPoll(const StringList& files, std::size_t overallUnits, const StringList& named);
+
+    // The files of the last hand-over that were left alone because of their other names.
+    const StringList& LeftAlone() const { return leftAlone_; }
 
     // Removes `folders` innermost first (the list holds outer before inner); nothing when cancelled.
     void RemoveFolders(const StringList& folders, bool stepOverall);
@@ -35,7 +40,21 @@ private:
     ZvContext context_;
     const bool& cancelRequested_;
     JobView& view_;
+    StringList leftAlone_;
 };
+
+// The reason given for a file left alone because of its other names.
+inline constexpr const char* kOtherHardLinks = "weitere harte Verknüpfungen";
+
+// True when overwriting `file` would change what a name outside `named` shows: the file has more than
+// one name (hard links), and one of them lies in none of the named folders and is none of the named
+// files, or the names cannot be listed (then the count alone decides). A named folder that is a link
+// contains nothing: links are never followed.
+bool HasNamesOutside(os::Os& system, const std::string& file, const StringList& named);
+
+// A failure entry that says why the item was not destroyed: "path (reason)". `reason` is one of the
+// program's texts (Windows-1252); the entry is UTF-8 like the path.
+std::string FailureWithReason(const std::string& path, const std::string& reason);
 
 // What the job destroyed and what it did not, decided after the job by testing what still exists
 // and by the engine's own list of items it did not destroy.
@@ -46,9 +65,11 @@ struct ShredOutcome {
 };
 
 // A collected item is a failure when it still exists, when the engine lists it as not destroyed,
-// or when its name cannot be resolved at all (a name the system cannot look up is never "gone").
+// or when its name cannot be resolved at all (a name the system cannot look up is never "gone"). A
+// file of `leftAlone` is always a failure, with its reason: its content lives on under another name,
+// even where the shell has removed this one since.
 ShredOutcome TestFailures(os::Os& system, const StringList& files, const StringList& folders,
-                          const StringList& engineFailures);
+                          const StringList& engineFailures, const StringList& leftAlone = {});
 
 // Writes the report's log text to `path`, replacing or appending; 0 when written, -1 otherwise.
 int WriteLogFile(os::Os& system, const std::string& path, bool append, const StringList& reportLines);

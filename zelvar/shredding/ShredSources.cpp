@@ -8,11 +8,12 @@ namespace zelvar {
 SourcesOutcome ShredSources(os::Os& system, Engine& engine, ZvContext context, const bool& cancelRequested,
                             JobView& view, const StringList& sources) {
     ShredJob job(system, engine, context, cancelRequested, view);
-    job.HandOverAndPoll(sources, sources.size());
+    // The sources are what was named: a source with another name beside them keeps its content.
+    job.HandOverAndPoll(sources, sources.size(), sources);
     StringList notDestroyed;
     (void)engine.FailedItemsUtf8(context, notDestroyed);
     SourcesOutcome outcome;
-    outcome.failures = TestFailures(system, sources, {}, notDestroyed).failures;
+    outcome.failures = TestFailures(system, sources, {}, notDestroyed, job.LeftAlone()).failures;
     for (const std::string& source : sources) {
         if (TestFileExists(system, source)) outcome.survivors.push_back(source);
     }

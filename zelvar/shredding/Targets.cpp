@@ -39,6 +39,11 @@ std::string WithoutTrailingBackslash(const std::string& path) {
     return !path.empty() && path.back() == '\\' && !IsRootPath(path) ? path.substr(0, path.size() - 1) : path;
 }
 
+// A share root answers only with its trailing backslash ("\\srv\share\"); every other path as it is.
+std::string ExistenceForm(const std::string& path) {
+    return IsRootPath(path) && path.back() != '\\' ? path + "\\" : path;
+}
+
 std::string Quoted(const std::string& path) {
     std::string quoted(1, '"');
     quoted.append(text::Utf8ToWindows1252(path)).push_back('"');
@@ -69,8 +74,8 @@ std::string UpperName(const std::string& path) {
 
 std::optional<std::string> WorkingPath(const std::string& named) {
     // The long-path forms name the same objects: "\\?\UNC\srv\share" and "\\?\C:\".
-    const std::size_t prefix = named.rfind("\\\\?\\UNC\\", 0) == 0 ? 6 : named.rfind("\\\\?\\", 0) == 0 ? 4 : 0;
-    std::string path = prefix == 6 ? std::string("\\") : std::string();
+    const std::size_t prefix = named.rfind("\\\\?\\UNC\\", 0) == 0 ? 8 : named.rfind("\\\\?\\", 0) == 0 ? 4 : 0;
+    std::string path = prefix == 8 ? std::string("\\\\") : std::string();
     path.append(named, prefix, std::string::npos);
     std::string root;
     std::size_t rest = 0;
@@ -158,6 +163,14 @@ bool TestDirectoryExists(os::Os& system, const std::string& path) {
     return attributes != os::kInvalidAttributes && (attributes & os::kAttrDirectory);
 }
 
+bool IsLink(os::Os& system, const std::string& path) {
+    const std::string name = WithoutTrailingBackslash(path);
+    const std::uint32_t attributes = system.GetAttributes(name);
+    if (attributes != os::kInvalidAttributes && (attributes & os::kAttrReparsePoint)) return true;
+    const std::optional<os::ObjectIdentity> identity = system.Identify(name);
+    return identity && identity->IsLink();
+}
+
 void Scan_Files(os::Os& system, const std::string& folder, StringList& files, StringList& folders,
                 const ScanSettings& settings) {
     const std::string base = !folder.empty() && folder.back() == '\\' ? folder : folder + "\\";
@@ -172,7 +185,12 @@ void Scan_Files(os::Os& system, const std::string& folder, StringList& files, St
             if (settings.refused) settings.refused->push_back(path);
             continue;
         }
-        if (!settings.recycleBinScan && IsRecycleBinPath(path, true)) continue;
+        // A drive's bins are left out of a scan of its root; a named bin folder is scanned like any other.
+        if (!settings.recycleBinScan && IsRecycleBinPath(path, true) && path.size() == 11) continue;
+        if (settings.refuseLinks && (entry.attributes & os::kAttrReparsePoint)) {
+            if (settings.refused) settings.refused->push_back(path);
+            continue;
+        }
         if (entry.attributes & os::kAttrDirectory) {
             folders.push_back(path);
             if (!(entry.attributes & os::kAttrReparsePoint)) Scan_Files(system, path, files, folders, settings);
@@ -189,17 +207,27 @@ void Scan_Files(os::Os& system, const std::string& folder, StringList& files, St
 void CollectTargets(os::Os& system, const StringList& objects, StringList& files, StringList& folders,
                     const ScanSettings& settings, StringList* missing) {
     for (const std::string& object : objects) {
+        if (object.empty()) continue;  // an empty clipboard line names nothing
         const std::optional<std::string> path = WorkingPath(object);
         if (path && TestFileExists(system, *path)) {
             files.push_back(*path);
             continue;
         }
-        if (!path || !TestDirectoryExists(system, *path)) {
+        if (!path || !TestDirectoryExists(system, ExistenceForm(*path))) {
             if (missing) missing->push_back(object);
             continue;
         }
-        if (!IsRootPath(*path) && !IsRecycleBinPath(*path, false)) folders.push_back(*path);
-        if (system.GetAttributes(*path) & os::kAttrReparsePoint) continue;
+        if (IsRootPath(*path)) {
+            Scan_Files(system, *path, files, folders, settings);
+            continue;
+        }
+        // A link is removed as the link it is, under its own name: with a trailing backslash the system
+        // would open what it leads to. Its target was never named.
+        if (IsLink(system, *path)) {
+            folders.push_back(WithoutTrailingBackslash(*path));
+            continue;
+        }
+        folders.push_back(*path);
         Scan_Files(system, WithoutTrailingBackslash(*path), files, folders, settings);
     }
 }
@@ -207,27 +235,27 @@ void CollectTargets(os::Os& system, const StringList& objects, StringList& files
 std::string ConfirmationSentence(os::Os& system, const StringList& objects, std::size_t collectedCount,
                                  const std::string& methodLabel) {
     const std::string method = " mit der Methode \"" + methodLabel + "\"";
-    if (objects.size() != 1) {
+    StringList named;
+    for (const std::string& object : objects) {
+        if (!object.empty()) named.push_back(object);
+    }
+    if (named.size() != 1) {
         if (collectedCount == 0) return kCannotDelete;
         return "Sind Sie sicher, dass Sie die ausgewählten " + std::to_string(collectedCount) + " Objekte" + method +
                " endgültig löschen wollen?";
     }
-    const std::optional<std::string> path = WorkingPath(objects.front());
+    // A folder named RECYCLED is the folder it is: named, it is shredded as one, never taken for a bin.
+    const std::optional<std::string> path = WorkingPath(named.front());
     if (!path) return kCannotDelete;
-    if (IsRecycleBinPath(*path, false)) {
-        return "Wollen Sie den Inhalt der Papierkorbs auf Laufwerk  " + Quoted(path->substr(0, 2)) + method +
-               " wirklich endgültig leeren?";
-    }
     if (TestFileExists(system, *path)) {
         return "Sind Sie sicher, dass Sie die Datei  " + Quoted(*path) + method + " endgültig löschen wollen?";
     }
-    if (TestDirectoryExists(system, *path)) {
+    if (TestDirectoryExists(system, ExistenceForm(*path))) {
         if (!IsRootPath(*path)) {
             return "Sind Sie sicher, dass Sie den Ordner  " + Quoted(*path) + method + " endgültig löschen wollen?";
         }
-        if (path->size() == 3) {
-            return "Sind Sie sicher, dass Sie das Laufwerk  " + Quoted(*path) + method + " endgültig leeren wollen?";
-        }
+        // A drive root, or a share's root, whose contents are collected as a drive root's are.
+        return "Sind Sie sicher, dass Sie das Laufwerk  " + Quoted(*path) + method + " endgültig leeren wollen?";
     }
     return kCannotDelete;
 }

@@ -22,6 +22,10 @@ bool TestDirectoryExists(os::Os& system, const std::string& path);
 // "/" counts as "\", and a trailing backslash is kept except on a root ("M:\." is the root "M:\").
 std::optional<std::string> WorkingPath(const std::string& path);
 
+// True when the name itself is a link or junction, asked without following it (a trailing backslash,
+// which would make the system follow it, is left off).
+bool IsLink(os::Os& system, const std::string& path);
+
 // True when `path` is a drive root ("X:\") or a share root ("\\server\share").
 bool IsRootPath(const std::string& workingPath);
 
@@ -38,6 +42,9 @@ struct ScanSettings {
     // Entries the scan would not act on because their names are not plain names (a separator, a
     // colon, "." or ".."); they are reported as not destroyed. May be null.
     std::vector<std::string>* refused = nullptr;
+    // Links (reparse points) are not collected but go to `refused`: where everything found is destroyed
+    // (a recycle bin), a link found there is listed, never removed or followed.
+    bool refuseLinks = false;
 };
 
 // Adds everything below `folder` to `files` and `folders`, depth first, each folder before its
@@ -47,9 +54,11 @@ struct ScanSettings {
 void Scan_Files(os::Os& system, const std::string& folder, StringList& files, StringList& folders,
                 const ScanSettings& settings);
 
-// Files and folders of the named objects: files directly, folders with their contents; a drive
-// root or a recycle-bin folder is scanned but never itself put into `folders`. Objects that are not
-// full paths or do not exist go to `missing` (when given).
+// Files and folders of the named objects: files directly, folders with their contents; a drive or
+// share root is scanned but never itself put into `folders`. A named link is collected under its own
+// name and never entered, with or without a trailing backslash; a named RECYCLED or RECYCLER folder is
+// a folder like any other. Empty names are skipped; objects that are not full paths or do not exist go
+// to `missing` (when given).
 void CollectTargets(os::Os& system, const StringList& objects, StringList& files, StringList& folders,
                     const ScanSettings& settings, StringList* missing = nullptr);
 

@@ -111,8 +111,9 @@ protected:
         content.resize(size);
         return content;
     }
-    // Writes an entry of the bin and takes a second name for its storage on the same drive, so that
-    // its bytes can be read after the program has deleted the entry.
+    // Writes an entry of the bin and opens its storage from the host, so that its bytes can be read
+    // after the program has deleted the entry. (A second name would keep the entry alive: an item with
+    // a name outside the bin is left alone.)
     std::string Put(const std::string& relative, const std::string& content) {
         const std::string path = WriteFile(bin + "\\" + relative, content);
         // On the disk before the program starts: a write still in the cache when its file is deleted
@@ -123,11 +124,9 @@ protected:
             EXPECT_TRUE(FlushFileBuffers(file)) << path;
             CloseHandle(file);
         }
-        const std::string folder = drive + "speicher";
-        CreateDirectoryA(folder.c_str(), nullptr);
-        const std::string link = folder + "\\" + std::to_string(storage.size());
-        EXPECT_TRUE(e2e::CreateHardLinkTo(path, link)) << path;
-        storage.push_back(link);
+        storage.push_back(std::make_unique<StorageProbe>());
+        const std::optional<std::string> host = e2e::HostPath(path);
+        EXPECT_TRUE(host && storage.back()->Start(*host, drive + "speicher")) << path;
         return path;
     }
     // A deleted item and its record; the record's path carries the marker too.
@@ -180,7 +179,7 @@ protected:
     std::string bin;
     std::string shellBin;
     std::string listedAs;
-    std::vector<std::string> storage;
+    std::vector<std::unique_ptr<StorageProbe>> storage;
     std::vector<e2e::EnvironmentVariable> environment;
 };
 
@@ -199,9 +198,9 @@ TEST_F(RecycleBinLayoutE2eTest, ShredsEveryItemAndRecordOfTheUsersBin) {
     const std::vector<std::string> folders = {bin + "\\$RD4E5F6", bin + "\\$RD4E5F6\\Unterordner",
                                               bin + "\\$RD4E5F6\\Leer"};
     ASSERT_TRUE(CreateDirectoryA(folders[2].c_str(), nullptr));
-    for (const std::string& link : storage) {
-        const std::string before = ReadFile(link);
-        ASSERT_TRUE(before.empty() || HoldsMarker(before)) << link;
+    for (const std::string& path : files) {
+        const std::string before = ReadFile(path);
+        ASSERT_TRUE(before.empty() || HoldsMarker(before)) << path;
     }
     UseShellBin();
 
@@ -211,7 +210,11 @@ TEST_F(RecycleBinLayoutE2eTest, ShredsEveryItemAndRecordOfTheUsersBin) {
     EXPECT_EQ(e2e::WindowText(Control(window, kMemo2)), "Es wurden alle Aufgaben erfolgreich beendet!");
     const std::string report = e2e::WindowText(Control(window, kMemo8));
 
-    for (const std::string& link : storage) EXPECT_FALSE(HoldsMarker(ReadFile(link))) << link;
+    for (const auto& probe : storage) {
+        const std::optional<std::string> left = probe->Read();
+        ASSERT_TRUE(left.has_value());
+        EXPECT_FALSE(HoldsMarker(*left));
+    }
     for (const std::string& path : files) {
         EXPECT_FALSE(FileExists(path)) << path;
         EXPECT_NE(report.find("\r\n" + path + "\r\n"), std::string::npos) << path << "\n" << report;
@@ -257,10 +260,71 @@ TEST_F(RecycleBinLayoutE2eTest, ItemHeldOpenIsReportedAsAFailure) {
         EXPECT_FALSE(FileExists(path)) << path;
         EXPECT_LT(report.find(path), failures) << path << "\n" << report;
     }
-    for (std::size_t i = 1; i < storage.size(); ++i) EXPECT_FALSE(HoldsMarker(ReadFile(storage[i]))) << storage[i];
+    for (std::size_t i = 1; i < storage.size(); ++i) {
+        const std::optional<std::string> left = storage[i]->Read();
+        ASSERT_TRUE(left.has_value()) << i;
+        EXPECT_FALSE(HoldsMarker(*left)) << i;
+    }
 
     ASSERT_TRUE(e2e::Click(Control(window, kButton2)));
     EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
+}
+
+// Whoever can make a folder at a drive's root can plant a link where the bin is looked for. The user's bin
+// folder is a host link to a folder of data here: nothing of it is touched, and the link is listed.
+TEST_F(RecycleBinLayoutE2eTest, ALinkInTheBinIsListedAndWhatItLeadsToKeepsItsContent) {
+    const std::string victim = WriteFile(drive + "opfer\\wichtig.txt", Secret("opfer", 6000));
+    const std::string victimItem = WriteFile(drive + "opfer\\$RWICHTIG.txt", Secret("opferitem", 6000));
+    ASSERT_TRUE(CreateDirectoryA((drive + "$Recycle.Bin").c_str(), nullptr));
+    const std::optional<std::string> hostDrive = e2e::HostPath(drive);
+    ASSERT_TRUE(hostDrive.has_value());
+    const std::string root = hostDrive->back() == '/' ? *hostDrive : *hostDrive + "/";
+    const std::string link = root + "$Recycle.Bin/" + bin.substr(bin.rfind('\\') + 1);
+    ASSERT_TRUE(e2e::CreateHostSymlink(root + "opfer", link));
+    UseShellBin();
+
+    HWND window = RunTask();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::IsVisible(Control(window, kButton1)); }, 5000));
+    EXPECT_EQ(e2e::WindowText(Control(window, kMemo2)), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+    const std::string report = e2e::WindowText(Control(window, kMemo8));
+    const std::size_t failures = report.find(kFailureHeading);
+    ASSERT_NE(failures, std::string::npos) << report;
+    EXPECT_NE(report.find(bin + "\r\n", failures), std::string::npos) << report;
+    ASSERT_TRUE(e2e::Click(Control(window, kButton2)));
+    EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
+
+    EXPECT_EQ(ReadFile(victim), Secret("opfer", 6000));
+    EXPECT_EQ(ReadFile(victimItem), Secret("opferitem", 6000));
+    EXPECT_TRUE(e2e::RemoveHostSymlink(link));
+    (void)e2e::RemoveFolderTree(drive + "opfer");
+}
+
+// A "$R" item that still has a name outside the bin (its original, a second name the user keeps) is the user's
+// data under that name: it is not overwritten, and it is listed with the reason.
+TEST_F(RecycleBinLayoutE2eTest, AnItemWithANameOutsideTheBinKeepsItsContentAndIsListed) {
+    const std::string kept = Put("$RHART01.txt", Secret("hart", 7000));
+    const std::string record = PutRecord("HART01.txt", 7000);
+    const std::string plain = Put("$RFREI03.txt", Secret("frei", 7000));
+    ASSERT_TRUE(CreateDirectoryA((drive + "behalten").c_str(), nullptr));
+    ASSERT_TRUE(e2e::CreateHardLinkTo(kept, drive + "behalten\\kopie.txt"));
+    UseShellBin();
+
+    HWND window = RunTask();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::IsVisible(Control(window, kButton1)); }, 5000));
+    EXPECT_EQ(e2e::WindowText(Control(window, kMemo2)), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+    const std::string report = e2e::WindowText(Control(window, kMemo8));
+    const std::size_t failures = report.find(kFailureHeading);
+    ASSERT_NE(failures, std::string::npos) << report;
+    EXPECT_NE(report.find(kept + " (weitere harte Verknüpfungen)\r\n", failures), std::string::npos) << report;
+    ASSERT_TRUE(e2e::Click(Control(window, kButton2)));
+    EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
+
+    EXPECT_EQ(ReadFile(drive + "behalten\\kopie.txt"), Secret("hart", 7000));
+    EXPECT_FALSE(FileExists(plain));
+    EXPECT_FALSE(FileExists(record));
+    (void)e2e::RemoveFolderTree(drive + "behalten");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ source "$HERE/../../../scripts/common.sh"
 
 kShredTest='RecycleBinLayoutE2eTest.ShredsEveryItemAndRecordOfTheUsersBin'
 kLockedTest='RecycleBinLayoutE2eTest.ItemHeldOpenIsReportedAsAFailure'
+kAliasTests='RecycleBinLayoutE2eTest.ALinkInTheBin*:RecycleBinLayoutE2eTest.AnItemWithANameOutside*'
 
 # A letter mapped to a folder of our own: enough for this task, which never fills a drive.
 run_on_folder_drive() {
@@ -62,6 +63,8 @@ shredded=$(new_marker ZVKORB)
 ZELVAR_BIN_MARKER=$shredded run --gtest_filter="$kShredTest"
 held=$(new_marker ZVGESPERRT)
 ZELVAR_BIN_MARKER=$held run --gtest_filter="$kLockedTest"
+# Links and second names: what they reach is kept, so these bytes stay on the drive.
+ZELVAR_BIN_MARKER=$(new_marker ZVBEHALTEN) run --gtest_filter="$kAliasTests"
 
 if [ -z "${ZELVAR_SCRATCH_IMAGE:-}" ]; then
   echo "SKIP: the raw-image check needs a loop-mounted image; drive $ZELVAR_SCRATCH_DRIVE is none"

@@ -119,12 +119,15 @@ TEST_F(NamesE2eTest, EveryNameIsOverwrittenRemovedAndReportedAsTheCodePageAllows
     files.push_back({deep.substr(1) + U8(u8"\\tief Dvořák.txt"), deep.substr(1) + "\\tief Dvo?ák.txt"});
     ASSERT_GT(target.size() + files.back().utf8.size(), 300u);
 
-    const std::string storage = folder + "\\speicher";
+    const std::optional<std::string> hostTarget = e2e::HostPath(target);
+    ASSERT_TRUE(hostTarget.has_value());
     std::vector<std::string> expectedDeleted;
+    std::vector<StorageProbe> storage(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::string path = Write(target + "\\" + files[i].utf8, Marker(std::to_string(i), 6000 + 1000 * i));
-        ASSERT_TRUE(e2e::wide::CreateFolders(storage));
-        ASSERT_TRUE(e2e::wide::HardLink(path, storage + "\\" + std::to_string(i))) << files[i].ansi;
+        Write(target + "\\" + files[i].utf8, Marker(std::to_string(i), 6000 + 1000 * i));
+        std::string relative = files[i].utf8;
+        for (char& c : relative) c = c == '\\' ? '/' : c;
+        ASSERT_TRUE(storage[i].Start(*hostTarget + "/" + relative, folder + "\\speicher")) << files[i].ansi;
         expectedDeleted.push_back(target + "\\" + files[i].ansi);
     }
     for (const std::string& path : expectedFolders) expectedDeleted.push_back(path);
@@ -140,13 +143,13 @@ TEST_F(NamesE2eTest, EveryNameIsOverwrittenRemovedAndReportedAsTheCodePageAllows
     EXPECT_EQ(e2e::WindowText(Control(window, kMemo2)), "Es wurden alle Aufgaben erfolgreich beendet!");
     Close();
 
-    // Nothing of the target is left beside the storage names and the log: no file, no renamed remnant.
+    // Nothing of the target is left beside the probes' folder and the log: no file, no renamed remnant.
     EXPECT_FALSE(e2e::wide::Exists(target));
     EXPECT_EQ(Sorted(e2e::wide::List(folder)), Sorted({"protokoll.log", "speicher"}));
-    // Writing in place under Wine rewrites the same host inode, so the storage names see what the engine left:
-    // its length cut to nothing after the passes, and no byte of the marker.
+    // Writing in place under Wine rewrites the same host inode, so the probes see what the engine left: its
+    // length cut to nothing after the passes, and no byte of the marker.
     for (std::size_t i = 0; i < files.size(); ++i) {
-        const std::optional<std::string> left = e2e::wide::ReadFile(storage + "\\" + std::to_string(i));
+        const std::optional<std::string> left = storage[i].Read();
         ASSERT_TRUE(left.has_value()) << files[i].ansi;
         EXPECT_EQ(left->find("GEHEIM"), std::string::npos) << files[i].ansi;
     }
@@ -267,6 +270,68 @@ TEST_F(NamesE2eTest, LinksInsideTheTargetLeaveWhatTheyPointToAsItWas) {
     // Deleting a link by name under Wine deletes what it points to: the links go through the host.
     for (const auto& entry : links) EXPECT_TRUE(e2e::RemoveHostSymlink(entry.second)) << entry.second;
     ASSERT_TRUE(SetFileAttributesW(e2e::wide::ApiPath(outsideFile).c_str(), FILE_ATTRIBUTE_NORMAL));
+}
+
+// True when V: is a second drive letter for the folder of the work drive (scripts/common.sh maps it so).
+bool AliasDriveMapped(const std::string& workDrive) {
+    const auto identity = [](const std::string& root, BY_HANDLE_FILE_INFORMATION& info) {
+        HANDLE handle = CreateFileA(root.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) return false;
+        const bool known = GetFileInformationByHandle(handle, &info) != FALSE;
+        CloseHandle(handle);
+        return known;
+    };
+    BY_HANDLE_FILE_INFORMATION w{}, v{};
+    return identity(workDrive, w) && identity("V:\\", v) && w.dwVolumeSerialNumber == v.dwVolumeSerialNumber &&
+           w.nFileIndexHigh == v.nFileIndexHigh && w.nFileIndexLow == v.nFileIndexLow;
+}
+
+// What the named objects reach under another name stays as it was: a folder link named with a trailing
+// backslash (on the work drive and on its second letter), and a file with a second name outside the named
+// folder, which is left alone and listed with its reason.
+TEST_F(NamesE2eTest, WhatANamedObjectReachesUnderAnotherNameKeepsItsContent) {
+    if (!e2e::IsWine()) GTEST_SKIP() << "host links are made with the host's ln";
+    if (!AliasDriveMapped(WorkDrive())) GTEST_SKIP() << "V: is no second letter for the work drive";
+    const std::string folder = DataFolder();
+    const std::string shredded = Write(folder + "\\ziel\\normal.txt", Marker("normal", 3000));
+    const std::string linked = Write(folder + "\\ziel\\hart.txt", Marker("hart", 3000));
+    ASSERT_TRUE(e2e::wide::CreateFolders(folder + "\\draussen"));
+    ASSERT_TRUE(e2e::wide::HardLink(linked, folder + "\\draussen\\hart2.txt"));
+    const std::string behindW = Write(folder + "\\aussen1\\a.txt", Marker("aussen1", 3000));
+    const std::string behindV = Write(folder + "\\aussen2\\b.txt", Marker("aussen2", 3000));
+    ASSERT_TRUE(e2e::wide::CreateFolders(folder + "\\lnk2"));
+    const std::optional<std::string> host = e2e::HostPath(folder);
+    ASSERT_TRUE(host.has_value());
+    const std::vector<std::pair<std::string, std::string>> links = {
+        {*host + "/aussen1", *host + "/lnk2/dl"},
+        {*host + "/aussen2", *host + "/lnk2/dl2"},
+    };
+    for (const auto& [to, link] : links) ASSERT_TRUE(e2e::CreateHostSymlink(to, link)) << link;
+    const std::string onV = "V:" + folder.substr(2);
+    std::wstring text;
+    for (const std::string& path : {folder + "\\ziel", folder + "\\lnk2\\dl\\", onV + "\\lnk2\\dl2\\"}) {
+        text += e2e::WideFromUtf8(path) + L"\r\n";
+    }
+    ASSERT_TRUE(e2e::SetClipboardUnicodeText(text));
+
+    const std::string report = ShredThroughTheWizard();
+    EXPECT_EQ(e2e::WindowText(Control(window, kMemo2)), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+    const std::vector<std::string> failures = FailureBlock(report);
+    EXPECT_NE(std::find(failures.begin(), failures.end(), linked + " (weitere harte Verknüpfungen)"), failures.end())
+        << report;
+    Close();
+
+    EXPECT_FALSE(e2e::wide::Exists(shredded)) << report;
+    EXPECT_EQ(e2e::wide::ReadFile(linked), Marker("hart", 3000)) << report;
+    EXPECT_EQ(e2e::wide::ReadFile(folder + "\\draussen\\hart2.txt"), Marker("hart", 3000)) << report;
+    EXPECT_EQ(e2e::wide::ReadFile(behindW), Marker("aussen1", 3000)) << report;
+    EXPECT_EQ(e2e::wide::ReadFile(behindV), Marker("aussen2", 3000)) << report;
+    for (const auto& entry : links) {
+        if (e2e::wide::Exists(folder + "\\lnk2\\" + entry.second.substr(entry.second.rfind('/') + 1))) {
+            EXPECT_TRUE(e2e::RemoveHostSymlink(entry.second)) << entry.second;
+        }
+    }
 }
 
 }  // namespace

@@ -27,24 +27,23 @@ HWND GetFocusedControlOf(HWND window) {
 
 class ShredE2eTest : public ZelvarTest {
 protected:
-    // Takes a second name for the file's storage, so its bytes can be read after the shredder is done.
-    std::string KeepStorage(const std::string& path) {
-        const std::string folder = e2e::WorkRoot() + "\\speicher";
-        CreateDirectoryA(folder.c_str(), nullptr);
-        const std::string link = folder + "\\" + path.substr(path.find_last_of('\\') + 1);
-        links.push_back(link);
-        EXPECT_TRUE(e2e::CreateHardLinkTo(path, link));
-        return link;
+    // Opens the file's storage from the host, so its bytes can be read after the shredder is done.
+    StorageProbe& KeepStorage(const std::string& path) {
+        probes.push_back(std::make_unique<StorageProbe>());
+        const std::optional<std::string> host = e2e::HostPath(path);
+        EXPECT_TRUE(host && probes.back()->Start(*host, e2e::WorkRoot() + "\\speicher")) << path;
+        return *probes.back();
     }
     void TearDown() override {
-        for (const std::string& link : links) DeleteFileA(link.c_str());
+        probes.clear();
+        (void)e2e::RemoveFolderTree(e2e::WorkRoot() + "\\speicher");
         ZelvarTest::TearDown();
     }
     HWND WaitForEnd(HWND window) {
         EXPECT_TRUE(e2e::WaitForText(window, "Löschvorgang beendet", kJobTimeoutMs));
         return window;
     }
-    std::vector<std::string> links;
+    std::vector<std::unique_ptr<StorageProbe>> probes;
 };
 
 TEST_F(ShredE2eTest, ShredsFilesAndFoldersAndReportsIt) {
@@ -54,8 +53,8 @@ TEST_F(ShredE2eTest, ShredsFilesAndFoldersAndReportsIt) {
     const std::string c = WriteFile(folder + "\\Ein Ordner\\Tief\\c.txt", Marker("c", 70000));
     const std::string empty = WriteFile(folder + "\\leer.txt", "");
     SetFileAttributesA(b.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
-    const std::string aStorage = KeepStorage(a);
-    const std::string cStorage = KeepStorage(c);
+    StorageProbe& aStorage = KeepStorage(a);
+    StorageProbe& cStorage = KeepStorage(c);
     const std::string logFile = folder + "\\protokoll.log";
     SetOption("ActionAfterWork", "1");
     SetOption("logshredder", "1");
@@ -75,8 +74,11 @@ TEST_F(ShredE2eTest, ShredsFilesAndFoldersAndReportsIt) {
 
     for (const std::string& path : {a, b, c, empty}) EXPECT_FALSE(FileExists(path)) << path;
     EXPECT_FALSE(FolderExists(folder + "\\Ein Ordner"));
-    EXPECT_EQ(ReadFile(aStorage).find("GEHEIM"), std::string::npos);
-    EXPECT_EQ(ReadFile(cStorage).find("GEHEIM"), std::string::npos);
+    for (StorageProbe* storage : {&aStorage, &cStorage}) {
+        const std::optional<std::string> left = storage->Read();
+        ASSERT_TRUE(left.has_value());
+        EXPECT_EQ(left->find("GEHEIM"), std::string::npos);
+    }
 
     EXPECT_EQ(report.rfind("Löschprotokoll vom ", 0), 0u) << report;
     EXPECT_NE(report.find("\r\nLöschmethode US DoD 5220.22-M (8-306. / E) - 3 Durchgänge\r\n\r\n"

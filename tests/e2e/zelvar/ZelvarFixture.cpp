@@ -86,6 +86,56 @@ void ZelvarTest::KeepScreenshot(HWND window, const std::string& name) {
     EXPECT_EQ(e2e::Screenshot(window, folder + "\\" + name + ".bmp"), e2e::ScreenshotResult::Saved);
 }
 
+namespace {
+
+// A text as a single-quoted word of the host's shell.
+std::string ShellQuoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+int probeCount = 0;
+
+}  // namespace
+
+bool StorageProbe::Start(const std::string& hostPath, const std::string& scratch) {
+    if (!e2e::IsWine()) return false;
+    CreateDirectoryA(scratch.c_str(), nullptr);
+    base_ = scratch + "\\probe" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++probeCount);
+    const std::optional<std::string> hostBase = e2e::HostPath(base_);
+    if (!hostBase || hostBase->find_first_of(" \"'") != std::string::npos) return false;
+    // The script waits at most two minutes for the question, so a failed test leaves no process behind.
+    std::ofstream script(base_ + ".sh", std::ios::binary);
+    script << "exec 3<" << ShellQuoted(hostPath) << " || exit 1\n"
+           << ": >" << ShellQuoted(*hostBase + ".ready") << "\n"
+           << "n=0\n"
+           << "while [ ! -e " << ShellQuoted(*hostBase + ".go")
+           << " ] && [ $n -lt 2400 ]; do /bin/sleep 0.05; n=$((n+1)); done\n"
+           << "/bin/cat <&3 >" << ShellQuoted(*hostBase + ".part") << "\n"
+           << "/bin/mv " << ShellQuoted(*hostBase + ".part") << " " << ShellQuoted(*hostBase + ".out") << "\n";
+    script.close();
+    if (!script) return false;
+    std::wstring commandLine = L"sh " + e2e::WideFromUtf8(*hostBase + ".sh");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(L"\\\\?\\unix\\bin\\sh", commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+        return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return e2e::WaitUntil([&] { return FileExists(base_ + ".ready"); }, 10000);
+}
+
+std::optional<std::string> StorageProbe::Read() {
+    if (base_.empty()) return std::nullopt;
+    std::ofstream(base_ + ".go").put('\n');
+    if (!e2e::WaitUntil([&] { return FileExists(base_ + ".out"); }, 10000)) return std::nullopt;
+    return ReadFile(base_ + ".out");
+}
+
 bool FileExists(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,22 @@ protected:
     std::unique_ptr<e2e::TempInstall> install;
     e2e::Process zelvar;
     std::string data;
+};
+
+// Reads what a file's storage holds after the program is done with it, without giving the file a second name
+// (which would keep it alive: a file with a name outside the named objects is left alone). A host process opens
+// the file before the job and, when asked, reads through that descriptor; Wine's share modes do not see it. Under
+// Wine only.
+class StorageProbe {
+public:
+    // Opens the file at `hostPath` from the host; `scratch` is a folder (Windows path, ASCII, outside what the
+    // program destroys) for the probe's own files. False when the probe does not start.
+    [[nodiscard]] bool Start(const std::string& hostPath, const std::string& scratch);
+    // What the file's storage holds now; nullopt when the probe does not answer.
+    std::optional<std::string> Read();
+
+private:
+    std::string base_;  // Windows path of the probe's files, without their extension
 };
 
 bool FileExists(const std::string& path);

@@ -2,6 +2,8 @@
 // cancel, attributes, and the failure test that decides what the report calls destroyed.
 #include "zelvar/shredding/ShredJob.h"
 
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -60,7 +62,7 @@ TEST_F(ShredJobTest, ShowsEachPollAndStepsTheWholeBarOncePerNewItem) {
                                         EnginePoll{"Überschreibe", "C:\\Ordner\\a.txt", 90, 2, 2, 4},
                                         EnginePoll{"Überschreibe", "C:\\Ordner\\Sub\\b.txt", 100, 2, 2, 0}};
     ShredJob job = Job();
-    job.HandOverAndPoll(files, files.size() + folders.size());
+    job.HandOverAndPoll(files, files.size() + folders.size(), {"C:\\Ordner"});
     job.RemoveFolders(folders, true);
 
     EXPECT_EQ(view.overallMax, 4);
@@ -79,7 +81,7 @@ TEST_F(ShredJobTest, CancelInsideAPollEndsTheLoopAndNoFolderIsRemoved) {
     testing_support::Engine().script = {EnginePoll{}, EnginePoll{}, EnginePoll{}};
     view.onProcess = [&](int call) { cancel = cancel || call == 1; };
     ShredJob job = Job();
-    job.HandOverAndPoll(files, 4);
+    job.HandOverAndPoll(files, 4, {"C:\\Ordner"});
     job.RemoveFolders(folders, true);
     EXPECT_EQ(view.processCalls, 1);
     EXPECT_TRUE(CallsStartingWith("loescheordnerW_").empty());
@@ -113,7 +115,7 @@ TEST_F(ShredJobTest, AttributesThatStandInTheWayAreResetButNeverThroughALink) {
     testing_support::Engine().files = nullptr;  // only the job's own calls in the log
     system.ClearLog();
     ShredJob job = Job();
-    job.HandOverAndPoll(paths, paths.size() + 1);
+    job.HandOverAndPoll(paths, paths.size() + 1, {"C:\\Ordner"});
     job.RemoveFolders({"C:\\Ordner\\Verweis"}, false);
     EXPECT_EQ(system.LogStartingWith("SetAttributes"), expected);
 }
@@ -133,6 +135,95 @@ TEST_F(ShredJobTest, WhatSurvivesWhatTheEngineListsAndWhatCannotBeResolvedAreFai
     EXPECT_THAT(outcome.deletedFolders, ElementsAre("C:\\Leer"));
     EXPECT_THAT(outcome.failures,
                 ElementsAre("C:\\Ordner\\unlesbar.txt", "C:\\Ordner\\weg.txt", "C:\\bleibt.txt", "C:\\Ordner\\Sub2"));
+}
+
+// A file with more than one name shares its storage among them: overwriting it under one name destroys what
+// the others show. It is handed over only when every name lies in what was named.
+struct HardLinkCase {
+    const char* name;
+    std::vector<std::string> secondNames;  // further names of C:\Ordner\a.txt
+    StringList named;
+    bool namesListed;
+    bool handedOver;
+};
+
+class HardLinkTest : public ShredJobTest, public testing::WithParamInterface<HardLinkCase> {};
+
+TEST_P(HardLinkTest, AFileIsOverwrittenOnlyWhenEveryNameOfItWasNamed) {
+    const HardLinkCase& c = GetParam();
+    system.AddFile("C:\\Fremd\\x.txt", "x");
+    system.AddFolder("C:\\Anderer");
+    system.AddFolder("C:\\Ordner2");
+    system.AddLink("C:\\Verweis", "C:\\Fremd");
+    for (const std::string& name : c.secondNames) system.AddHardLink(name, "C:\\Ordner\\a.txt");
+    system.SetLinkNamesListed(c.namesListed);
+    ShredJob job = Job();
+    job.HandOverAndPoll(files, files.size(), c.named);
+
+    const std::string a = "AddDelItemW_ 1 C:\\Ordner\\a.txt 16";
+    const std::vector<std::string> handed = CallsStartingWith("AddDelItemW_");
+    EXPECT_EQ(std::count(handed.begin(), handed.end(), a), c.handedOver ? 1 : 0) << c.name;
+    EXPECT_EQ(job.LeftAlone(), c.handedOver ? StringList{} : StringList{"C:\\Ordner\\a.txt"}) << c.name;
+    EXPECT_EQ(system.FileExists("C:\\Ordner\\a.txt"), !c.handedOver) << c.name;
+    for (const std::string& name : c.secondNames) EXPECT_EQ(*system.FileContent(name), "a") << c.name;
+    EXPECT_THAT(handed, testing::Contains("AddDelItemW_ 1 C:\\Ordner\\Sub\\b.txt 20")) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HardLinkTest,
+    testing::Values(
+        HardLinkCase{"one name", {}, {"C:\\Ordner"}, true, true},
+        HardLinkCase{"a second name outside the named folder", {"C:\\Anderer\\a2.txt"}, {"C:\\Ordner"}, true, false},
+        HardLinkCase{"a second name in a folder that starts like the named one",
+                     {"C:\\Ordner2\\a2.txt"},
+                     {"C:\\Ordner"},
+                     true,
+                     false},
+        HardLinkCase{"a second name in the same folder", {"C:\\Ordner\\Sub\\a2.txt"}, {"C:\\Ordner"}, true, true},
+        HardLinkCase{"a second name in another named folder",
+                     {"C:\\Anderer\\a2.txt"},
+                     {"C:\\Ordner", "C:\\Anderer\\"},
+                     true,
+                     true},
+        HardLinkCase{"both names named as files",
+                     {"C:\\Anderer\\a2.txt"},
+                     {"C:\\Ordner\\a.txt", "c:\\anderer\\.\\A2.TXT", "C:\\Ordner\\Sub\\b.txt"},
+                     true,
+                     true},
+        HardLinkCase{"the named file, another name beside it",
+                     {"C:\\Ordner\\a2.txt"},
+                     {"C:\\Ordner\\a.txt", "C:\\Ordner\\Sub"},
+                     true,
+                     false},
+        HardLinkCase{"a second name behind a named link, which is never followed",
+                     {"C:\\Fremd\\a2.txt"},
+                     {"C:\\Ordner", "C:\\Verweis"},
+                     true,
+                     false},
+        HardLinkCase{"names that cannot be listed: the count decides",
+                     {"C:\\Ordner\\Sub\\a2.txt"},
+                     {"C:\\Ordner"},
+                     false,
+                     false}),
+    [](const testing::TestParamInfo<HardLinkCase>& info) { return "Case" + std::to_string(info.index); });
+
+// A second drive letter for the named folder reaches the same names: they are inside it.
+TEST_F(ShredJobTest, NamesAreInsideTheNamedFolderAlsoUnderAnotherDriveLetter) {
+    system.AddHardLink("C:\\Ordner\\Sub\\a2.txt", "C:\\Ordner\\a.txt");
+    system.AddHardLink("C:\\b2.txt", "C:\\Ordner\\Sub\\b.txt");
+    system.AddDriveAlias('V', "C:\\Ordner");
+    ShredJob job = Job();
+    job.HandOverAndPoll({"V:\\a.txt", "V:\\Sub\\b.txt"}, 2, {"V:\\"});
+    EXPECT_EQ(job.LeftAlone(), StringList{"V:\\Sub\\b.txt"});
+    EXPECT_THAT(CallsStartingWith("AddDelItemW_"), ElementsAre("AddDelItemW_ 1 V:\\a.txt 9"));
+}
+
+TEST_F(ShredJobTest, AFileLeftAloneForItsOtherNamesIsAFailureWithItsReasonEvenWhenThisNameIsGone) {
+    const ShredOutcome outcome =
+        TestFailures(system, {"C:\\Ordner\\a.txt", "C:\\weg.txt"}, {}, {}, {"c:\\ordner\\A.TXT", "C:\\weg.txt"});
+    EXPECT_TRUE(outcome.deletedFiles.empty());
+    EXPECT_THAT(outcome.failures, ElementsAre("C:\\weg.txt (weitere harte Verkn\xC3\xBCpfungen)",
+                                              "C:\\Ordner\\a.txt (weitere harte Verkn\xC3\xBCpfungen)"));
 }
 
 TEST_F(ShredJobTest, LogFileThatCannotBeWrittenCompletelyIsAFailure) {

@@ -60,11 +60,30 @@ TEST_F(TargetsTest, DriveRootIsScannedButNeverListedAndRecycleBinsAreLeftOut) {
     EXPECT_EQ(std::find(files.begin(), files.end(), "C:\\recycler\\S-1\\Dc2.txt"), files.end());
 }
 
-TEST_F(TargetsTest, NamedRecycledFolderIsNeitherListedNorEntered) {
+// A folder named RECYCLED or RECYCLER that the user names is the folder it is: it is shredded with its contents,
+// never dropped in silence. Only a scan of the drive's root leaves the drive's bins out.
+TEST_F(TargetsTest, NamedRecycleBinFolderIsShreddedAsTheFolderItIs) {
     system.AddFile("C:\\RECYCLED\\Dc1.txt");
-    Collect({"C:\\Recycled"});
-    EXPECT_TRUE(files.empty());
-    EXPECT_TRUE(folders.empty());
+    system.AddFile("C:\\Recycler\\S-1\\Dc2.txt");
+    system.AddFile("C:\\$Recycle.Bin\\Fotos\\bild.jpg");
+    StringList missing;
+    CollectTargets(system, {"C:\\Recycled", "C:\\Recycler\\", "C:\\$Recycle.Bin"}, files, folders, {&cancel, false},
+                   &missing);
+    EXPECT_THAT(
+        files, ElementsAre("C:\\Recycled\\Dc1.txt", "C:\\Recycler\\S-1\\Dc2.txt", "C:\\$Recycle.Bin\\Fotos\\bild.jpg"));
+    EXPECT_THAT(folders, ElementsAre("C:\\Recycled", "C:\\Recycler\\", "C:\\Recycler\\S-1", "C:\\$Recycle.Bin",
+                                     "C:\\$Recycle.Bin\\Fotos"));
+    EXPECT_TRUE(missing.empty());
+}
+
+TEST_F(TargetsTest, EmptyLinesNameNothingAndAreNoFailures) {
+    StringList missing;
+    CollectTargets(system, {"", "C:\\Daten\\a.txt", ""}, files, folders, {&cancel, false}, &missing);
+    EXPECT_THAT(files, ElementsAre("C:\\Daten\\a.txt"));
+    EXPECT_TRUE(missing.empty());
+    EXPECT_EQ(ConfirmationSentence(system, {"", "C:\\Daten\\a.txt", ""}, 1, "M"),
+              "Sind Sie sicher, dass Sie die Datei  \"C:\\Daten\\a.txt\" mit der Methode \"M\" endgültig löschen "
+              "wollen?");
 }
 
 TEST_F(TargetsTest, LinkedFolderIsCollectedButNeverEntered) {
@@ -80,6 +99,19 @@ TEST_F(TargetsTest, LinkedFolderIsCollectedButNeverEntered) {
     Collect({"C:\\Daten\\Verweis"});
     EXPECT_THAT(folders, ElementsAre("C:\\Daten\\Verweis"));
     EXPECT_TRUE(files.empty());
+}
+
+// With a trailing backslash the system opens what a link leads to: the link is taken under its own name.
+TEST_F(TargetsTest, NamedLinkIsCollectedUnderItsOwnNameWithOrWithoutTrailingBackslash) {
+    system.AddFile("D:\\Fremd\\wichtig.txt", "bleibt");
+    system.AddLink("C:\\Daten\\Verweis", "D:\\Fremd");
+    for (const char* named : {"C:\\Daten\\Verweis", "C:\\Daten\\Verweis\\", "C:/Daten/Verweis/"}) {
+        files.clear();
+        folders.clear();
+        Collect({named});
+        EXPECT_THAT(folders, ElementsAre("C:\\Daten\\Verweis")) << named;
+        EXPECT_TRUE(files.empty()) << named;
+    }
 }
 
 TEST_F(TargetsTest, RecycleBinScanLeavesOutIndexFilesAndDesktopIni) {
@@ -185,6 +217,37 @@ TEST(TargetsLookAlikeTest, NamesThatWouldLeadOutsideTheFolderAreRefusedNotCollec
     EXPECT_THAT(refused, ElementsAre("M:\\target\\..\\keep", "M:\\target\\x/y"));
 }
 
+// A share root answers only with its trailing backslash, as the system's attribute call does.
+class ShareOs : public os::FakeOs {
+public:
+    std::uint32_t GetAttributes(const std::string& path) override {
+        if (path == "\\\\srv\\share\\") return os::kAttrDirectory;
+        return path.rfind("\\\\", 0) == 0 ? os::kInvalidAttributes : FakeOs::GetAttributes(path);
+    }
+    std::unique_ptr<os::DirListing> ListDirectory(const std::string& pattern) override {
+        listed.push_back(pattern);
+        return pattern.rfind("\\\\", 0) == 0 ? nullptr : FakeOs::ListDirectory(pattern);
+    }
+    std::vector<std::string> listed;
+};
+
+// A share's root named on the clipboard is taken as a drive's root is: its contents are collected, the root
+// itself never; one that does not answer is a failure, never a silent success.
+TEST(TargetsShareTest, AShareRootIsHandledAsADriveRootOrListedAsMissing) {
+    ShareOs system;
+    bool cancel = false;
+    StringList files, folders, missing;
+    CollectTargets(system, {"\\\\srv\\share", "\\\\?\\UNC\\srv\\share\\", "\\\\srv\\fehlt"}, files, folders,
+                   {&cancel, false}, &missing);
+    EXPECT_TRUE(folders.empty());
+    EXPECT_THAT(system.listed, ElementsAre("\\\\srv\\share\\*.*", "\\\\srv\\share\\*.*"));
+    EXPECT_THAT(missing, ElementsAre("\\\\srv\\fehlt"));
+    EXPECT_EQ(ConfirmationSentence(system, {"\\\\srv\\share"}, 0, "M"),
+              "Sind Sie sicher, dass Sie das Laufwerk  \"\\\\srv\\share\" mit der Methode \"M\" endgültig leeren "
+              "wollen?");
+    EXPECT_EQ(ConfirmationSentence(system, {"\\\\srv\\fehlt"}, 0, "M"), kCannotDelete);
+}
+
 TEST(TargetsPathTest, WorkingPathsAndContainment) {
     const struct {
         const char* named;
@@ -198,6 +261,8 @@ TEST(TargetsPathTest, WorkingPathsAndContainment) {
         {"\\\\srv", ""},
         {"\\\\srv\\share\\..", ""},
         {"\\\\?\\C:\\x", "C:\\x"},
+        {"\\\\?\\UNC\\srv\\share\\x", "\\\\srv\\share\\x"},
+        {"\\\\?\\UNC\\srv", ""},
         {"//?/C:\\x", ""},
         {"\\\\?/C:\\x", ""},
         {"\\\\.\\C:\\x", ""},
@@ -229,6 +294,7 @@ TEST_P(SentenceTest, NamesWhatWillBeDestroyed) {
     system.AddDrive('C');
     system.AddFile("C:\\a.txt");
     system.AddFolder("C:\\Ordner");
+    system.AddFolder("C:\\RECYCLED");
     const SentenceCase& c = GetParam();
     EXPECT_EQ(ConfirmationSentence(system, c.objects, c.collected, "M"), c.sentence);
 }
@@ -236,10 +302,12 @@ TEST_P(SentenceTest, NamesWhatWillBeDestroyed) {
 INSTANTIATE_TEST_SUITE_P(
     Table, SentenceTest,
     testing::Values(
+        // A named RECYCLED folder is a folder, not the drive's bin.
         SentenceCase{{"C:\\RECYCLED"},
-                     0,
-                     "Wollen Sie den Inhalt der Papierkorbs auf Laufwerk  \"C:\" mit der Methode \"M\" wirklich "
-                     "endgültig leeren?"},
+                     1,
+                     "Sind Sie sicher, dass Sie den Ordner  \"C:\\RECYCLED\" mit der Methode \"M\" endgültig "
+                     "löschen wollen?"},
+        SentenceCase{{"C:\\Fehlt\\RECYCLED"}, 0, "Objekte können nicht gelöscht werden"},
         SentenceCase{{"C:\\a.txt"},
                      1,
                      "Sind Sie sicher, dass Sie die Datei  \"C:\\a.txt\" mit der Methode \"M\" endgültig löschen "

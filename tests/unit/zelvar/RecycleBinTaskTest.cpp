@@ -62,6 +62,22 @@ TEST_F(RecycleBinTaskTest, CancelStopsTheEngineAndShowsWhatSurvived) {
     EXPECT_FALSE(application->Terminated());
 }
 
+// What the job would not touch reaches the report: a link in a bin, and an item with a name outside the bins.
+TEST_F(RecycleBinTaskTest, LinksAndItemsWithOtherNamesAreListedAsNotDestroyed) {
+    system.AddFile("C:\\Daten\\wichtig.doc", "wichtig");
+    system.AddLink("C:\\RECYCLER\\S-1-5-21-7-1000\\Verweis", "C:\\Daten");
+    system.AddFile("D:\\Daten\\original.doc", "original");
+    system.AddHardLink("D:\\RECYCLED\\Dd3.doc", "D:\\Daten\\original.doc");
+    Click("Button1");
+    EXPECT_EQ(Text("Memo2"), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+    EXPECT_THAT(form->State().ObjectList,
+                testing::IsSupersetOf({"C:\\RECYCLER\\S-1-5-21-7-1000\\Verweis",
+                                       "D:\\RECYCLED\\Dd3.doc (weitere harte Verkn\xC3\xBCpfungen)"}));
+    EXPECT_EQ(system.FileContent("C:\\Daten\\wichtig.doc").value_or(""), "wichtig");
+    EXPECT_EQ(system.FileContent("D:\\Daten\\original.doc").value_or(""), "original");
+    EXPECT_FALSE(application->Terminated());
+}
+
 TEST(RecycleBinOwnerTest, TheBinOfTheUserTheProgramRunsAsIsShreddedNotTheLongestProfile) {
     StartupFixture fixture;
     fixture.system.AddRegKey(os::RegRoot::LocalMachine, std::string(kProfileListKey) + "\\S-1-5-21-7-1000");
