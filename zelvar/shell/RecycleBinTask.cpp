@@ -24,6 +24,7 @@ void RecycleBinTask::PapierkorbLeeren() {
     stage_.Run([this](JobView& view) {
         EmptyRecycleBinJob job(state_.System, state_.WipeEngine, state_.WipeContext, state_.CancelRequested, view);
         job.Run(state_.ProfileSid, state_.FileList, state_.FolderList);
+        names_ = job.Names();
     });
     WipeEnde();
 }

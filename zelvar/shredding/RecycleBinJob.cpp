@@ -81,6 +81,7 @@ EmptyRecycleBinJob::EmptyRecycleBinJob(os::Os& system, Engine& engine, ZvContext
 
 void EmptyRecycleBinJob::Run(const std::string& userSid, StringList& files, StringList& folders) {
     LocateRecycledItems(system_, userSid, cancelRequested_, files, folders);
+    names_.ReadRecords(system_, files);
     ShredJob shredding(system_, engine_, context_, cancelRequested_, view_);
     shredding.HandOverAndPoll(files, files.size() + folders.size());
     shredding.RemoveFolders(folders, false);
