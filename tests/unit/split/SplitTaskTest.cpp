@@ -112,6 +112,23 @@ TEST_F(SplitTaskTest, AFailedJoinDestroysNothingAndIsNamed) {
     EXPECT_THAT(LastBox().text, HasSubstr("ok.txt zusammengesetzt"));
 }
 
+// Pieces that do not add up to the size the description gives: the join fails on its size check, and
+// neither its pieces nor its description are shredded.
+TEST_F(SplitTaskTest, AJoinThatFailsItsSizeCheckShredsNothing) {
+    system.AddFile("C:\\Teile\\akte.001", "abc");
+    system.AddFile("C:\\Teile\\akte.split", split::FormatDescription("akte.dat", 4, 1));
+    StartWith("C:\\Teile\\akte.split");
+    Click("RadioButton2");
+    Click("CheckBox4");
+    Next(2);
+    EXPECT_TRUE(AddDelItems().empty());
+    EXPECT_EQ(system.FileContent("C:\\Teile\\akte.001"), "abc");
+    EXPECT_TRUE(system.FileExists("C:\\Teile\\akte.split"));
+    EXPECT_THAT(LastBox().text, HasSubstr("Fehler beim Zusammensetzen der Datei akte.dat"));
+    EXPECT_THAT(LastBox().text,
+                HasSubstr("\n\nOriginaldateien nicht vernichtet: keine Datei wurde vollständig bearbeitet"));
+}
+
 // A cancel leaves every source alone, also one whose split was already complete.
 TEST_F(SplitTaskTest, ACancelledRunShredsNoSourceEvenACompletedOne) {
     system.AddFile("C:\\Daten\\a.bin", split_test::Pattern(3000, 1));
