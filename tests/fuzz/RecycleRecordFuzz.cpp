@@ -40,6 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The same bytes as a record in a user's bin, beside its item and a file of a deleted folder.
     os::FakeOs system;
+    system.AddDrive('C');
     const std::string bin = "C:\\$Recycle.Bin\\S-1-5-21-7-1000";
     const std::string item = bin + "\\$RABC123.txt";
     const std::string inner = bin + "\\$RABC123.txt\\unter\\x.txt";
