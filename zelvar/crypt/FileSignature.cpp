@@ -54,7 +54,10 @@ const std::vector<FileType>& Table() {
         {"tif tiff", {At(0, "II*\0"sv), At(0, "MM\0*"sv)}},
         {"gz tgz", {At(0, "\x1F\x8B"sv)}},
         {"bz2", {At(0, "BZh"sv)}},
-        {"xz", {At(0, "\xFD" "7zXZ\0"sv)}},
+        {"xz",
+         {At(0,
+             "\xFD"
+             "7zXZ\0"sv)}},
         {"ogg oga ogv opus", {At(0, "OggS"sv)}},
         {"flac", {At(0, "fLaC"sv)}},
         // RIFF containers: "RIFF", the length, the form.
@@ -95,7 +98,8 @@ const FileType* TypeOf(const std::string& extension) {
 bool MatchesAt(const Pattern& pattern, std::string_view head, std::size_t at) {
     for (std::size_t i = 0; i < pattern.bytes.size(); ++i) {
         const unsigned char mask = pattern.mask.empty() ? 0xFF : static_cast<unsigned char>(pattern.mask[i]);
-        if ((static_cast<unsigned char>(head[at + i]) & mask) != (static_cast<unsigned char>(pattern.bytes[i]) & mask)) {
+        if ((static_cast<unsigned char>(head[at + i]) & mask) !=
+            (static_cast<unsigned char>(pattern.bytes[i]) & mask)) {
             return false;
         }
     }
@@ -142,8 +146,7 @@ TargetChecks CheckDecryptedTargets(os::Os& system, const std::vector<std::string
     TargetChecks checks;
     for (const std::string& source : completedSources) {
         const std::optional<std::string> target = TargetPath(source, Direction::Decrypt);
-        const SignatureVerdict verdict =
-            target ? CheckFileSignature(system, *target) : SignatureVerdict::NotCheckable;
+        const SignatureVerdict verdict = target ? CheckFileSignature(system, *target) : SignatureVerdict::NotCheckable;
         if (verdict == SignatureVerdict::Mismatch) {
             checks.suspicious.push_back(*target);
         } else if (verdict == SignatureVerdict::NotCheckable) {

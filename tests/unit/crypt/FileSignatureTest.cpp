@@ -43,15 +43,32 @@ const SignatureCase kCases[] = {
     {"lib.dll", Padded("MZ"), Padded("ZM"), ""},
     {"lied.mp3", Padded("ID3\x04\0"s), kGarbage, ""},
     {"ohne-tag.mp3", Padded("\xFF\xFB\x90\x64"), Padded("\xFF\x1B\x90\x64"), "\xFF"},
-    {"film.mp4", Padded("\0\0\0\x18" "ftypmp42"s), Padded("\0\0\0\x18" "ftxpmp42"s), "\0\0\0\x18" "fty"s},
-    {"film.mov", Padded("\0\0\0\x14" "ftypqt  "s), kGarbage, "\0\0\0\x14"s},
-    {"alt.mov", Padded("\0\0\x08\0" "wide"s), kGarbage, "\0\0\x08\0wid"s},
+    {"film.mp4",
+     Padded("\0\0\0\x18"
+            "ftypmp42"s),
+     Padded("\0\0\0\x18"
+            "ftxpmp42"s),
+     "\0\0\0\x18"
+     "fty"s},
+    {"film.mov",
+     Padded("\0\0\0\x14"
+            "ftypqt  "s),
+     kGarbage, "\0\0\0\x14"s},
+    {"alt.mov",
+     Padded("\0\0\x08\0"
+            "wide"s),
+     kGarbage, "\0\0\x08\0wid"s},
     {"bild.bmp", Padded("BM"), kGarbage, "B"},
     {"scan.tif", Padded("II*\0"s), Padded("II+\0"s), "II*"},
     {"scan.tiff", Padded("MM\0*"s), kGarbage, "MM"},
     {"daten.gz", Padded("\x1F\x8B\x08"), kGarbage, "\x1F"},
     {"ton.wav", Padded("RIFF\x24\x08\0\0WAVEfmt "s), Padded("RIFF\x24\x08\0\0AVI "s), "RIFF\x24\x08\0\0WAV"s},
-    {"clip.avi", Padded("RIFF\x10\0\0\0" "AVI LIST"s), Padded("RIFX\x10\0\0\0" "AVI LIST"s), "RIFF"},
+    {"clip.avi",
+     Padded("RIFF\x10\0\0\0"
+            "AVI LIST"s),
+     Padded("RIFX\x10\0\0\0"
+            "AVI LIST"s),
+     "RIFF"},
     {"ton.flac", Padded("fLaC"), kGarbage, "fLa"},
     {"ton.ogg", Padded("OggS"), kGarbage, "Ogg"},
     {"video.mkv", Padded("\x1A\x45\xDF\xA3"), kGarbage, "\x1A\x45\xDF"},
@@ -87,9 +104,9 @@ TEST(FileSignatureTest, DecryptedTargetsAreSortedByWhatTheyShow) {
     system.AddFile("C:\\w\\falsch.jpg", kGarbage);
     system.AddFile("C:\\w\\notiz.txt", kGarbage);
     system.AddFile("C:\\w\\leer.png", "");
-    const TargetChecks checks = CheckDecryptedTargets(
-        system, {"C:\\w\\gut.pdf.orv", "C:\\w\\falsch.pdf.orv", "C:\\w\\notiz.txt.orv", "C:\\w\\falsch.jpg.orv",
-                 "C:\\w\\leer.png.orv", "C:\\w\\weg.pdf.orv"});
+    const TargetChecks checks =
+        CheckDecryptedTargets(system, {"C:\\w\\gut.pdf.orv", "C:\\w\\falsch.pdf.orv", "C:\\w\\notiz.txt.orv",
+                                       "C:\\w\\falsch.jpg.orv", "C:\\w\\leer.png.orv", "C:\\w\\weg.pdf.orv"});
     EXPECT_THAT(checks.suspicious, testing::ElementsAre("C:\\w\\falsch.pdf", "C:\\w\\falsch.jpg"));
     EXPECT_EQ(checks.notCheckable, 3u);  // the text, the empty picture and the target that is gone
 }

@@ -126,8 +126,8 @@ protected:
         system.AddFile("C:\\Daten\\$RFREMD.txt", "x");
     }
     StringList Files() const {
-        return {bin + "\\$RK3J9X1.txt", bin + "\\$IK3J9X1.txt", bin + "\\$RD4E5F6\\Unter\\tief.bin",
-                bin + "\\$ID4E5F6",     bin + "\\$RKAPUTT.doc", bin + "\\$IKAPUTT.doc",
+        return {bin + "\\$RK3J9X1.txt", bin + "\\$IK3J9X1.txt",   bin + "\\$RD4E5F6\\Unter\\tief.bin",
+                bin + "\\$ID4E5F6",     bin + "\\$RKAPUTT.doc",   bin + "\\$IKAPUTT.doc",
                 bin + "\\$RALLEIN.txt", "C:\\Daten\\$IFREMD.txt", "C:\\Daten\\$RFREMD.txt"};
     }
 
