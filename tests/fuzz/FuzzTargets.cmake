@@ -18,6 +18,7 @@ zelvar_fuzz_target(settings SOURCES SettingsFuzz.cpp LIBS zelvar_settings platfo
 zelvar_fuzz_target(target_collection SOURCES TargetCollectionFuzz.cpp LIBS zelvar_shredding platform_os_fake)
 zelvar_fuzz_target(kestrun_run SOURCES KestrunRunFuzz.cpp LIBS kestrun_fake)
 zelvar_fuzz_target(split_join SOURCES SplitJoinFuzz.cpp LIBS zelvar_split platform_os_fake)
+zelvar_fuzz_target(recycle_record SOURCES RecycleRecordFuzz.cpp LIBS zelvar_shredding platform_os_fake)
 
 set(fake_wipe_fs ../unit/wipeengine/FakeWipeFs.cpp)
 zelvar_fuzz_target(engine_shred SOURCES EngineShredFuzz.cpp ${fake_wipe_fs} LIBS wipeengine_core platform_text)

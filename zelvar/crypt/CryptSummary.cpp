@@ -45,19 +45,25 @@ void AppendProblems(std::string& text, const char* heading, const std::vector<Fi
 
 }  // namespace
 
-bool SummaryIsWarning(const CryptOutcome& outcome) {
-    return outcome.cancelled || outcome.passwordRefused || !outcome.skipped.empty() || !outcome.failed.empty();
+bool SummaryIsWarning(const CryptOutcome& outcome, const TargetChecks* checks) {
+    return outcome.cancelled || outcome.passwordRefused || !outcome.skipped.empty() || !outcome.failed.empty() ||
+           (checks && !checks->suspicious.empty());
 }
 
-std::string SummaryText(const CryptOutcome& outcome, Direction direction) {
+std::string SummaryText(const CryptOutcome& outcome, Direction direction, const TargetChecks* checks) {
     if (outcome.passwordRefused) {
         return "Es wurde nichts verschlüsselt.\n\n" + WesternCharactersRule();
     }
     const bool encrypt = direction == Direction::Encrypt;
+    const std::size_t suspicious = checks ? checks->suspicious.size() : 0;
     std::string text = encrypt ? "Verschlüsselung " : "Entschlüsselung ";
     text += outcome.cancelled ? "abgebrochen." : "beendet.";
     text.append(encrypt ? "\n\nVerschlüsselt: " : "\n\nEntschlüsselt: ")
-        .append(std::to_string(outcome.completed.size()));
+        .append(std::to_string(outcome.completed.size() - suspicious));
+    if (checks) {
+        text.append("\nDavon nicht prüfbar: ").append(std::to_string(checks->notCheckable));
+        text.append("\nPasswort vermutlich falsch: ").append(std::to_string(suspicious));
+    }
     text.append("\nÜbersprungen: ").append(std::to_string(outcome.skipped.size()));
     text.append("\nFehlgeschlagen: ").append(std::to_string(outcome.failed.size()));
     if (outcome.notStarted > 0) text.append("\nNicht bearbeitet: ").append(std::to_string(outcome.notStarted));
@@ -66,19 +72,17 @@ std::string SummaryText(const CryptOutcome& outcome, Direction direction) {
             "\n\nDas Passwort enthielt Zeichen außerhalb des westeuropäischen Zeichensatzes; sie wurden wie in "
             "früheren Versionen in ähnliche Zeichen oder \"?\" umgewandelt.");
     }
+    if (suspicious > 0) {
+        text.append(
+            "\n\nPasswort vermutlich falsch (der Anfang der Datei passt nicht zu ihrem Dateityp; die Datei wurde "
+            "behalten):");
+        for (std::size_t i = 0; i < suspicious && i < kNamesShown; ++i) {
+            text.append("\n").append(Shown(checks->suspicious[i]));
+        }
+        AppendMore(text, suspicious);
+    }
     AppendProblems(text, "Übersprungen:", outcome.skipped);
     AppendProblems(text, "Fehlgeschlagen:", outcome.failed);
-    return text;
-}
-
-std::string SourcesShreddedNextText(std::size_t count) {
-    return "\n\nDie verschlüsselten Originaldateien (" + std::to_string(count) + ") werden jetzt vernichtet.";
-}
-
-std::string NotShreddedText(const std::vector<std::string>& sources) {
-    std::string text = "Folgende Originaldateien konnten nicht vernichtet werden:";
-    for (std::size_t i = 0; i < sources.size() && i < kNamesShown; ++i) text.append("\n").append(Shown(sources[i]));
-    AppendMore(text, sources.size());
     return text;
 }
 

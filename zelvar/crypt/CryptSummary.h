@@ -5,21 +5,17 @@
 #include <vector>
 
 #include "zelvar/crypt/CryptJob.h"
+#include "zelvar/crypt/FileSignature.h"
 
 namespace zelvar::crypt {
 
 // The outcome as a Windows-1252 text for a message box: the counts of completed, skipped and failed
 // files, each skipped or failed file with its reason, and a cancel. Long lists are cut after a few
-// names.
-std::string SummaryText(const CryptOutcome& outcome, Direction direction);
+// names. With `checks` (decryption) the targets whose beginning does not fit their type are counted
+// apart from the decrypted ones and named, and those that could not be checked are counted.
+std::string SummaryText(const CryptOutcome& outcome, Direction direction, const TargetChecks* checks = nullptr);
 
 // True when anything did not go as asked: the message then carries the warning icon.
-bool SummaryIsWarning(const CryptOutcome& outcome);
-
-// What the summary adds when the `count` encrypted sources are shredded right after it.
-std::string SourcesShreddedNextText(std::size_t count);
-
-// The sources that were to be shredded after their encryption but still exist (UTF-8 paths).
-std::string NotShreddedText(const std::vector<std::string>& sources);
+bool SummaryIsWarning(const CryptOutcome& outcome, const TargetChecks* checks = nullptr);
 
 }  // namespace zelvar::crypt

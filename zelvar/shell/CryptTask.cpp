@@ -2,11 +2,14 @@
 // progress page, the summary and the shredding of the sources.
 #include "zelvar/shell/CryptTask.h"
 
+#include <optional>
+
 #include "platform/text/Encoding.h"
 #include "zelvar/crypt/CryptJob.h"
 #include "zelvar/crypt/CryptPassword.h"
 #include "zelvar/crypt/CryptScan.h"
 #include "zelvar/crypt/CryptSummary.h"
+#include "zelvar/crypt/FileSignature.h"
 #include "zelvar/shell/ProgressPageView.h"
 
 namespace zelvar {
@@ -93,7 +96,9 @@ void CryptTask::Next() {
 }
 
 void CryptTask::Cancel() {
-    if (jobRunning_) {
+    if (sources_ && sources_->Running()) {
+        sources_->Cancel();
+    } else if (jobRunning_) {
         state_.CancelRequested = true;
     } else {
         frame_.Form().Close();
@@ -178,16 +183,27 @@ void CryptTask::DoWork(crypt::Direction direction, const std::string& password) 
     }
     if (decrypt_) EmptyPasswordField(*decrypt_->Edit3);
 
-    const bool shred = shredSources && !state_.CancelRequested && !outcome.completed.empty();
-    std::string summary = crypt::SummaryText(outcome, direction);
-    if (shred) summary.append(crypt::SourcesShreddedNextText(outcome.completed.size()));
-    // Shown before the shredding run: that run may end the program as soon as it is done.
-    ShowSummary(summary, crypt::SummaryIsWarning(outcome));
-    if (!shred) return;
+    // Decrypted targets whose beginning does not fit their type were most likely made with a wrong
+    // password; they stay as they are.
+    crypt::TargetChecks checks;
+    if (!encrypt) checks = crypt::CheckDecryptedTargets(state_.System, outcome.completed);
+    const crypt::TargetChecks* shownChecks = encrypt ? nullptr : &checks;
+    std::string summary = crypt::SummaryText(outcome, direction, shownChecks);
+    bool warning = crypt::SummaryIsWarning(outcome, shownChecks);
 
-    const StringList notShredded = sources_->ShredSources(outcome.completed);
-    // A quit already asked for would close the message at once.
-    if (!notShredded.empty() && !frame_.App().Terminated()) ShowSummary(crypt::NotShreddedText(notShredded), true);
+    // Sources are shredded only after a job that was not cancelled, and only those whose new file is complete.
+    std::optional<SourcesReport> shredding;
+    if (shredSources && !state_.CancelRequested && !outcome.completed.empty()) {
+        shredding = sources_->ShredSources(outcome.completed);
+        summary.append(SourcesReportText(*shredding));
+        warning = warning || shredding->cancelled || !shredding->survived.empty();
+    } else if (shredSources) {
+        summary.append(SourcesKeptText(state_.CancelRequested ? "Abbruch durch Benutzerwunsch"
+                                                              : "keine Datei wurde vollständig verschlüsselt"));
+    }
+    // The summary comes before the after-work action: an action that ends the program would close it unread.
+    ShowSummary(summary, warning);
+    if (shredding) sources_->AfterSources(*shredding);
 }
 
 }  // namespace zelvar

@@ -13,10 +13,11 @@
 
 namespace zelvar {
 
-// Encryption: the question (TabSheet3), the password twice (TabSheet4), the job (TabSheet5), the
-// summary, then, when asked for, the shredding of the sources whose encryption completed (on the
-// shredding page). Decryption: the password (TabSheet6), the job (TabSheet7), the summary. Either
-// ends the program after its job.
+// Encryption: the question (TabSheet3), the password twice (TabSheet4), the job (TabSheet5), when
+// asked for the shredding of the sources whose encryption completed (on the shredding page), then the
+// summary of both and the after-work action. Decryption: the password (TabSheet6), the job
+// (TabSheet7), the summary with the check of the targets' signatures. Either ends the program after
+// its summary.
 class CryptTask final : public WizardTask {
 public:
     CryptTask(WizardFrame& frame, crypt::Direction direction);  // adds the direction's pages

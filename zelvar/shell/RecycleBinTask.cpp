@@ -26,6 +26,7 @@ void RecycleBinTask::PapierkorbLeeren() {
         RecycleBinRun run = job.Run(state_.ProfileSid, state_.FileList, state_.FolderList);
         refusedItems_ = std::move(run.refused);
         leftAlone_ = std::move(run.leftAlone);
+        names_ = job.Names();
     });
     WipeEnde();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "zelvar/shell/ShredTask.h"
+#include "zelvar/shredding/RecycleRecord.h"
 
 namespace zelvar {
 
@@ -21,6 +22,11 @@ public:
 
 protected:
     void RunJob() override { PapierkorbLeeren(); }
+    // A deleted item under the path it had before it was deleted, with its place in the bin.
+    std::string ShownName(const std::string& path) const override { return names_.Shown(path); }
+
+private:
+    RecycledNames names_;
 };
 
 }  // namespace zelvar

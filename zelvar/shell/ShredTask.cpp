@@ -67,11 +67,8 @@ void ShredTask::Next() {
         return;
     }
     stage_.Begin();
+    logPending_ = state_.Options.LogEnabled && !state_.Options.LogFileName.empty();
     RunJob();
-    if (state_.Options.LogEnabled && !state_.Options.LogFileName.empty()) {
-        (void)WriteLogFile(state_.System, text::Windows1252ToUtf8(state_.Options.LogFileName), state_.Options.LogAppend,
-                           state_.ReportLines);
-    }
 }
 
 void ShredTask::Cancel() {
@@ -105,7 +102,8 @@ void ShredTask::WipeFilesAndFolders() {
 
 void ShredTask::WipeEnde() {
     TestFailures();
-    stage_.End(state_.ObjectList.empty());
+    logFailed_ = !WriteLog();
+    stage_.End(state_.ObjectList.empty() && !logFailed_);
     // After a cancel nothing is shut down or logged off: the user stopped the job and may still
     // have work open. The summary shows what survived.
     if (state_.CancelRequested) {
@@ -113,6 +111,20 @@ void ShredTask::WipeEnde() {
         return;
     }
     DoExitAction();
+}
+
+// Written before the after-work action, so a log-off or power-off cannot overtake it, and a log file
+// that cannot be written is in the summary, which then shows, instead of a program that just ends.
+bool ShredTask::WriteLog() {
+    if (!logPending_) return true;
+    logPending_ = false;
+    const std::string path = text::Windows1252ToUtf8(state_.Options.LogFileName);
+    const LogFileResult log = WriteLogText(state_.System, path, state_.Options.LogAppend, state_.ReportLines);
+    if (log.written) return true;
+    state_.ReportLines.push_back("");
+    for (std::string& line : LogFailureLines(path, log.error)) state_.ReportLines.push_back(std::move(line));
+    summary_->Memo8->SetLines(state_.ReportLines);
+    return false;
 }
 
 void ShredTask::TestFailures() {
@@ -126,14 +138,19 @@ void ShredTask::TestFailures() {
     state_.ObjectList.insert(state_.ObjectList.end(), missingObjects_.begin(), missingObjects_.end());
     state_.FileList = outcome.deletedFiles;
     state_.FolderList = outcome.deletedFolders;
-    state_.ReportLines = ReportFor(state_.System, state_.JobStartTime, state_.Method.MethodLabel, state_.FileList,
-                                   state_.FolderList, state_.ObjectList);
+    const auto shown = [this](const StringList& paths) {
+        StringList names;
+        for (const std::string& path : paths) names.push_back(ShownName(path));
+        return names;
+    };
+    state_.ReportLines = ReportFor(state_.System, state_.JobStartTime, state_.Method.MethodLabel,
+                                   shown(state_.FileList), shown(state_.FolderList), shown(state_.ObjectList));
     summary_->Memo8->SetLines(state_.ReportLines);
 }
 
 void ShredTask::DoExitAction() {
-    zelvar::DoExitAction(state_.System, frame_.App(), state_.Options.ActionAfterWork, !state_.ObjectList.empty(),
-                         [this] { ShowSummary(); });
+    zelvar::DoExitAction(state_.System, frame_.App(), state_.Options.ActionAfterWork,
+                         !state_.ObjectList.empty() || logFailed_, [this] { ShowSummary(); });
 }
 
 }  // namespace zelvar

@@ -50,6 +50,8 @@ public:
 protected:
     // The task's job on the stage; WipeEnde follows it.
     virtual void RunJob() { WipeFilesAndFolders(); }
+    // The name the report gives an item of the job.
+    virtual std::string ShownName(const std::string& path) const { return path; }
     void ShowSummary();
 
     WizardFrame& frame_;
@@ -61,7 +63,13 @@ protected:
 private:
     ScanSettings Scanning();
 
+    // The log file of a job the user confirmed, when the settings ask for one; false when it was
+    // asked for and not written (the summary then says why).
+    bool WriteLog();
+
     std::unique_ptr<SummaryPage> summary_;
+    bool logPending_ = false;    // the job was confirmed and the settings ask for a log file
+    bool logFailed_ = false;     // ... and it was not written: the job is no success
     StringList missingObjects_;  // named objects that were not found or are not full paths
 };
 

@@ -59,7 +59,7 @@ void ShreddingStage::End(bool allDone) {
     }
 }
 
-StringList ShreddingStage::ShredSources(const StringList& sources) {
+SourcesReport ShreddingStage::ShredSources(const StringList& sources) {
     RunState& state = frame_.State();
     Begin();
     SourcesOutcome outcome;
@@ -67,11 +67,22 @@ StringList ShreddingStage::ShredSources(const StringList& sources) {
         outcome = zelvar::ShredSources(state.System, state.WipeEngine, state.WipeContext, state.CancelRequested, view,
                                        sources);
     });
-    End(outcome.failures.empty());
-    if (!state.CancelRequested) {
-        DoExitAction(state.System, frame_.App(), state.Options.ActionAfterWork, !outcome.failures.empty(), [] {});
-    }
-    return outcome.survivors;
+    SourcesReport report = SortSources(sources, outcome.failures, outcome.survivors);
+    report.cancelled = state.CancelRequested;
+    End(report.survived.empty());
+    return report;
+}
+
+void ShreddingStage::AfterSources(const SourcesReport& report) {
+    RunState& state = frame_.State();
+    if (report.cancelled) return;
+    DoExitAction(state.System, frame_.App(), state.Options.ActionAfterWork, !report.survived.empty(), [] {});
+}
+
+void ShreddingStage::Cancel() {
+    RunState& state = frame_.State();
+    (void)state.WipeEngine.Stop(state.WipeContext);
+    state.CancelRequested = true;
 }
 
 }  // namespace zelvar

@@ -7,6 +7,7 @@
 #include "zelvar/job/JobView.h"
 #include "zelvar/shell/ProgressPage.h"
 #include "zelvar/shell/WizardFrame.h"
+#include "zelvar/shredding/SourcesReport.h"
 #include "zelvar/shredding/Targets.h"
 
 namespace zelvar {
@@ -25,10 +26,15 @@ public:
     // The page after the job: bars full, "&Details >> " and "&Schliessen", and whether all went well.
     void End(bool allDone);
 
-    // Shreds another task's sources on this page: the start steps, the job, its end and, unless it
-    // was cancelled, the stored after-work action (without a report to show). Answers the sources
-    // that still exist.
-    StringList ShredSources(const StringList& sources);
+    // Shreds another task's sources on this page: the start steps, the job and its end. Answers what
+    // became of each source. The after-work action is left to AfterSources, once the task has shown
+    // its outcome: an action that ends the program would close that message before anyone read it.
+    SourcesReport ShredSources(const StringList& sources);
+    // The stored after-work action after the shredding of sources (without a report to show); none
+    // after a cancel.
+    void AfterSources(const SourcesReport& report);
+    // Stops a running job: the engine is told to end and the job stops at its next check.
+    void Cancel();
 
     bool Running() const { return running_; }
     bool Finished() const { return finished_; }

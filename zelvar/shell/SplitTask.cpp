@@ -2,6 +2,7 @@
 #include "zelvar/shell/SplitTask.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/text/Encoding.h"
 #include "zelvar/shell/ProgressPageView.h"
@@ -75,11 +76,15 @@ void SplitTask::Next() {
     }
 }
 
-// A running split or join stops at its next check; the program ends in any case.
+// A running split, join or shredding stops at its next check and the program ends after its outcome;
+// on any other page the program ends at once.
 void SplitTask::Cancel() {
-    state_.CancelRequested = true;
-    frame_.App().ProcessMessages();
-    frame_.App().Terminate();
+    if (sources_.Running()) {
+        sources_.Cancel();
+    } else {
+        state_.CancelRequested = true;
+        if (!jobRunning_) frame_.App().Terminate();
+    }
 }
 
 split::SplitChoices SplitTask::ReadSplitChoices() const {
@@ -113,15 +118,22 @@ void SplitTask::InitSplit() {
         frame_.App().Terminate();
         return;
     }
-    std::string survivors;
-    if (!result.cancelled && choices.destroySources && !result.toDestroy.empty()) {
-        for (const std::string& path : sources_.ShredSources(result.toDestroy)) {
-            survivors += "\nNicht vernichtet: " + text::Utf8ToWindows1252(path);
-        }
+    // Sources are shredded only after a run that was not cancelled, and only what it completed.
+    std::optional<SourcesReport> shredding;
+    std::string sources;
+    if (choices.destroySources && !result.cancelled && !result.toDestroy.empty()) {
+        shredding = sources_.ShredSources(result.toDestroy);
+        sources = SourcesReportText(*shredding);
+    } else if (choices.destroySources) {
+        sources = SourcesKeptText(result.cancelled ? "Abbruch durch Benutzerwunsch"
+                                                   : "keine Datei wurde vollständig bearbeitet");
     }
-    const bool clean = !result.anyFailure && !result.cancelled && survivors.empty();
-    view.ShowNotice(split::SummaryText(result) + survivors, clean ? split::kInformationStyle : split::kWarningStyle);
+    const bool clean = !result.anyFailure && !result.cancelled &&
+                       (!shredding || (!shredding->cancelled && shredding->survived.empty()));
+    // The outcome comes before the after-work action: an action that ends the program would close it unread.
+    view.ShowNotice(split::SummaryText(result) + sources, clean ? split::kInformationStyle : split::kWarningStyle);
     if (!result.cancelled) state_.System.ShellChangeNotify(kShcneAssocChanged, kShcnfIdList, "");
+    if (shredding) sources_.AfterSources(*shredding);
     frame_.App().Terminate();
 }
 

@@ -15,8 +15,9 @@ namespace zelvar {
 
 // Split or join (TabSheet8), the split options (TabSheet9, splitting only), the destination
 // (TabSheet10), the run (TabSheet11); then the shredding of what the run completed, when asked for
-// (on the shredding page), the outcome, and the end of the program. The cancel button ends the
-// program on every page.
+// (on the shredding page), the outcome with what the shredding did, the after-work action, and the
+// end of the program. The cancel button stops a running split, join or shredding, whose outcome is
+// then shown, and ends the program on every other page.
 class SplitTask final : public WizardTask {
 public:
     explicit SplitTask(WizardFrame& frame);  // adds the task's pages

@@ -120,6 +120,7 @@ EmptyRecycleBinJob::EmptyRecycleBinJob(os::Os& system, Engine& engine, ZvContext
 
 RecycleBinRun EmptyRecycleBinJob::Run(const std::string& userSid, StringList& files, StringList& folders) {
     const RecycledItems found = LocateRecycledItems(system_, userSid, cancelRequested_, files, folders);
+    names_.ReadRecords(system_, files);
     ShredJob shredding(system_, engine_, context_, cancelRequested_, view_);
     // An item still hard-linked to a name outside the bins (its original, say) keeps its content.
     shredding.HandOverAndPoll(files, files.size() + folders.size(), found.bins);

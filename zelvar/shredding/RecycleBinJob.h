@@ -6,6 +6,7 @@
 #include "platform/os/Os.h"
 #include "zelvar/engine/EngineBinding.h"
 #include "zelvar/job/JobView.h"
+#include "zelvar/shredding/RecycleRecord.h"
 #include "zelvar/shredding/Targets.h"
 
 namespace zelvar {
@@ -43,6 +44,8 @@ public:
     // Collects the bins' contents into `files` and `folders`, shreds them, removes the folders and,
     // unless cancelled, lets the shell empty the bins; then asks Explorer to refresh.
     RecycleBinRun Run(const std::string& userSid, StringList& files, StringList& folders);
+    // The names the report gives the bins' items, read from their records before they were shredded.
+    const RecycledNames& Names() const { return names_; }
 
 private:
     os::Os& system_;
@@ -50,6 +53,7 @@ private:
     ZvContext context_;
     const bool& cancelRequested_;
     JobView& view_;
+    RecycledNames names_;
 };
 
 }  // namespace zelvar

@@ -2,6 +2,7 @@
 #include "zelvar/shredding/Report.h"
 
 #include <cstdio>
+#include <memory>
 
 #include "platform/text/Encoding.h"
 
@@ -59,6 +60,57 @@ std::string LogFileText(const std::vector<std::string>& reportLines) {
     std::string text;
     for (const std::string& line : reportLines) text += line + "\r\n";
     return text + kLogSeparator + "\r\n\r\n";
+}
+
+namespace {
+
+// Why a file could not be written, in the user's words; the number is for whoever helps them.
+std::string WriteErrorText(std::uint32_t error) {
+    std::string reason;
+    switch (error) {
+        case 2:
+        case 3: reason = "Ordner nicht gefunden"; break;
+        case 5: reason = "Zugriff verweigert (Datei oder Ordner schreibgeschützt?)"; break;
+        case 15: reason = "Laufwerk nicht vorhanden"; break;
+        case 19: reason = "Datenträger schreibgeschützt"; break;
+        case 21: reason = "Laufwerk nicht bereit"; break;
+        case 32:
+        case 33: reason = "Datei wird von einem anderen Programm verwendet"; break;
+        case 39:
+        case 112: reason = "Datenträger voll"; break;
+        case 53:
+        case 67: reason = "Netzwerkpfad nicht gefunden"; break;
+        case 123:
+        case 161: reason = "ungültiger Dateiname"; break;
+        case 0: return "unbekannter Fehler";
+        default: reason = "Fehler"; break;
+    }
+    return reason + " (Windows-Fehler " + std::to_string(error) + ")";
+}
+
+}  // namespace
+
+LogFileResult WriteLogText(os::Os& system, const std::string& path, bool append,
+                           const std::vector<std::string>& reportLines) {
+    LogFileResult result;
+    if (path.empty()) return result;
+    std::unique_ptr<os::File> file = system.OpenFile(path, append ? os::FileMode::Append : os::FileMode::CreateAlways);
+    if (!file) {
+        result.error = system.LastError();
+        return result;
+    }
+    const std::string text = LogFileText(reportLines);
+    if (file->Write(text.data(), text.size()) != text.size() || !file->Flush()) {
+        result.error = system.LastError();
+        return result;
+    }
+    result.written = true;
+    return result;
+}
+
+std::vector<std::string> LogFailureLines(const std::string& path, std::uint32_t error) {
+    return {"Die Logdatei konnte nicht geschrieben werden:", text::Utf8ToWindows1252(path),
+            "Grund: " + WriteErrorText(error)};
 }
 
 std::string GetLengthString(std::uint32_t seconds) {

@@ -36,6 +36,20 @@ std::vector<std::string> ReportFor(os::Os& system, const os::LocalTime& start, c
 // ended by CR LF.
 std::string LogFileText(const std::vector<std::string>& reportLines);
 
+// What became of writing the log file: written in full, or the Windows error that stopped it.
+struct LogFileResult {
+    bool written = false;
+    std::uint32_t error = 0;  // GetLastError of the failed open, write or flush; 0 when unknown
+};
+
+// Writes the report's log text to `path` (UTF-8), replacing or appending.
+LogFileResult WriteLogText(os::Os& system, const std::string& path, bool append,
+                           const std::vector<std::string>& reportLines);
+
+// The lines the summary adds for a log file that was not written: that it was not, its path and why
+// (Windows-1252).
+std::vector<std::string> LogFailureLines(const std::string& path, std::uint32_t error);
+
 // "hh:mm:ss", or "ddd:hh:mm:ss" beyond 24 hours.
 std::string GetLengthString(std::uint32_t seconds);
 

@@ -212,11 +212,7 @@ ShredOutcome TestFailures(os::Os& system, const StringList& files, const StringL
 }
 
 int WriteLogFile(os::Os& system, const std::string& path, bool append, const StringList& reportLines) {
-    std::unique_ptr<os::File> file = system.OpenFile(path, append ? os::FileMode::Append : os::FileMode::CreateAlways);
-    if (!file) return -1;
-    const std::string text = LogFileText(reportLines);
-    const bool written = file->Write(text.data(), text.size()) == text.size();
-    return file->Flush() && written ? 0 : -1;
+    return WriteLogText(system, path, append, reportLines).written ? 0 : -1;
 }
 
 }  // namespace zelvar

@@ -1,5 +1,7 @@
 // Encrypting with "/decrypt/" and decrypting with "/encrypt/" (the switch names are crossed) through
 // the real wizard: password pages, progress, summary, shredding of the sources, byte-exact round trip.
+#include <algorithm>
+
 #include "tests/e2e/zelvar/ZelvarFixture.h"
 
 #include "tests/unit/support/U8.h"
@@ -9,6 +11,7 @@ namespace {
 
 constexpr DWORD kJobTimeoutMs = 120000;
 constexpr DWORD kExitTimeoutMs = 30000;
+constexpr DWORD kStaysOpenMs = 500;
 constexpr int kEdit1 = 4001;
 constexpr int kEdit2 = 4002;
 constexpr int kEdit3 = 4003;
@@ -67,11 +70,14 @@ protected:
         return summary;
     }
 
-    // The summary appears over the progress page when the job is done; it is answered here.
+    // The summary appears over the progress page when the job is done; it is answered here. It stays
+    // until then: a quit asked for before it would close it at once.
     std::string Summary(HWND window, int overallBar, const std::string& screenshotPrefix) {
         const std::optional<e2e::MessageBoxInfo> box = e2e::WaitForMessageBox(zelvar.Pid(), kJobTimeoutMs);
         if (!box) return "no summary";
         EXPECT_EQ(box->caption, "Orvanta");
+        Sleep(kStaysOpenMs);
+        EXPECT_TRUE(IsWindow(box->hwnd) && IsWindowVisible(box->hwnd)) << "the summary closed by itself";
         overallPosition = e2e::ProgressPosition(Control(window, overallBar));
         if (!screenshotPrefix.empty()) KeepScreenshot(window, screenshotPrefix + "-fortschritt");
         EXPECT_TRUE(e2e::Answer(*box, IDOK));
@@ -91,6 +97,9 @@ TEST_F(CryptE2eTest, EncryptsTwoFilesAndAFolderAndShredsTheSources) {
     const std::string summary = Encrypt({a, b, folder + "\\Ordner"}, "Geheimnis", true, "verschluesseln");
     EXPECT_EQ(summary.rfind("Verschlüsselung beendet.\n\nVerschlüsselt: 4\nÜbersprungen: 0\nFehlgeschlagen: 0", 0), 0u)
         << summary;
+    // What the shredding of the sources did is part of the summary, shown after it.
+    const std::string shredded = "\n\nOriginaldateien vernichtet: 4";
+    EXPECT_EQ(summary.size() - std::min(summary.size(), shredded.size()), summary.rfind(shredded)) << summary;
     EXPECT_EQ(overallPosition, 4);
     EXPECT_EQ(zelvar.WaitForExit(kJobTimeoutMs), 0u);
 
@@ -134,6 +143,42 @@ TEST_F(CryptE2eTest, AWrongPasswordGivesAFileOfTheRightSizeAndAnExistingFileIsKe
     EXPECT_EQ(garbage.size(), plain.size());
     EXPECT_NE(garbage.substr(0, 12000), plain.substr(0, 12000));
     EXPECT_NE(garbage.substr(36000), plain.substr(36000));
+}
+
+// The format holds no check value, but a PDF that does not begin as one was decrypted with a wrong
+// password: the summary counts and names it apart; the file stays, and a text file cannot be checked.
+TEST_F(CryptE2eTest, DecryptingAPdfWithAWrongPasswordSaysThePasswordIsProbablyWrong) {
+    const std::string folder = DataFolder();
+    const std::string pdf = "%PDF-1.7\n%" + Pattern(30000, 11);
+    const std::string a = WriteFile(folder + "\\bericht.pdf", pdf);
+    const std::string b = WriteFile(folder + "\\notiz.txt", Pattern(700, 12));
+    const std::string made = Encrypt({a, b}, "richtig", true);
+    EXPECT_EQ(made.rfind("Verschlüsselung beendet.\n\nVerschlüsselt: 2\n", 0), 0u) << made;
+    EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
+    ASSERT_FALSE(FileExists(a));
+
+    const std::string wrong = Decrypt({a + ".orv", b + ".orv"}, "falsch");
+    EXPECT_EQ(wrong.rfind("Entschlüsselung beendet.\n\nEntschlüsselt: 1\nDavon nicht prüfbar: 1\n"
+                          "Passwort vermutlich falsch: 1\n",
+                          0),
+              0u)
+        << wrong;
+    EXPECT_NE(wrong.find("Passwort vermutlich falsch (der Anfang der Datei passt nicht zu ihrem Dateityp; die Datei "
+                         "wurde behalten):\n" +
+                         a),
+              std::string::npos)
+        << wrong;
+    EXPECT_EQ(ReadFile(a).size(), pdf.size());
+    EXPECT_TRUE(FileExists(a + ".orv"));
+
+    ASSERT_TRUE(DeleteFileA(a.c_str()) && DeleteFileA(b.c_str()));
+    const std::string right = Decrypt({a + ".orv", b + ".orv"}, "richtig");
+    EXPECT_EQ(right.rfind("Entschlüsselung beendet.\n\nEntschlüsselt: 2\nDavon nicht prüfbar: 1\n"
+                          "Passwort vermutlich falsch: 0\n",
+                          0),
+              0u)
+        << right;
+    EXPECT_TRUE(ReadFile(a) == pdf);
 }
 
 // The known-answer pair of the format, encrypted under a password of Windows-1252 characters beyond

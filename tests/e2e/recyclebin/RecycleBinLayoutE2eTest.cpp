@@ -131,7 +131,21 @@ protected:
     }
     // A deleted item and its record; the record's path carries the marker too.
     std::string PutRecord(const std::string& suffix, std::uint64_t size) {
-        return Put("$I" + suffix, DeletionRecord("C:\\Users\\Benutzer\\" + marker + "-" + suffix, size));
+        return Put("$I" + suffix, DeletionRecord(OriginalPath(suffix), size));
+    }
+    std::string OriginalPath(const std::string& suffix) const {
+        return "C:\\Users\\Benutzer\\" + marker + "-" + suffix;
+    }
+    // The report's line for an entry of the bin: a "$R" item (or what lies in one) under the path it had,
+    // a "$I" record under its own name with the item it describes.
+    std::string ReportLine(const std::string& path) const {
+        const std::size_t name = bin.size() + 1;
+        const std::size_t end = path.find('\\', name);
+        const std::string entry = path.substr(name, end == std::string::npos ? std::string::npos : end - name);
+        const std::string suffix = entry.substr(2);
+        const std::string rest = end == std::string::npos ? "" : path.substr(end);
+        if (entry.rfind("$I", 0) == 0) return path + " (Papierkorb-Eintrag zu " + OriginalPath(suffix) + ")";
+        return OriginalPath(suffix) + rest + " (im Papierkorb: " + path + ")";
     }
     // The shell's own bin (the host's trash under Wine) with one item, so the count is not zero.
     void UseShellBin() {
@@ -215,14 +229,18 @@ TEST_F(RecycleBinLayoutE2eTest, ShredsEveryItemAndRecordOfTheUsersBin) {
         ASSERT_TRUE(left.has_value());
         EXPECT_FALSE(HoldsMarker(*left));
     }
+    // Each item is named by the path it had before it was deleted, and where it lay in the bin.
     for (const std::string& path : files) {
         EXPECT_FALSE(FileExists(path)) << path;
-        EXPECT_NE(report.find("\r\n" + path + "\r\n"), std::string::npos) << path << "\n" << report;
+        EXPECT_NE(report.find("\r\n" + ReportLine(path) + "\r\n"), std::string::npos) << path << "\n" << report;
     }
     for (const std::string& path : folders) {
         EXPECT_FALSE(FolderExists(path)) << path;
-        EXPECT_NE(report.find("\r\n" + path + "\r\n"), std::string::npos) << path << "\n" << report;
+        EXPECT_NE(report.find("\r\n" + ReportLine(path) + "\r\n"), std::string::npos) << path << "\n" << report;
     }
+    EXPECT_NE(report.find("\r\nC:\\Users\\Benutzer\\" + marker + "-D4E5F6\\Unterordner\\tief.bin (im Papierkorb: "),
+              std::string::npos)
+        << report;
     EXPECT_NE(report.find("\r\nAuflistung der gelöschten Dateien:\r\n"), std::string::npos) << report;
     EXPECT_EQ(report.find("Fehler"), std::string::npos) << report;
     // The bin's own settings file is no deleted item; the shell empties its own bin afterwards.
@@ -252,7 +270,7 @@ TEST_F(RecycleBinLayoutE2eTest, ItemHeldOpenIsReportedAsAFailure) {
     const std::string report = e2e::WindowText(Control(window, kMemo8));
     const std::size_t failures = report.find(kFailureHeading);
     ASSERT_NE(failures, std::string::npos) << report;
-    EXPECT_NE(report.find(locked + "\r\n", failures), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\n" + ReportLine(locked) + "\r\n", failures), std::string::npos) << report;
     EXPECT_EQ(report.find(locked), report.find(locked, failures)) << "also listed as shredded:\n" << report;
 
     EXPECT_EQ(ReadFile(locked), Secret("gesperrt", 8000));

@@ -1,6 +1,7 @@
 // Splitting and joining with the real program under Wine: the wizard's split, its join, the written
-// batch file run by cmd.exe, a failed join beside an existing file, and a split refused because its
-// destination is the source's own folder under another spelling.
+// batch file run by cmd.exe, both with the sources shredded and the outcome shown, a failed join beside
+// an existing file, and a split refused because its destination is the source's own folder under
+// another spelling.
 #include "tests/e2e/zelvar/ZelvarFixture.h"
 
 namespace zelvar_e2e {
@@ -11,6 +12,7 @@ constexpr DWORD kRunTimeoutMs = 60000;
 constexpr int kRadioButton2 = 6002, kRadioButton6 = 6006, kCheckBox3 = 5003, kCheckBox4 = 5004;
 constexpr int kComboBoxEx2 = 8002, kEdit10 = 4010, kEdit4 = 4004;
 constexpr int kPieceSize = 100000;
+constexpr DWORD kStaysOpenMs = 700;
 
 std::string Pattern(std::size_t size) {
     std::string content(size, '\0');
@@ -73,12 +75,18 @@ protected:
         EXPECT_TRUE(e2e::SetText(Control(window, kEdit4), folder));
         EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::IsChecked(Control(window, kRadioButton6)); }, 5000));
     }
-    // "Weiter" on the destination page runs the job; the outcome box ends it.
-    std::string RunAndReadOutcome(HWND window, const std::string& screenshot = {}) {
+    // "Weiter" on the destination page runs the job; the outcome box ends it. With `staysOpen` the box
+    // must still be there a while later: a quit asked for before it would have closed it at once.
+    std::string RunAndReadOutcome(HWND window, const std::string& screenshot = {}, bool staysOpen = false) {
         EXPECT_TRUE(e2e::Click(Control(window, kButton1)));
         const std::optional<e2e::MessageBoxInfo> box = e2e::WaitForMessageBox(zelvar.Pid(), kRunTimeoutMs);
         EXPECT_TRUE(box.has_value());
         if (!box) return {};
+        if (staysOpen) {
+            Sleep(kStaysOpenMs);
+            EXPECT_TRUE(IsWindow(box->hwnd) && IsWindowVisible(box->hwnd)) << "the outcome closed by itself";
+            EXPECT_TRUE(zelvar.IsRunning());
+        }
         if (!screenshot.empty()) KeepScreenshot(window, screenshot);
         EXPECT_EQ(box->caption, "Orvanta");
         EXPECT_TRUE(e2e::Answer(*box, IDOK));
@@ -106,17 +114,20 @@ protected:
         EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kEdit4)); }, 5000));
         ChooseFolder(window, folder);
         if (screenshots) KeepScreenshot(window, "split-ziel");
-        return RunAndReadOutcome(window, screenshots ? "split-fortschritt" : "");
+        return RunAndReadOutcome(window, screenshots ? "split-fortschritt" : "", destroy);
     }
     void Split(const std::string& source, const std::string& folder, bool batch, bool screenshots) {
         const std::string outcome = SplitTo(source, folder, batch, false, screenshots);
         EXPECT_NE(outcome.find("aufgespalten in 3 Dateien"), std::string::npos) << outcome;
     }
-    std::string Join(const std::string& description, const std::string& folder) {
+    std::string Join(const std::string& description, const std::string& folder, bool destroy = false) {
         HWND window = OpenWizard(description, true);
+        if (destroy) {
+            EXPECT_TRUE(e2e::Click(Control(window, kCheckBox4)));
+        }
         EXPECT_TRUE(e2e::Click(Control(window, kButton1)));
         ChooseFolder(window, folder);
-        return RunAndReadOutcome(window);
+        return RunAndReadOutcome(window, {}, destroy);
     }
     // Runs the batch file in its own folder as a user's double click would; `switches` go before "/c".
     void RunBatch(const std::string& folder, const std::string& batchName, const std::string& switches = "") {
@@ -155,6 +166,25 @@ TEST_F(SplitE2eTest, SplitThenJoinWithTheWizardAndWithTheBatchFile) {
         EXPECT_TRUE(ReadFile(source) == content);
         first = false;
     }
+}
+
+// "Originaldateien vernichten" on both ways: the source after its split, the pieces after their join. Each
+// time the outcome stays on screen until it is answered and says what the shredding did.
+TEST_F(SplitE2eTest, WithOriginaldateienVernichtenTheOutcomeShowsWhatWasShredded) {
+    const std::string data = DataFolder();
+    const std::string content = Pattern(2 * kPieceSize + 55);
+    const std::string source = WriteFile(data + "\\quelle\\vertrag.pdf", content);
+    const std::string split = SplitTo(source, data + "\\teile", false, true, false);
+    EXPECT_NE(split.find("vertrag.pdf aufgespalten in 3 Dateien\n\nOriginaldateien vernichtet: 1"), std::string::npos)
+        << split;
+    EXPECT_EQ(split.find("nicht vernichtet"), std::string::npos) << split;
+    EXPECT_FALSE(FileExists(source));
+    EXPECT_EQ(CountFiles(data + "\\teile"), 4);
+
+    const std::string join = Join(data + "\\teile\\vertrag.split", data + "\\ergebnis", true);
+    EXPECT_NE(join.find("vertrag.pdf zusammengesetzt\n\nOriginaldateien vernichtet: 4"), std::string::npos) << join;
+    EXPECT_TRUE(ReadFile(data + "\\ergebnis\\vertrag.pdf") == content);
+    EXPECT_EQ(CountFiles(data + "\\teile"), 0);
 }
 
 TEST_F(SplitE2eTest, AFailedJoinLeavesAnExistingFileUntouched) {

@@ -1,5 +1,7 @@
 // The encryption and decryption tasks on the main form: question, pages, cancel, shredding of the
 // completed sources and the summary, headless with the fake machine and engine.
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -55,6 +57,14 @@ TEST_F(CryptTaskTest, EncryptsFilesAndAFolderThenShredsOnlyTheCompletedSources) 
     system.AddFile("C:\\w\\schon.txt.orv", "an earlier encryption");
     StartEncryption("C:\\w\\eins.txt\r\nC:\\w\\zwei.txt\r\nC:\\w\\schon.txt\r\nC:\\w\\ordner");
     Widget<ui::CheckBox>("CheckBox5").SetChecked(true);
+    // On Windows a pending quit closes a message box the moment it opens.
+    std::vector<bool> endedBeforeBox;
+    std::vector<std::size_t> shreddedBeforeBox;
+    system.SetMessageBoxHandler([&](const os::MessageBoxCall&) {
+        endedBeforeBox.push_back(application->Terminated());
+        shreddedBeforeBox.push_back(ShreddedItems().size());
+        return os::kIdOk;
+    });
     bool runningSeen = false;
     application->AtProcessMessages(1, [&] {
         runningSeen = form->JobRunning() && !Widget("Button1").Enabled() && Widget("Button2").Caption() == "&Abbrechen";
@@ -78,6 +88,11 @@ TEST_F(CryptTaskTest, EncryptsFilesAndAFolderThenShredsOnlyTheCompletedSources) 
     EXPECT_THAT(summary,
                 StartsWith("Verschlüsselung beendet.\n\nVerschlüsselt: 3\nÜbersprungen: 1\nFehlgeschlagen: 0"));
     EXPECT_THAT(summary, HasSubstr("C:\\w\\schon.txt: Zieldatei existiert bereits"));
+    // One summary of both, after the shredding and before the after-work action ends the program.
+    EXPECT_THAT(summary, testing::EndsWith("\n\nOriginaldateien vernichtet: 3"));
+    EXPECT_EQ(system.MessageBoxes().size(), 1u);
+    EXPECT_THAT(endedBeforeBox, testing::ElementsAre(false));
+    EXPECT_THAT(shreddedBeforeBox, testing::ElementsAre(3u));
     EXPECT_EQ(system.MessageBoxes()[0].caption, "Orvanta");
     EXPECT_EQ(Text("Edit1"), "");
     EXPECT_TRUE(application->Terminated());
@@ -89,9 +104,44 @@ TEST_F(CryptTaskTest, SourcesTheEngineLeavesAreNamedToTheUser) {
     StartEncryption("C:\\w\\eins.txt");
     Widget<ui::CheckBox>("CheckBox5").SetChecked(true);
     Click("Button1");
-    ASSERT_EQ(system.MessageBoxes().size(), 2u);
-    EXPECT_EQ(system.MessageBoxes()[1].text,
-              "Folgende Originaldateien konnten nicht vernichtet werden:\nC:\\w\\eins.txt");
+    ASSERT_EQ(system.MessageBoxes().size(), 1u);
+    EXPECT_THAT(system.MessageBoxes()[0].text,
+                testing::EndsWith("\n\nOriginaldateien vernichtet: 0\nOriginaldateien nicht vernichtet: 1\n"
+                                  "C:\\w\\eins.txt"));
+    EXPECT_EQ(system.MessageBoxes()[0].style & os::kMbIconWarning, os::kMbIconWarning);
+    EXPECT_TRUE(application->Terminated());
+}
+
+// The shredding of the sources stops at "&Abbrechen" like any shredding job: the engine is told, no
+// after-work action follows, and the summary says what became of each source.
+TEST_F(CryptTaskTest, CancelWhileTheSourcesAreShreddedStopsTheEngine) {
+    system.AddFile("C:\\w\\eins.txt", Pattern(100, 1));
+    system.AddFile("C:\\w\\zwei.txt", Pattern(100, 2));
+    system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "ActionAfterWork", "3");
+    Engine().script = {testing_support::EnginePoll{"Überschreibe", "C:\\w\\eins.txt", 10, 1, 3, 9},
+                       testing_support::EnginePoll{}};
+    StartEncryption("C:\\w");
+    Widget<ui::CheckBox>("CheckBox5").SetChecked(true);
+    bool pressed = false;
+    for (int call = application->ProcessMessagesCalls() + 1; call < 200; ++call) {
+        application->AtProcessMessages(call, [&] {
+            if (pressed || ActivePage() != "TabSheet2") return;
+            pressed = true;
+            Click("Button2");
+        });
+    }
+    Click("Button1");
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(std::count_if(Engine().calls.begin(), Engine().calls.end(),
+                            [](const std::string& call) { return call.rfind("ende_", 0) == 0; }),
+              1);
+    EXPECT_TRUE(system.ExitWindowsCalls().empty());
+    ASSERT_EQ(system.MessageBoxes().size(), 1u);
+    EXPECT_THAT(system.MessageBoxes()[0].text,
+                testing::EndsWith("\n\nOriginaldateien vernichtet: 0\nVernichten der Originaldateien abgebrochen.\n"
+                                  "Originaldateien nicht vernichtet: 2\nC:\\w\\eins.txt\nC:\\w\\zwei.txt"));
+    EXPECT_TRUE(system.FileExists("C:\\w\\eins.txt"));
+    EXPECT_TRUE(application->Terminated());
 }
 
 TEST_F(CryptTaskTest, CancelDuringTheJobShredsNothing) {
@@ -112,6 +162,8 @@ TEST_F(CryptTaskTest, CancelDuringTheJobShredsNothing) {
     ASSERT_EQ(system.MessageBoxes().size(), 1u);
     EXPECT_THAT(system.MessageBoxes()[0].text, StartsWith("Verschlüsselung abgebrochen."));
     EXPECT_THAT(system.MessageBoxes()[0].text, HasSubstr("Nicht bearbeitet: 1"));
+    EXPECT_THAT(system.MessageBoxes()[0].text,
+                testing::EndsWith("\n\nOriginaldateien nicht vernichtet: Abbruch durch Benutzerwunsch"));
     EXPECT_TRUE(application->Terminated());
 }
 
@@ -132,6 +184,44 @@ TEST_F(CryptTaskTest, DecryptionShowsItsOwnPageAndNeverShreds) {
     EXPECT_EQ(decrypt.Widget<ui::ProgressBar>("ProgressBar5").Position(), 1);
     EXPECT_TRUE(decrypt.system.FileExists("C:\\w\\a.txt.orv"));
     EXPECT_THAT(decrypt.system.MessageBoxes().at(0).text, StartsWith("Entschlüsselung beendet.\n\nEntschlüsselt: 1"));
+}
+
+// A wrong password shows where the target's type has a signature: the PDF does not begin as a PDF.
+TEST_F(CryptTaskTest, DecryptingWithAWrongPasswordNamesTheTargetsThatDoNotFitTheirType) {
+    const std::string pdf = "%PDF-1.7\n" + Pattern(20000, 5);
+    system.AddFile("C:\\w\\bericht.pdf", pdf);
+    system.AddFile("C:\\w\\notiz.txt", Pattern(50, 6));
+    StartEncryption("C:\\w");
+    Click("Button1");
+    const std::string encryptedPdf = *system.FileContent("C:\\w\\bericht.pdf.orv");
+    const std::string encryptedText = *system.FileContent("C:\\w\\notiz.txt.orv");
+
+    for (const auto& [password, suspicious] : {std::pair<std::string, bool>{"geheim", false}, {"Geheim", true}}) {
+        SCOPED_TRACE(password);
+        StartupFixture decrypt;
+        decrypt.system.AddFile("C:\\w\\bericht.pdf.orv", encryptedPdf);
+        decrypt.system.AddFile("C:\\w\\notiz.txt.orv", encryptedText);
+        decrypt.system.SetClipboard("C:\\w\\bericht.pdf.orv\r\nC:\\w\\notiz.txt.orv");
+        decrypt.Start("/encrypt/");
+        decrypt.Widget("Edit3").SetText(password);
+        decrypt.Click("Button1");
+        ASSERT_EQ(decrypt.system.MessageBoxes().size(), 1u);
+        const os::MessageBoxCall& box = decrypt.system.MessageBoxes()[0];
+        if (suspicious) {
+            EXPECT_THAT(box.text, StartsWith("Entschlüsselung beendet.\n\nEntschlüsselt: 1\nDavon nicht prüfbar: 1\n"
+                                             "Passwort vermutlich falsch: 1\nÜbersprungen: 0\nFehlgeschlagen: 0"));
+            EXPECT_THAT(box.text, HasSubstr("\n\nPasswort vermutlich falsch (der Anfang der Datei passt nicht zu "
+                                            "ihrem Dateityp; die Datei wurde behalten):\nC:\\w\\bericht.pdf"));
+            EXPECT_EQ(box.style & os::kMbIconWarning, os::kMbIconWarning);
+            // The target stays, as the format cannot say for sure.
+            EXPECT_EQ(decrypt.system.FileContent("C:\\w\\bericht.pdf")->size(), pdf.size());
+        } else {
+            EXPECT_THAT(box.text, StartsWith("Entschlüsselung beendet.\n\nEntschlüsselt: 2\nDavon nicht prüfbar: 1\n"
+                                             "Passwort vermutlich falsch: 0\n"));
+            EXPECT_EQ(box.style & os::kMbIconWarning, 0u);
+            EXPECT_EQ(decrypt.system.FileContent("C:\\w\\bericht.pdf"), pdf);
+        }
+    }
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/os/fake/FakeOs.h"
+
 namespace zelvar {
 namespace {
 
@@ -51,6 +53,44 @@ struct DurationCase {
 };
 
 class LengthStringTest : public testing::TestWithParam<DurationCase> {};
+
+// A log file that cannot be written says so, with its path and why; one that can is written whole.
+TEST(LogFileTest, AFailedLogFileIsReportedWithItsPathAndTheReason) {
+    os::FakeOs system;
+    system.AddDrive('C');
+    system.AddFile("C:\\Logs\\nurlesen.txt", "alt", os::kAttrReadOnly);
+    system.AddFile("C:\\Logs\\offen.txt", "alt");
+    system.FailOperation(os::FsOp::OpenFile, "C:\\Logs\\offen.txt", os::WinError::kSharingViolation);
+    system.AddDrive('D');
+    system.SetDriveFreeBytes('D', 10);
+    const std::vector<std::string> lines = {"Löschprotokoll vom Sonntag", "C:\\a.txt"};
+    const struct {
+        std::string path;
+        bool append;
+        std::string reason;
+    } cases[] = {
+        {"C:\\fehlt\\log.txt", false, "Grund: Ordner nicht gefunden (Windows-Fehler 3)"},
+        {"C:\\Logs\\nurlesen.txt", true,
+         "Grund: Zugriff verweigert (Datei oder Ordner schreibgeschützt?) (Windows-Fehler 5)"},
+        {"C:\\Logs\\offen.txt", false, "Grund: Datei wird von einem anderen Programm verwendet (Windows-Fehler 32)"},
+        {"Q:\\log.txt", false, "Grund: Ordner nicht gefunden (Windows-Fehler 3)"},
+        {"D:\\log.txt", false, "Grund: Datenträger voll (Windows-Fehler 112)"},
+    };
+    for (const auto& c : cases) {
+        const LogFileResult result = WriteLogText(system, c.path, c.append, lines);
+        EXPECT_FALSE(result.written) << c.path;
+        EXPECT_THAT(LogFailureLines(c.path, result.error),
+                    ElementsAre("Die Logdatei konnte nicht geschrieben werden:", c.path, c.reason))
+            << c.path;
+    }
+    EXPECT_EQ(system.FileContent("C:\\Logs\\nurlesen.txt"), "alt");
+    EXPECT_THAT(LogFailureLines("C:\\x.txt", 0), testing::Contains("Grund: unbekannter Fehler"));
+    EXPECT_THAT(LogFailureLines("C:\\x.txt", 1234), testing::Contains("Grund: Fehler (Windows-Fehler 1234)"));
+
+    const LogFileResult written = WriteLogText(system, "C:\\Logs\\neu.txt", true, lines);
+    EXPECT_TRUE(written.written);
+    EXPECT_EQ(system.FileContent("C:\\Logs\\neu.txt"), LogFileText(lines));
+}
 
 TEST_P(LengthStringTest, FormatsHoursOrDays) { EXPECT_EQ(GetLengthString(GetParam().seconds), GetParam().text); }
 

@@ -238,6 +238,25 @@ TEST_F(SplitRunTest, ACancelKeepsThePiecesAndDescribesThem) {
     EXPECT_FALSE(system.FileExists("C:\\d\\b.001"));
 }
 
+// A join stopped half-way consumed its pieces only in part: none of them is left to destroy.
+TEST_F(SplitRunTest, ACancelledJoinLeavesNoPieceToDestroy) {
+    const std::string content = Pattern(100);
+    for (int n = 1; n <= 10; ++n) system.AddFile("C:\\d\\" + PieceName("a", n), content.substr(10 * (n - 1), 10));
+    system.AddFile("C:\\d\\a.split", FormatDescription("a.txt", 100, 10));
+    system.SetTickStep(ProgressPacer::kIntervalMs);
+    view.onProcess = [&](int call) {
+        if (call == 4) cancel = true;
+    };
+    SplitChoices join = Bytes("");
+    join.join = true;
+    join.destroySources = true;
+    const SplitRunResult result = RunOn({"C:\\d\\a.split"}, join);
+    EXPECT_TRUE(result.cancelled);
+    EXPECT_TRUE(result.toDestroy.empty());
+    EXPECT_FALSE(system.FileExists("C:\\d\\a.txt"));
+    EXPECT_THAT(SummaryText(result), testing::HasSubstr("Abbruch durch Benutzerwunsch: a.txt nicht zusammengesetzt"));
+}
+
 TEST_F(SplitRunTest, NamesTheStoredFormatsCannotHoldAreRefused) {
     const std::string name = reinterpret_cast<const char*>(u8"C:\\d\\报告.txt");
     system.AddFile(name, Pattern(25));

@@ -32,11 +32,21 @@ protected:
         return items;
     }
     const os::MessageBoxCall& LastBox() const { return system.MessageBoxes().back(); }
+    // Notes for every message box whether the program had already been asked to end: on Windows a
+    // pending quit closes a box the moment it opens.
+    void WatchBoxes() {
+        system.SetMessageBoxHandler([this](const os::MessageBoxCall&) {
+            endedBeforeBox.push_back(application->Terminated());
+            return os::kIdOk;
+        });
+    }
+    std::vector<bool> endedBeforeBox;
 };
 
 TEST_F(SplitTaskTest, SplitsWithTheCustomSizeShredsTheSourceAndShowsTheOutcome) {
     system.AddFile("C:\\Daten\\film.avi", split_test::Pattern(3000));
     StartWith("C:\\Daten\\film.avi");
+    WatchBoxes();
     Click("CheckBox4");
     Next(1);
     Widget<ui::ComboBoxEx>("ComboBoxEx2").Select(7);
@@ -49,10 +59,38 @@ TEST_F(SplitTaskTest, SplitsWithTheCustomSizeShredsTheSourceAndShowsTheOutcome) 
     EXPECT_THAT(AddDelItems(), testing::ElementsAre(HasSubstr("C:\\Daten\\film.avi")));
     EXPECT_EQ(LastBox().caption, "Orvanta");
     EXPECT_EQ(LastBox().style, 0x43040u);
-    EXPECT_EQ(LastBox().text, "C:\\Daten\\film.avi aufgespalten in 2 Dateien");
+    EXPECT_EQ(LastBox().text, "C:\\Daten\\film.avi aufgespalten in 2 Dateien\n\nOriginaldateien vernichtet: 1");
     EXPECT_EQ(Widget<ui::ProgressBar>("ProgressBar7").Position(), 1);
     EXPECT_EQ(system.ShellChangeNotifyCalls().size(), 1u);
+    // The outcome is shown before the after-work action ("end the program" when nothing failed).
+    EXPECT_THAT(endedBeforeBox, testing::ElementsAre(false));
     EXPECT_TRUE(application->Terminated());
+}
+
+// Every action after the shredding of the sources follows the outcome: a log-off after it, not before.
+TEST_F(SplitTaskTest, TheAfterWorkActionFollowsTheOutcome) {
+    for (const char* action : {"0", "1", "2", "3", "4"}) {
+        SCOPED_TRACE(action);
+        StartupFixture run;
+        run.system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "ActionAfterWork", action);
+        run.system.AddFile("C:\\Daten\\film.avi", split_test::Pattern(3000));
+        run.system.SetClipboard("C:\\Daten\\film.avi");
+        run.Start("/split/");
+        std::vector<std::string> order;
+        run.system.SetMessageBoxHandler([&](const os::MessageBoxCall&) {
+            order.push_back(run.application->Terminated() ? "box after the end" : "box");
+            order.push_back("exits:" + std::to_string(run.system.ExitWindowsCalls().size()));
+            return os::kIdOk;
+        });
+        run.Click("CheckBox4");
+        run.Click("Button1");
+        run.Click("RadioButton13");
+        run.Click("Button1");
+        run.Click("Button1");
+        EXPECT_THAT(order, testing::ElementsAre("box", "exits:0"));
+        EXPECT_EQ(run.system.ExitWindowsCalls().size(), std::string(action) >= "2" ? 1u : 0u);
+        EXPECT_TRUE(run.application->Terminated());
+    }
 }
 
 TEST_F(SplitTaskTest, AFailedJoinDestroysNothingAndIsNamed) {
@@ -92,11 +130,29 @@ INSTANTIATE_TEST_SUITE_P(Selections, SplitTaskActionTest,
                                          std::make_pair("C:\\Teile\\film.split\r\nC:\\Teile\\film.avi", false),
                                          std::make_pair("C:\\Teile\\film.avi", false)));
 
+// Pieces that do not add up to the size the description gives: the join fails on its size check, and
+// neither its pieces nor its description are shredded.
+TEST_F(SplitTaskTest, AJoinThatFailsItsSizeCheckShredsNothing) {
+    system.AddFile("C:\\Teile\\akte.001", "abc");
+    system.AddFile("C:\\Teile\\akte.split", split::FormatDescription("akte.dat", 4, 1));
+    StartWith("C:\\Teile\\akte.split");
+    Click("RadioButton2");
+    Click("CheckBox4");
+    Next(2);
+    EXPECT_TRUE(AddDelItems().empty());
+    EXPECT_EQ(system.FileContent("C:\\Teile\\akte.001"), "abc");
+    EXPECT_TRUE(system.FileExists("C:\\Teile\\akte.split"));
+    EXPECT_THAT(LastBox().text, HasSubstr("Fehler beim Zusammensetzen der Datei akte.dat"));
+    EXPECT_THAT(LastBox().text,
+                HasSubstr("\n\nOriginaldateien nicht vernichtet: keine Datei wurde vollständig bearbeitet"));
+}
+
 // A cancel leaves every source alone, also one whose split was already complete.
 TEST_F(SplitTaskTest, ACancelledRunShredsNoSourceEvenACompletedOne) {
     system.AddFile("C:\\Daten\\a.bin", split_test::Pattern(3000, 1));
     system.AddFile("C:\\Daten\\b.bin", split_test::Pattern(3000, 2));
     StartWith("C:\\Daten\\a.bin\r\nC:\\Daten\\b.bin");
+    WatchBoxes();
     Click("CheckBox4");
     Next(1);
     Click("RadioButton13");  // two pieces each
@@ -116,8 +172,56 @@ TEST_F(SplitTaskTest, ACancelledRunShredsNoSourceEvenACompletedOne) {
     EXPECT_TRUE(system.FileContent("C:\\Daten\\a.bin") == split_test::Pattern(3000, 1)) << "a.bin is gone";
     EXPECT_TRUE(system.FileContent("C:\\Daten\\b.bin") == split_test::Pattern(3000, 2)) << "b.bin is gone";
     EXPECT_THAT(LastBox().text, HasSubstr("Abbruch durch Benutzerwunsch"));
+    EXPECT_THAT(LastBox().text, HasSubstr("\n\nOriginaldateien nicht vernichtet: Abbruch durch Benutzerwunsch"));
     EXPECT_EQ(LastBox().style, 0x43030u);
+    EXPECT_THAT(endedBeforeBox, testing::ElementsAre(false));
     EXPECT_TRUE(application->Terminated());
+}
+
+// A cancel during the second join keeps the first join's pieces too, complete as that join was.
+TEST_F(SplitTaskTest, ACancelledJoinShredsNoPieceEvenOfACompletedJoin) {
+    system.AddFile("C:\\Teile\\a.001", "aa");
+    system.AddFile("C:\\Teile\\a.split", split::FormatDescription("a.txt", 2, 1));
+    system.AddFile("C:\\Teile\\b.001", "bb");
+    system.AddFile("C:\\Teile\\b.split", split::FormatDescription("b.txt", 2, 1));
+    StartWith("C:\\Teile\\a.split\r\nC:\\Teile\\b.split");
+    WatchBoxes();
+    Click("RadioButton2");
+    Click("CheckBox4");
+    bool pressed = false;
+    for (int call = application->ProcessMessagesCalls() + 1; call < 100; ++call) {
+        application->AtProcessMessages(call, [&] {
+            if (pressed || Text("Memo6").find("b.split") == std::string::npos) return;
+            pressed = true;
+            Click("Button2");
+        });
+    }
+    Next(2);
+    ASSERT_TRUE(pressed);
+    EXPECT_EQ(system.FileContent("C:\\Teile\\a.txt"), "aa");
+    EXPECT_TRUE(AddDelItems().empty());
+    for (const char* piece : {"C:\\Teile\\a.001", "C:\\Teile\\a.split", "C:\\Teile\\b.001"}) {
+        EXPECT_TRUE(system.FileExists(piece)) << piece;
+    }
+    EXPECT_THAT(LastBox().text, HasSubstr("a.txt zusammengesetzt"));
+    EXPECT_THAT(LastBox().text, HasSubstr("Originaldateien nicht vernichtet: Abbruch durch Benutzerwunsch"));
+    EXPECT_THAT(endedBeforeBox, testing::ElementsAre(false));
+}
+
+// A file the run left alone (too small for the piece size) is never shredded with the others.
+TEST_F(SplitTaskTest, ASkippedSourceIsNotShredded) {
+    system.AddFile("C:\\Daten\\gross.bin", split_test::Pattern(3000, 1));
+    system.AddFile("C:\\Daten\\klein.bin", split_test::Pattern(1000, 2));
+    StartWith("C:\\Daten\\gross.bin\r\nC:\\Daten\\klein.bin");
+    Click("CheckBox4");
+    Next(1);
+    Widget<ui::ComboBoxEx>("ComboBoxEx2").Select(7);
+    Widget("Edit10").SetText("1,5");  // 1536 bytes: more than klein.bin holds
+    Next(2);
+    EXPECT_THAT(AddDelItems(), testing::ElementsAre(HasSubstr("C:\\Daten\\gross.bin")));
+    EXPECT_TRUE(system.FileContent("C:\\Daten\\klein.bin") == split_test::Pattern(1000, 2));
+    EXPECT_THAT(LastBox().text, HasSubstr("Nicht aufgespalten: C:\\Daten\\klein.bin"));
+    EXPECT_THAT(LastBox().text, HasSubstr("\n\nOriginaldateien vernichtet: 1"));
 }
 
 TEST_F(SplitTaskTest, SourcesTheEngineLeavesAreNamedInTheOutcome) {
@@ -130,7 +234,9 @@ TEST_F(SplitTaskTest, SourcesTheEngineLeavesAreNamedInTheOutcome) {
     Next(2);
     EXPECT_THAT(AddDelItems(), testing::ElementsAre(HasSubstr("C:\\Daten\\film.avi")));
     EXPECT_TRUE(system.FileExists("C:\\Daten\\film.avi"));
-    EXPECT_EQ(LastBox().text, "C:\\Daten\\film.avi aufgespalten in 2 Dateien\nNicht vernichtet: C:\\Daten\\film.avi");
+    EXPECT_EQ(LastBox().text,
+              "C:\\Daten\\film.avi aufgespalten in 2 Dateien\n\nOriginaldateien vernichtet: 0\n"
+              "Originaldateien nicht vernichtet: 1\nC:\\Daten\\film.avi");
     EXPECT_EQ(LastBox().style, 0x43030u);
 }
 

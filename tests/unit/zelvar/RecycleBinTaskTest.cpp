@@ -78,6 +78,35 @@ TEST_F(RecycleBinTaskTest, LinksAndItemsWithOtherNamesAreListedAsNotDestroyed) {
     EXPECT_FALSE(application->Terminated());
 }
 
+// A "$I" record as the shell writes it (version 2), naming `path` (ASCII).
+std::string DeletionRecord(const std::string& path) {
+    std::string record = std::string("\x02\0\0\0\0\0\0\0", 8) + std::string(16, '\x11');
+    const std::size_t units = path.size() + 1;
+    record += std::string{static_cast<char>(units), static_cast<char>(units >> 8), '\0', '\0'};
+    for (char c : path + '\0') record += std::string{c, '\0'};
+    return record;
+}
+
+// The report names each deleted item by the path it had, and tells where it lay in the bin.
+TEST_F(RecycleBinTaskTest, TheReportNamesDeletedItemsByTheirOriginalPaths) {
+    const std::string bin = "C:\\$Recycle.Bin\\S-1-5-21-7-1000";
+    system.AddFile(bin + "\\$RK3J9X1.txt", "inhalt");
+    system.AddFile(bin + "\\$IK3J9X1.txt", DeletionRecord("C:\\Users\\Anna\\Bericht.txt"));
+    system.AddFile(bin + "\\$RKAPUTT.txt", "ohne lesbaren Eintrag");
+    system.AddFile(bin + "\\$IKAPUTT.txt", "kein Eintrag");
+    Click("Button1");
+    const std::string report = Text("Memo8");
+    EXPECT_NE(report.find("\r\nC:\\Users\\Anna\\Bericht.txt (im Papierkorb: " + bin + "\\$RK3J9X1.txt)\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\r\n" + bin + "\\$IK3J9X1.txt (Papierkorb-Eintrag zu C:\\Users\\Anna\\Bericht.txt)\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_NE(report.find("\r\n" + bin + "\\$RKAPUTT.txt\r\n"), std::string::npos) << report;
+    EXPECT_FALSE(system.Exists(bin + "\\$RK3J9X1.txt"));
+    EXPECT_FALSE(system.Exists(bin + "\\$IK3J9X1.txt"));
+}
+
 TEST(RecycleBinOwnerTest, TheBinOfTheUserTheProgramRunsAsIsShreddedNotTheLongestProfile) {
     StartupFixture fixture;
     fixture.system.AddRegKey(os::RegRoot::LocalMachine, std::string(kProfileListKey) + "\\S-1-5-21-7-1000");

@@ -174,6 +174,28 @@ TEST(ShredLogTest, LogFileIsReplacedOrAppended) {
     }
 }
 
+// A log file that cannot be written is no silent loss: the summary says where and why, the job is no
+// success, and "end the program unless something failed" shows the report instead.
+TEST_F(ShredTaskTest, ALogFileThatCannotBeWrittenIsReportedAndTheJobIsNoSuccess) {
+    for (const auto& [name, value] : {std::pair<const char*, std::string>{"logshredder", "1"},
+                                      {"logfile", "C:\\fehlt\\log.txt"},
+                                      {"ActionAfterWork", "0"}}) {
+        system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, name, value);
+    }
+    StartShredder();
+    Click("Button1");
+    EXPECT_FALSE(system.Exists("C:\\Akte.doc"));
+    EXPECT_FALSE(application->Terminated());
+    EXPECT_EQ(ActivePage(), "TabSheet12");
+    EXPECT_EQ(Text("Memo2"), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+    EXPECT_TRUE(Widget("Image2").Visible());
+    const std::string report = Text("Memo8");
+    EXPECT_EQ(report.find("Bei folgende Dateien traten Fehler auf:"), std::string::npos) << report;
+    EXPECT_THAT(report, testing::EndsWith("\r\nLöschvorgang beendet 13.12.2026 09:05:07\r\n\r\n"
+                                          "Die Logdatei konnte nicht geschrieben werden:\r\nC:\\fehlt\\log.txt\r\n"
+                                          "Grund: Ordner nicht gefunden (Windows-Fehler 3)"));
+}
+
 TEST_F(ShredTaskTest, LoescheDateiUsesTheLogContextAndReturnsAtOnce) {
     StartShredder();
     Engine().calls.clear();
