@@ -36,8 +36,9 @@ public:
 
 private:
     [[nodiscard]] ItemOutcome RunPass(const std::u16string& root, const std::u16string& folder,
-                                      const PassPattern& pattern);
-    [[nodiscard]] PassResult Fill(const std::u16string& folder, const PassPattern& pattern, uint64_t freeAtStart);
+                                      const PassPattern& pattern, bool last);
+    [[nodiscard]] PassResult Fill(const std::u16string& folder, const PassPattern& pattern, uint64_t freeAtStart,
+                                  bool verify);
     [[nodiscard]] PassResult FillRecords(const std::u16string& folder, const PassPattern& pattern);
     [[nodiscard]] PassResult FillDirEntries(const std::u16string& folder);
     [[nodiscard]] PassResult WipeDriveTips(const std::u16string& root, const std::u16string& folder,

@@ -215,6 +215,34 @@ public:
         return FsStatus::Ok;
     }
 
+    // Through a second handle reopened from this one (the same file, whatever its name does meanwhile)
+    // without the system's cache. Under Wine the flag is accepted and has no effect: the host's page
+    // cache answers, which is still the file system's view, not this process's buffers.
+    FsStatus ReadUncached(uint64_t offset, uint8_t* data, size_t length, size_t& read) override {
+        read = 0;
+        if (!uncached_.valid()) {
+            uncached_ = UniqueHandle(ReOpenFile(handle_.get(), GENERIC_READ,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                FILE_FLAG_NO_BUFFERING));
+            if (!uncached_.valid()) return LastError();
+        }
+        while (read < length) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - read, 1u << 30));
+            OVERLAPPED at{};
+            const uint64_t position = offset + read;
+            at.Offset = static_cast<DWORD>(position);
+            at.OffsetHigh = static_cast<DWORD>(position >> 32);
+            DWORD done = 0;
+            if (!ReadFile(uncached_.get(), data + read, chunk, &done, &at)) {
+                const DWORD error = GetLastError();
+                return error == ERROR_HANDLE_EOF ? FsStatus::Ok : FromError(error);
+            }
+            if (done == 0) break;
+            read += done;
+        }
+        return FsStatus::Ok;
+    }
+
     FsStatus Allocation(uint64_t& bytes) override {
         FILE_STANDARD_INFO standard{};
         if (!GetFileInformationByHandleEx(handle_.get(), FileStandardInfo, &standard, sizeof standard)) {
@@ -304,6 +332,7 @@ public:
 
 private:
     UniqueHandle handle_;
+    UniqueHandle uncached_;  // for ReadUncached, opened on its first use
     std::u16string path_;
     bool keepTimes_ = false;
     FILETIME created_{}, accessed_{}, written_{};
@@ -414,7 +443,10 @@ public:
     }
 
     FsStatus CreateTemp(const std::u16string& path, std::unique_ptr<WipeFile>& file) override {
-        return Open(path, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, false, file);
+        // Shared for reading only so that the read-back of a verified pass can reopen it; nobody
+        // else may write it or remove it meanwhile.
+        return Open(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN,
+                    false, file);
     }
 
     uint32_t ClusterSize(const std::u16string& path) override {

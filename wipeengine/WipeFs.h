@@ -60,6 +60,12 @@ public:
     // Reads through the handle; fails when it was opened without read access (a file that lets us
     // write but not read it).
     [[nodiscard]] virtual FsStatus Read(uint64_t offset, uint8_t* data, size_t length, size_t& read) = 0;
+    // Reads what the device holds, past the system's cache, through a second handle on the same file;
+    // `offset`, `length` and `data` are multiples of 4096 (what unbuffered reads need on any sector
+    // size). Reads ending at the end of the file come back short. By default a plain Read.
+    [[nodiscard]] virtual FsStatus ReadUncached(uint64_t offset, uint8_t* data, size_t length, size_t& read) {
+        return Read(offset, data, length, read);
+    }
     // The storage the file takes on the drive now, in bytes (less than its length for a file with
     // holes or a compressed one); fails where the system cannot tell.
     [[nodiscard]] virtual FsStatus Allocation(uint64_t& bytes) = 0;

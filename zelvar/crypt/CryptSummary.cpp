@@ -22,6 +22,7 @@ std::string Reason(Problem problem) {
         case Problem::SourceChanged: return "Datei wurde während der Bearbeitung verändert";
         case Problem::RenameFailed: return "Zieldatei kann nicht umbenannt werden";
         case Problem::Cancelled: return "abgebrochen";
+        case Problem::CopyNotProven: return CopyNotProvenText();
     }
     return "";
 }
@@ -46,7 +47,8 @@ void AppendProblems(std::string& text, const char* heading, const std::vector<Fi
 }  // namespace
 
 bool SummaryIsWarning(const CryptOutcome& outcome) {
-    return outcome.cancelled || outcome.passwordRefused || !outcome.skipped.empty() || !outcome.failed.empty();
+    return outcome.cancelled || outcome.passwordRefused || !outcome.skipped.empty() || !outcome.failed.empty() ||
+           !outcome.unproven.empty();
 }
 
 std::string SummaryText(const CryptOutcome& outcome, Direction direction) {
@@ -68,7 +70,12 @@ std::string SummaryText(const CryptOutcome& outcome, Direction direction) {
     }
     AppendProblems(text, "Übersprungen:", outcome.skipped);
     AppendProblems(text, "Fehlgeschlagen:", outcome.failed);
+    AppendProblems(text, "Nicht bestätigt, Originaldatei behalten:", outcome.unproven);
     return text;
+}
+
+std::string CopyNotProvenText() {
+    return "Originaldatei behalten: die verschlüsselte Datei stimmt beim Zurücklesen nicht mit ihr überein";
 }
 
 std::string SourcesShreddedNextText(std::size_t count) {

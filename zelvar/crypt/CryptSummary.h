@@ -16,6 +16,9 @@ std::string SummaryText(const CryptOutcome& outcome, Direction direction);
 // True when anything did not go as asked: the message then carries the warning icon.
 bool SummaryIsWarning(const CryptOutcome& outcome);
 
+// Why a source was kept although its target was written: the target read back did not prove to hold it.
+std::string CopyNotProvenText();
+
 // What the summary adds when the `count` encrypted sources are shredded right after it.
 std::string SourcesShreddedNextText(std::size_t count);
 

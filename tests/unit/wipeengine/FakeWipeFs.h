@@ -51,6 +51,17 @@ public:
     // Called before every write lands and before every read (path, offset, length).
     std::function<void(const std::string&, uint64_t, size_t)> onWrite;
     std::function<void(const std::string&, uint64_t, size_t)> onRead;
+    // Faults of the medium, by path (a stream as "C:\f.txt:s:$DATA") and file offset: a write that
+    // covers `offset` lands with that byte flipped, though it reports success; a read that covers it
+    // fails. What the writer cannot see, a read-back must.
+    struct Fault {
+        std::string path;
+        uint64_t offset = 0;
+    };
+    std::vector<Fault> landsWrong;
+    std::vector<Fault> readFails;
+    // Reads past the cache (ReadUncached), as "path offset length"; such a read must be aligned as on Windows.
+    std::vector<std::string> uncachedReads;
     // The bytes of a file (or stream) at each flush, in order.
     std::vector<std::pair<std::string, std::vector<uint8_t>>> flushed;
 
