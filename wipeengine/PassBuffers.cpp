@@ -6,6 +6,7 @@
 namespace wipe {
 
 void FillSeededBuffer(const FastRandom::Key& key, uint64_t sequence, uint8_t* out, size_t length) {
+    if (length == 0) return;
     FastRandom(key, sequence).Fill(out, length);
 }
 
