@@ -91,16 +91,16 @@ typedef uint32_t ZvContext;
 
 /* Why an item of the last job was not destroyed: nichterfolgreich_Grund, by the same index as
  * nichterfolgreich_String. Zelvar words each for the user; an unknown value reads as FAILED. */
-#define ZV_REASON_FAILED 1          /* any other error */
-#define ZV_REASON_LOCKED 2          /* another program holds the file (sharing violation, lock) */
-#define ZV_REASON_ACCESS_DENIED 3   /* the system refused access */
-#define ZV_REASON_DISK_FULL 4       /* no room to overwrite it (holes, a grown tip) */
-#define ZV_REASON_NOT_FOUND 5       /* the item was not there */
-#define ZV_REASON_LINK_REFUSED 6    /* a link the engine would not follow and could not remove */
-#define ZV_REASON_VERIFY_FAILED 7   /* the read-back of the last pass did not match or could not be read */
-#define ZV_REASON_PARTIAL 8         /* stopped while overwriting it: content overwritten in part, the file is */
-                                    /* still there at its original length */
-#define ZV_REASON_NOT_REACHED 9     /* stopped before it was started: unchanged */
+#define ZV_REASON_FAILED 1        /* any other error */
+#define ZV_REASON_LOCKED 2        /* another program holds the file (sharing violation, lock) */
+#define ZV_REASON_ACCESS_DENIED 3 /* the system refused access */
+#define ZV_REASON_DISK_FULL 4     /* no room to overwrite it (holes, a grown tip) */
+#define ZV_REASON_NOT_FOUND 5     /* the item was not there */
+#define ZV_REASON_LINK_REFUSED 6  /* a link the engine would not follow and could not remove */
+#define ZV_REASON_VERIFY_FAILED 7 /* the read-back of the last pass did not match or could not be read */
+#define ZV_REASON_PARTIAL 8       /* stopped while overwriting it: content overwritten in part, the file is */
+                                  /* still there at its original length */
+#define ZV_REASON_NOT_REACHED 9   /* stopped before it was started: unchanged */
 
 /* Data actions of setdataaction_. */
 #define ZV_ACTION_FREE_SPACE 0

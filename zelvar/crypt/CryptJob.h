@@ -40,7 +40,7 @@ struct CryptOutcome {
     // Encrypting with proveTargets: the target was written and stays, but reading it back did not prove
     // it holds the source (CopyNotProven); the source must be kept. Not among `completed`.
     std::vector<FileProblem> unproven;
-    std::size_t notStarted = 0;          // files left when the job was cancelled or never began
+    std::size_t notStarted = 0;  // files left when the job was cancelled or never began
     bool cancelled = false;
     // Encrypting: the password holds a character Windows-1252 cannot spell; nothing was touched.
     bool passwordRefused = false;

@@ -124,8 +124,9 @@ void ShredTask::TestFailures() {
     state_.ObjectList.insert(state_.ObjectList.end(), missingObjects_.begin(), missingObjects_.end());
     state_.FileList = outcome.deletedFiles;
     state_.FolderList = outcome.deletedFolders;
-    state_.ReportLines = ReportFor(state_.System, state_.JobStartTime, state_.Method.MethodLabel, state_.FileList,
-                                   state_.FolderList, state_.ObjectList);
+    state_.ReportLines =
+        ReportFor(state_.System, state_.JobStartTime, state_.Method.MethodLabel, state_.FileList, state_.FolderList,
+                  state_.ObjectList, (state_.Options.FileOptionFlags & kVerifyOptionFlag) != 0);
     summary_->Memo8->SetLines(state_.ReportLines);
 }
 

@@ -25,6 +25,7 @@ std::vector<std::string> BuildReportLines(const ReportInput& input) {
     std::vector<std::string> lines = {
         "Löschprotokoll vom " + std::string(WeekdayNames[weekday]) + ", den " + input.startText,
         "Löschmethode " + input.methodLabel,
+        std::string("Prüfung des letzten Durchgangs: ") + (input.verified ? "ja" : "nein"),
         "",
         "Auflistung der gelöschten Dateien:",
     };
@@ -43,11 +44,12 @@ std::vector<std::string> BuildReportLines(const ReportInput& input) {
 std::vector<std::string> ReportFor(os::Os& system, const os::LocalTime& start, const std::string& methodLabel,
                                    const std::vector<std::string>& deletedFiles,
                                    const std::vector<std::string>& deletedFolders,
-                                   const std::vector<std::string>& failures) {
+                                   const std::vector<std::string>& failures, bool verified) {
     ReportInput input;
     input.start = start;
     input.startText = system.DateTimeText(start);
     input.methodLabel = methodLabel;
+    input.verified = verified;
     input.deletedFiles = AnsiNames(deletedFiles);
     input.deletedFolders = AnsiNames(deletedFolders);
     input.failures = AnsiNames(failures);

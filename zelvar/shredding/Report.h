@@ -17,6 +17,7 @@ struct ReportInput {
     os::LocalTime start;
     std::string startText;  // the locale's date-time text of `start`
     std::string methodLabel;
+    bool verified = false;  // the engine read the last pass back
     std::vector<std::string> deletedFiles;
     std::vector<std::string> deletedFolders;
     std::vector<std::string> failures;
@@ -30,7 +31,7 @@ std::vector<std::string> BuildReportLines(const ReportInput& input);
 std::vector<std::string> ReportFor(os::Os& system, const os::LocalTime& start, const std::string& methodLabel,
                                    const std::vector<std::string>& deletedFiles,
                                    const std::vector<std::string>& deletedFolders,
-                                   const std::vector<std::string>& failures);
+                                   const std::vector<std::string>& failures, bool verified = false);
 
 // The bytes one job adds to the log file: every line, the separator line and an empty line, each
 // ended by CR LF.

@@ -114,8 +114,14 @@ void SplitRun::SplitOne(const std::string& path, const std::string& destination,
         result.summary.push_back("Nicht aufgespalten: " + Shown(path));
         return;
     }
-    SplitRequest request{path,         destination,         *pieceSize,          *fileSize,
-                         choices.batchMode, choices.webAddress, choices.mailAddress, choices.destroySources};
+    SplitRequest request{path,
+                         destination,
+                         *pieceSize,
+                         *fileSize,
+                         choices.batchMode,
+                         choices.webAddress,
+                         choices.mailAddress,
+                         choices.destroySources};
     const SplitOutcome outcome = splitJob_.Run(request);
     outputs_.insert(outputs_.end(), outcome.created.begin(), outcome.created.end());
     switch (outcome.status) {
@@ -133,8 +139,8 @@ void SplitRun::SplitOne(const std::string& path, const std::string& destination,
             break;
         case JobStatus::CopyNotProven:
             result.anyFailure = true;
-            result.summary.push_back(Shown(path) + " aufgespalten in " + std::to_string(outcome.pieces) +
-                                     " Dateien. " + outcome.problem);
+            result.summary.push_back(Shown(path) + " aufgespalten in " + std::to_string(outcome.pieces) + " Dateien. " +
+                                     outcome.problem);
             break;
     }
 }
@@ -157,8 +163,9 @@ void SplitRun::JoinOne(const std::string& path, const std::string& destination, 
             break;
         case JobStatus::CopyNotProven:
             result.anyFailure = true;
-            result.summary.push_back(name + " zusammengesetzt. Teildateien behalten: die zusammengesetzte Datei "
-                                            "stimmt beim Zurücklesen nicht mit ihnen überein.");
+            result.summary.push_back(name +
+                                     " zusammengesetzt. Teildateien behalten: die zusammengesetzte Datei "
+                                     "stimmt beim Zurücklesen nicht mit ihnen überein.");
             break;
     }
 }

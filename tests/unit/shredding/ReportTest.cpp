@@ -23,7 +23,8 @@ TEST(ReportTest, JobWithoutFailuresHasNoFailureBlock) {
     input.deletedFiles = {"C:\\a.txt", "C:\\O\\b.txt"};
     input.deletedFolders = {"C:\\O"};
     EXPECT_THAT(BuildReportLines(input), ElementsAre("Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07",
-                                                     "Löschmethode Peter Gutmann Methode - 35 Durchgänge", "",
+                                                     "Löschmethode Peter Gutmann Methode - 35 Durchgänge",
+                                                     "Prüfung des letzten Durchgangs: nein", "",
                                                      "Auflistung der gelöschten Dateien:", "C:\\a.txt", "C:\\O\\b.txt",
                                                      "C:\\O", "", "", "Löschvorgang beendet 13.12.2026 09:06:00"));
 }
@@ -33,10 +34,12 @@ TEST(ReportTest, FailuresFollowTheDeletedItems) {
     input.start.weekday = 6;
     input.deletedFiles = {"C:\\a.txt"};
     input.failures = {"C:\\z.txt", "C:\\O"};
-    EXPECT_THAT(BuildReportLines(input), ElementsAre("Löschprotokoll vom Samstag, den 13.12.2026 09:05:07", testing::_,
-                                                     "", "Auflistung der gelöschten Dateien:", "C:\\a.txt", "",
-                                                     "Bei folgende Dateien traten Fehler auf:", "C:\\z.txt", "C:\\O",
-                                                     "", "Löschvorgang beendet 13.12.2026 09:06:00"));
+    input.verified = true;
+    EXPECT_THAT(BuildReportLines(input),
+                ElementsAre("Löschprotokoll vom Samstag, den 13.12.2026 09:05:07", testing::_,
+                            "Prüfung des letzten Durchgangs: ja", "", "Auflistung der gelöschten Dateien:", "C:\\a.txt",
+                            "", "Bei folgende Dateien traten Fehler auf:", "C:\\z.txt", "C:\\O", "",
+                            "Löschvorgang beendet 13.12.2026 09:06:00"));
 }
 
 TEST(ReportTest, LogTextEndsEveryLineWithCrLfAndClosesWithTheSeparator) {

@@ -99,8 +99,8 @@ TEST_P(CopyProofTest, AJoinWhoseFileDoesNotReadBackKeepsThePieces) {
     const SplitRunResult result = SplitRun(system, cancel, view).Run({"C:\\p\\video.split"}, choices);
     ASSERT_TRUE(Altered());
     if (Proven()) {
-        EXPECT_THAT(result.toDestroy, ElementsAre("C:\\p\\video.001", "C:\\p\\video.002", "C:\\p\\video.003",
-                                                  "C:\\p\\video.split"));
+        EXPECT_THAT(result.toDestroy,
+                    ElementsAre("C:\\p\\video.001", "C:\\p\\video.002", "C:\\p\\video.003", "C:\\p\\video.split"));
         return;
     }
     EXPECT_THAT(result.toDestroy, IsEmpty());

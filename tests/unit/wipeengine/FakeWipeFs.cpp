@@ -109,7 +109,8 @@ public:
         read = 0;
         if (fs_.nodes[SplitStream(path_).first].unreadable) return FsStatus::AccessDenied;
         for (const FakeWipeFs::Fault& fault : fs_.readFails) {
-            if (fault.path == path_ && fault.offset >= offset && fault.offset < offset + length) return FsStatus::Failed;
+            if (fault.path == path_ && fault.offset >= offset && fault.offset < offset + length)
+                return FsStatus::Failed;
         }
         const std::vector<uint8_t>& bytes = *fs_.Data(path_);
         if (offset >= bytes.size()) return FsStatus::Ok;

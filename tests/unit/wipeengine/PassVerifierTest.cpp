@@ -101,16 +101,16 @@ TEST_P(VerifyPassTest, ReadsBackWhatThePassWrote) {
     EXPECT_FALSE(fs.uncachedReads.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Passes, VerifyPassTest,
-    ::testing::Values(PassCase{"Pattern", PassPattern::Triple(0x92, 0x49, 0x24)},
-                    PassCase{"PatternFlipped", PassPattern::Triple(0x92, 0x49, 0x24), true, false, false},
-                    PassCase{"Byte", PassPattern::Byte(0x00)},
-                    PassCase{"ByteFlipped", PassPattern::Byte(0x00), true, false, false},
-                    PassCase{"Random", PassPattern::Random()},
-                    PassCase{"RandomFlipped", PassPattern::Random(), true, false, false},
-                    PassCase{"RandomReadFails", PassPattern::Random(), false, true, false}),
-    [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Passes, VerifyPassTest,
+                         ::testing::Values(PassCase{"Pattern", PassPattern::Triple(0x92, 0x49, 0x24)},
+                                           PassCase{"PatternFlipped", PassPattern::Triple(0x92, 0x49, 0x24), true,
+                                                    false, false},
+                                           PassCase{"Byte", PassPattern::Byte(0x00)},
+                                           PassCase{"ByteFlipped", PassPattern::Byte(0x00), true, false, false},
+                                           PassCase{"Random", PassPattern::Random()},
+                                           PassCase{"RandomFlipped", PassPattern::Random(), true, false, false},
+                                           PassCase{"RandomReadFails", PassPattern::Random(), false, true, false}),
+                         [](const ::testing::TestParamInfo<PassCase>& info) { return std::string(info.param.name); });
 
 TEST(VerifyPass, AFillThatEndedInSmallerChunksAtAFullDiskReadsBackToo) {
     FakeWipeFs fs;
@@ -195,13 +195,12 @@ constexpr uint32_t kAll = kOptionVerify | kOptionClusterTips | kOptionStreams;
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, VerifiedShredTest,
-    ::testing::Values(ShredCase{"Clean", kAll, "", 0, false, false},
-                    ShredCase{"ContentByte", kVerify, kFile, 2500},
-                    ShredCase{"ContentRead", kVerify, kFile, 4096, true},
-                    ShredCase{"ClusterTip", kVerify | kOptionClusterTips, kFile, 7000},
-                    ShredCase{"Stream", kVerify | kOptionStreams, kStream, 10},
-                    ShredCase{"TipIgnoredWithoutTips", kVerify, kFile, 7000, false, false},
-                    ShredCase{"NotAskedFor", kOptionClusterTips | kOptionStreams, kFile, 2500, false, false}),
+    ::testing::Values(ShredCase{"Clean", kAll, "", 0, false, false}, ShredCase{"ContentByte", kVerify, kFile, 2500},
+                      ShredCase{"ContentRead", kVerify, kFile, 4096, true},
+                      ShredCase{"ClusterTip", kVerify | kOptionClusterTips, kFile, 7000},
+                      ShredCase{"Stream", kVerify | kOptionStreams, kStream, 10},
+                      ShredCase{"TipIgnoredWithoutTips", kVerify, kFile, 7000, false, false},
+                      ShredCase{"NotAskedFor", kOptionClusterTips | kOptionStreams, kFile, 2500, false, false}),
     [](const ::testing::TestParamInfo<ShredCase>& info) { return std::string(info.param.name); });
 
 TEST(VerifiedFreeSpace, AFillFileThatDoesNotReadBackFailsTheDriveAndStillGoes) {
