@@ -162,6 +162,7 @@ ItemOutcome FileShredder::Overwrite(const std::u16string& path, uint64_t expecte
     if (tip > 0) env_.progress.AddTipBytes(tip);
 
     ItemOutcome outcome = RunPasses(targets);
+    if (outcome == ItemOutcome::Destroyed) TrimOnFlash(path, targets);
     if (outcome != ItemOutcome::Destroyed) {
         ReleaseGrowth(targets);
     } else if (!TruncateAll(targets)) {
@@ -169,6 +170,13 @@ ItemOutcome FileShredder::Overwrite(const std::u16string& path, uint64_t expecte
     }
     ledger_.Return(growth);
     return outcome;
+}
+
+void FileShredder::TrimOnFlash(const std::u16string& path, std::vector<Target>& targets) {
+    if (!env_.fs.OnFlashDrive(path)) return;
+    // The device may keep older copies of the blocks elsewhere: told that the file's ranges hold
+    // nothing, it can discard them. Where it cannot be told, the file goes on as anywhere else.
+    for (Target& t : targets) (void)t.file->Trim(t.map.ranges);
 }
 
 bool FileShredder::TruncateAll(std::vector<Target>& targets) {

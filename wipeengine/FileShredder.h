@@ -47,6 +47,7 @@ private:
     [[nodiscard]] ItemOutcome Overwrite(const std::u16string& path, uint64_t expectedSize,
                                         std::vector<Target>& targets);
     [[nodiscard]] bool TruncateAll(std::vector<Target>& targets);
+    void TrimOnFlash(const std::u16string& path, std::vector<Target>& targets);
     [[nodiscard]] uint32_t ClusterOf(const std::u16string& path);
 
     WipeEnv& env_;

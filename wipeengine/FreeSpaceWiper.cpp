@@ -126,7 +126,8 @@ PassResult FreeSpaceWiper::Fill(const std::u16string& folder, const PassPattern&
     env_.progress.SetItemPercent(0, freeAtStart);
     uint64_t filled = 0;
     // The fill files of a pass to be read back stay open (nobody else may open them) with what was
-    // written into each, until they are checked after the fill.
+    // written into each, until they are checked after the fill; on a flash drive, until they are trimmed.
+    const bool flash = env_.fs.OnFlashDrive(folder);
     std::vector<std::pair<std::unique_ptr<WipeFile>, PassRecord>> written;
     for (bool full = false; !full;) {
         if (env_.Stopping()) return PassResult::Stopped;
@@ -144,13 +145,30 @@ PassResult FreeSpaceWiper::Fill(const std::u16string& folder, const PassPattern&
         }
         filled += outcome.written;
         if (outcome.result == PassResult::Stopped || outcome.result == PassResult::Failed) return outcome.result;
-        if (verify) written.emplace_back(std::move(file), std::move(record));
+        if (verify || flash) written.emplace_back(std::move(file), std::move(record));
         if (outcome.result == PassResult::DiskFull) {
             env_.progress.SetItemPercent(1, 1);
             full = true;
         }
     }
-    if (!verify) return PassResult::Done;
+    if (verify) {
+        const PassResult checked = VerifyFill(written, filled);
+        if (checked != PassResult::Done) return checked;
+    }
+    // What the fill wrote is of no worth: a flash drive told so can drop the blocks, old copies included.
+    if (flash) {
+        for (auto& [file, record] : written) {
+            std::vector<ByteRange> ranges;
+            uint64_t size = 0;
+            if (file->Size(size) == FsStatus::Ok && size > 0) ranges.push_back({0, size});
+            (void)file->Trim(ranges);
+        }
+    }
+    return PassResult::Done;
+}
+
+PassResult FreeSpaceWiper::VerifyFill(std::vector<std::pair<std::unique_ptr<WipeFile>, PassRecord>>& written,
+                                      uint64_t filled) {
     const auto passes = static_cast<uint32_t>(plan_.size());
     env_.progress.SetStatus(VerifyStatus(passes, passes));
     env_.progress.SetItemPercent(0, filled);

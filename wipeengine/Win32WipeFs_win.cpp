@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/win32/DriveMedia.h"
 #include "wipeengine/Paths.h"
 #include "wipeengine/Win32Handles_win.h"
 #include "wipeengine/WipeFs.h"
@@ -38,6 +41,18 @@ FsStatus FromError(DWORD error) {
 }
 
 FsStatus LastError() { return FromError(GetLastError()); }
+
+// The file-level trim request as the system documents it (not in every SDK's headers): a key, the
+// number of ranges, then the ranges (byte offset and length within the file).
+constexpr DWORD kFsctlFileLevelTrim = CTL_CODE(FILE_DEVICE_FILE_SYSTEM, 130, METHOD_BUFFERED, FILE_WRITE_DATA);
+struct TrimRange {
+    ULONGLONG offset;
+    ULONGLONG length;
+};
+struct TrimHeader {
+    DWORD key;
+    DWORD rangeCount;
+};
 
 PathInfo InfoFromAttributes(DWORD attributes, DWORD sizeHigh, DWORD sizeLow) {
     PathInfo info;
@@ -241,6 +256,23 @@ public:
             read += done;
         }
         return FsStatus::Ok;
+    }
+
+    FsStatus Trim(const std::vector<ByteRange>& ranges) override {
+        if (ranges.empty()) return FsStatus::Ok;
+        // The header, then the ranges, 8-byte aligned as the request's own layout has them.
+        std::vector<ULONGLONG> request(1 + 2 * ranges.size());
+        auto* header = reinterpret_cast<TrimHeader*>(request.data());
+        header->key = 0;
+        header->rangeCount = static_cast<DWORD>(ranges.size());
+        auto* out = reinterpret_cast<TrimRange*>(request.data() + 1);
+        for (size_t i = 0; i < ranges.size(); ++i) out[i] = {ranges[i].offset, ranges[i].length};
+        DWORD processed = 0, bytes = 0;
+        return DeviceIoControl(handle_.get(), kFsctlFileLevelTrim, request.data(),
+                               static_cast<DWORD>(request.size() * sizeof request[0]), &processed, sizeof processed,
+                               &bytes, nullptr)
+                   ? FsStatus::Ok
+                   : LastError();
     }
 
     FsStatus Allocation(uint64_t& bytes) override {
@@ -555,6 +587,16 @@ public:
         return FsStatus::Ok;
     }
 
+    bool OnFlashDrive(const std::u16string& path) override {
+        const wchar_t letter = drive_media::LetterOf(W(IsFullyQualified(path) ? Normalized(path) : path));
+        if (letter == 0) return false;
+        std::lock_guard lock(flashMutex_);
+        const auto known = flash_.find(letter);
+        if (known != flash_.end()) return known->second;
+        const std::optional<drive_media::Answer> answer = drive_media::Query(letter);
+        return flash_[letter] = answer && answer->Flash();
+    }
+
     FsStatus FreeSpace(const std::u16string& path, uint64_t& freeBytes) override {
         ULARGE_INTEGER available{}, total{}, totalFree{};
         // No folder: the current one's volume, where a relative name lies. A folder too long for the
@@ -567,6 +609,12 @@ public:
         freeBytes = available.QuadPart;
         return FsStatus::Ok;
     }
+
+private:
+    // Asked once per drive letter for the life of the engine: the medium under a letter does not change
+    // while it runs (a letter given to another drive meanwhile is rare, and costs only the trim).
+    std::mutex flashMutex_;
+    std::map<wchar_t, bool> flash_;
 };
 
 }  // namespace

@@ -76,6 +76,13 @@ public:
     // Gives the storage of a range of a sparse file back (it reads as zeros again); fails for any
     // other file.
     [[nodiscard]] virtual FsStatus Release(const ByteRange& range) = 0;
+    // Asks the file system to tell the device that these ranges of the file hold nothing worth keeping
+    // (TRIM), so that a flash drive discards its copies of them. Fails where that is not supported
+    // (Wine, older systems, file systems without it); nothing depends on it.
+    [[nodiscard]] virtual FsStatus Trim(const std::vector<ByteRange>& ranges) {
+        (void)ranges;
+        return FsStatus::Failed;
+    }
     // The names of the file's alternate data streams, asked through this handle. Any failure means
     // "not answered here": the caller then asks by name, so no stream goes unlisted.
     [[nodiscard]] virtual FsStatus ListStreams(std::vector<std::u16string>& names) {
@@ -133,6 +140,13 @@ public:
     [[nodiscard]] virtual FsStatus RemoveFolder(const std::u16string& path) = 0;
     // The entries of a folder without "." and "..".
     [[nodiscard]] virtual FsStatus ListFolder(const std::u16string& path, std::vector<FolderEntry>& entries) = 0;
+
+    // True when the drive holding `path` is flash (no seek penalty, or it takes TRIM), asked of the
+    // device once per drive; false where the device does not answer.
+    [[nodiscard]] virtual bool OnFlashDrive(const std::u16string& path) {
+        (void)path;
+        return false;
+    }
 
     // What the caller may still write on the volume holding `path` (a drive root or any folder on it).
     [[nodiscard]] virtual FsStatus FreeSpace(const std::u16string& path, uint64_t& freeBytes) = 0;

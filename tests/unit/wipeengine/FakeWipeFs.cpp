@@ -84,6 +84,15 @@ public:
         }
         return status == FsStatus::Ok && hitsBadSpot ? FsStatus::Failed : status;
     }
+    FsStatus Trim(const std::vector<ByteRange>& ranges) override {
+        std::lock_guard lock(fs_.mutex);
+        if (!fs_.trimSupported) return FsStatus::Failed;
+        for (const ByteRange& range : ranges) {
+            fs_.log.push_back("trim " + path_ + " " + std::to_string(range.offset) + " " +
+                              std::to_string(range.length));
+        }
+        return FsStatus::Ok;
+    }
     FsStatus ReadUncached(uint64_t offset, uint8_t* data, size_t length, size_t& read) override {
         {
             std::lock_guard lock(fs_.mutex);
