@@ -27,8 +27,8 @@ struct Answer {
 // volume without access rights needs no administrator.
 inline std::optional<Answer> Query(wchar_t letter) {
     const std::wstring volume = std::wstring(L"\\\\.\\") + letter + L":";
-    handles::FileHandle device(CreateFileW(volume.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                           OPEN_EXISTING, 0, nullptr));
+    handles::FileHandle device(
+        CreateFileW(volume.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!device.Valid()) return std::nullopt;
     Answer answer;
     STORAGE_PROPERTY_QUERY query{};

@@ -36,8 +36,7 @@ TEST(FlashDrive, AnOverwrittenFileIsTrimmedBeforeItIsTruncatedWhereTheDriveTakes
         h.fs.AddFolder("C:\\d");
         h.fs.AddFile(kFile, std::vector<uint8_t>(5000, 'g'));
         h.fs.nodes[kFile].streams[":alt:$DATA"] = std::vector<uint8_t>(3000, 's');
-        const JobReport report =
-            h.Run(kMethodDodE, 3, kOptionClusterTips | kOptionStreams | kOptionVerify, {kFile});
+        const JobReport report = h.Run(kMethodDodE, 3, kOptionClusterTips | kOptionStreams | kOptionVerify, {kFile});
         EXPECT_TRUE(report.notDestroyed.empty());
         EXPECT_FALSE(h.fs.Exists(kFile));
         const std::vector<std::string> trims = LogWith(h.fs, "trim ");
@@ -45,7 +44,8 @@ TEST(FlashDrive, AnOverwrittenFileIsTrimmedBeforeItIsTruncatedWhereTheDriveTakes
             EXPECT_TRUE(trims.empty());
             continue;
         }
-        EXPECT_EQ(trims, (std::vector<std::string>{"trim " + kFile + " 0 8192", "trim " + kFile + ":alt:$DATA 0 4096"}));
+        EXPECT_EQ(trims,
+                  (std::vector<std::string>{"trim " + kFile + " 0 8192", "trim " + kFile + ":alt:$DATA 0 4096"}));
         EXPECT_LT(IndexOf(h.fs, trims[0]), IndexOf(h.fs, "setlength " + kFile + " 0"));
     }
 }
