@@ -115,7 +115,9 @@ TEST(WipeEngineVerify, TheDriveQueryAndTheTrimAnswerOrStepAsideCleanly) {
     ASSERT_EQ(file->Size(size), FsStatus::Ok);
     EXPECT_EQ(size, 8192u);  // a trim never changes the length
     file.reset();
-    if (trimmed != FsStatus::Ok) EXPECT_EQ(ReadFileBytes(path), MarkedBytes("ZVTRIM-", 8192));
+    if (trimmed != FsStatus::Ok) {
+        EXPECT_EQ(ReadFileBytes(path), MarkedBytes("ZVTRIM-", 8192));
+    }
 }
 
 }  // namespace
