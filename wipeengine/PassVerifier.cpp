@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "wipeengine/AlignedBuffer.h"
 #include "wipeengine/PassBuffers.h"
@@ -41,15 +42,6 @@ uint64_t PassRecord::Bytes() const {
 
 namespace {
 
-// The first `length` bytes of buffer `number` of the pass, as the writer had them.
-void Expected(const PassRecord& record, uint64_t number, uint8_t* out, size_t length) {
-    if (record.Pattern().random) {
-        FillSeededBuffer(record.Key(), number, out, length);
-    } else {
-        FillPattern(record.Pattern(), out, length);
-    }
-}
-
 // Reads [offset, offset + length) of the file through aligned blocks into `scratch` and compares it
 // with `expected`.
 bool ReadAndCompare(WipeFile& file, uint64_t offset, const uint8_t* expected, size_t length, AlignedBuffer& scratch) {
@@ -65,13 +57,48 @@ bool ReadAndCompare(WipeFile& file, uint64_t offset, const uint8_t* expected, si
     return std::memcmp(scratch.data() + skip, expected, length) == 0;
 }
 
+// The expected bytes of each buffer of a pass, in rising buffer order: a fixed pattern filled once;
+// a random pass made again from its key, by the generator threads ahead of the reads when the pass
+// spans more than one buffer, so the check runs at the speed of the reads.
+class ExpectedBuffers {
+public:
+    ExpectedBuffers(const PassRecord& record, size_t largest) : record_(record), buffer_(largest) {
+        if (!record.Pattern().random) {
+            FillPattern(record.Pattern(), buffer_.data(), largest);
+        } else if (record.Bytes() > largest) {
+            pipe_ = std::make_unique<RandomPipe>(record.Key(), largest, RandomPipe::DefaultProducers());
+        }
+    }
+
+    // The first `length` bytes of buffer `number`; numbers come in rising order.
+    const uint8_t* Get(uint64_t number, size_t length) {
+        if (!record_.Pattern().random) return buffer_.data();
+        if (pipe_ && number >= piped_) {
+            const uint8_t* bytes = nullptr;
+            while (piped_ <= number) {
+                bytes = pipe_->Next();
+                ++piped_;
+            }
+            return bytes;
+        }
+        FillSeededBuffer(record_.Key(), number, buffer_.data(), length);
+        return buffer_.data();
+    }
+
+private:
+    const PassRecord& record_;
+    AlignedBuffer buffer_;
+    std::unique_ptr<RandomPipe> pipe_;
+    uint64_t piped_ = 0;  // the number of the next buffer the pipe hands out
+};
+
 }  // namespace
 
 bool VerifyPass(WipeEnv& env, WipeFile& file, const PassRecord& record, const std::function<void(uint64_t)>& onBytes) {
     uint64_t largest = 0;
     for (const WrittenRun& run : record.Runs()) largest = std::max(largest, std::min(run.chunk, run.length));
     if (largest == 0) return true;
-    AlignedBuffer expected(static_cast<size_t>(largest));
+    ExpectedBuffers expected(record, static_cast<size_t>(largest));
     AlignedBuffer scratch(static_cast<size_t>(largest + 2 * kReadAlignment));
     uint64_t checked = 0;
     for (const WrittenRun& run : record.Runs()) {
@@ -79,8 +106,7 @@ bool VerifyPass(WipeEnv& env, WipeFile& file, const PassRecord& record, const st
             if (env.Stopping()) return false;
             const uint64_t number = run.firstBuffer + done / run.chunk;
             const size_t length = static_cast<size_t>(std::min(run.chunk, run.length - done));
-            Expected(record, number, expected.data(), length);
-            if (!ReadAndCompare(file, run.offset + done, expected.data(), length, scratch)) return false;
+            if (!ReadAndCompare(file, run.offset + done, expected.Get(number, length), length, scratch)) return false;
             done += length;
             checked += length;
             if (onBytes) onBytes(checked);

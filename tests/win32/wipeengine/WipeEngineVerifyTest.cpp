@@ -68,8 +68,7 @@ TEST(WipeEngineVerify, ATreeOfEveryAwkwardSizeIsReadBackAndDestroyed) {
             if (!PathExists(file)) WriteFileBytes(file, MarkedBytes("ZVPRUEF-", 5000));
         }
         std::vector<std::string> notDestroyed;
-        const std::vector<std::string> statuses =
-            RunVerified(engine, ZV_METHOD_DOD_E, 3, options, files, notDestroyed);
+        const std::vector<std::string> statuses = RunVerified(engine, ZV_METHOD_DOD_E, 3, options, files, notDestroyed);
         EXPECT_TRUE(notDestroyed.empty());
         for (const std::string& file : files) EXPECT_FALSE(PathExists(file)) << file;
         EXPECT_TRUE(Saw(statuses, "Prüfe Durchgang 3 von 3")) << statuses.size();
