@@ -94,12 +94,17 @@ ItemOutcome FileShredder::RunPasses(std::vector<Target>& targets) {
     for (const Target& t : targets) onePass += t.map.wipeLength;
     const uint64_t itemTotal = onePass * plan_.size();
     uint64_t itemDone = 0;
+    // The last pass is read back when asked: what each of its writes put where is noted per target.
+    const bool verify = (options_ & kOptionVerify) != 0;
+    std::vector<PassRecord> records(verify ? targets.size() : 0);
     for (size_t pass = 0; pass < plan_.size(); ++pass) {
         env_.progress.SetPass(static_cast<uint32_t>(pass + 1));
+        const bool last = pass + 1 == plan_.size();
         for (size_t i = 0; i < targets.size(); ++i) {
             Target& t = targets[i];
             env_.progress.SetStatus(i == 0 ? status::kOverwrite : status::kStreams);
             const uint64_t before = itemDone;
+            const RecordingScope recording(env_, verify && last ? &records[i] : nullptr);
             const PassOutcome outcome = WriteRanges(env_, *t.file, t.map.ranges, plan_[pass], [&](uint64_t done) {
                 env_.progress.SetItemPercent(before + done, itemTotal);
             });
@@ -113,7 +118,26 @@ ItemOutcome FileShredder::RunPasses(std::vector<Target>& targets) {
             if (outcome.result != PassResult::Done) return ItemOutcome::Failed;
         }
     }
-    return env_.Stopping() ? ItemOutcome::Stopped : ItemOutcome::Destroyed;
+    if (env_.Stopping()) return ItemOutcome::Stopped;
+    return verify ? VerifyTargets(targets, records) : ItemOutcome::Destroyed;
+}
+
+// Every pass is on the device (each was flushed): the last one is read back past the cache, the
+// content, its cluster tip and every stream, before anything is truncated.
+ItemOutcome FileShredder::VerifyTargets(std::vector<Target>& targets, const std::vector<PassRecord>& records) {
+    const auto passes = static_cast<uint32_t>(plan_.size());
+    env_.progress.SetStatus(VerifyStatus(passes, passes));
+    uint64_t total = 0;
+    for (const PassRecord& record : records) total += record.Bytes();
+    env_.progress.SetItemPercent(0, total);
+    uint64_t before = 0;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        const bool same = VerifyPass(env_, *targets[i].file, records[i],
+                                     [&](uint64_t done) { env_.progress.SetItemPercent(before + done, total); });
+        if (!same) return env_.Stopping() ? ItemOutcome::Stopped : ItemOutcome::VerifyFailed;
+        before += records[i].Bytes();
+    }
+    return ItemOutcome::Destroyed;
 }
 
 ItemOutcome FileShredder::Overwrite(const std::u16string& path, uint64_t expectedSize, std::vector<Target>& targets) {
@@ -138,6 +162,7 @@ ItemOutcome FileShredder::Overwrite(const std::u16string& path, uint64_t expecte
     if (tip > 0) env_.progress.AddTipBytes(tip);
 
     ItemOutcome outcome = RunPasses(targets);
+    if (outcome == ItemOutcome::Destroyed) TrimOnFlash(path, targets);
     if (outcome != ItemOutcome::Destroyed) {
         ReleaseGrowth(targets);
     } else if (!TruncateAll(targets)) {
@@ -145,6 +170,13 @@ ItemOutcome FileShredder::Overwrite(const std::u16string& path, uint64_t expecte
     }
     ledger_.Return(growth);
     return outcome;
+}
+
+void FileShredder::TrimOnFlash(const std::u16string& path, std::vector<Target>& targets) {
+    if (!env_.fs.OnFlashDrive(path)) return;
+    // The device may keep older copies of the blocks elsewhere: told that the file's ranges hold
+    // nothing, it can discard them. Where it cannot be told, the file goes on as anywhere else.
+    for (Target& t : targets) (void)t.file->Trim(t.map.ranges);
 }
 
 bool FileShredder::TruncateAll(std::vector<Target>& targets) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "wipeengine/PassPlan.h"
+#include "wipeengine/PassVerifier.h"
 #include "wipeengine/SpaceLedger.h"
 #include "wipeengine/StorageMap.h"
 #include "wipeengine/WipeEnv.h"
@@ -42,9 +43,11 @@ private:
     void ReleaseGrowth(std::vector<Target>& targets);
     [[nodiscard]] bool OpenStreams(const std::u16string& path, std::vector<Target>& targets);
     [[nodiscard]] ItemOutcome RunPasses(std::vector<Target>& targets);
+    [[nodiscard]] ItemOutcome VerifyTargets(std::vector<Target>& targets, const std::vector<PassRecord>& records);
     [[nodiscard]] ItemOutcome Overwrite(const std::u16string& path, uint64_t expectedSize,
                                         std::vector<Target>& targets);
     [[nodiscard]] bool TruncateAll(std::vector<Target>& targets);
+    void TrimOnFlash(const std::u16string& path, std::vector<Target>& targets);
     [[nodiscard]] uint32_t ClusterOf(const std::u16string& path);
 
     WipeEnv& env_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "wipeengine/NameScrubber.h"
+#include "wipeengine/PassVerifier.h"
 #include "wipeengine/PassWriter.h"
 #include "wipeengine/Paths.h"
 
@@ -92,7 +93,7 @@ ItemOutcome FreeSpaceWiper::Wipe(const std::u16string& item) {
     for (size_t pass = 0; pass < plan_.size(); ++pass) {
         env_.progress.SetPass(static_cast<uint32_t>(pass + 1));
         countTips_ = pass == 0;  // the statistic is of one pass
-        const ItemOutcome outcome = RunPass(root, folder, plan_[pass]);
+        const ItemOutcome outcome = RunPass(root, folder, plan_[pass], pass + 1 == plan_.size());
         env_.progress.SetStatus(status::kCleanUp);
         // The drive never stays full between passes.
         const bool cleaned = RemoveFreeSpaceLeftovers(env_.fs, root);
@@ -103,13 +104,15 @@ ItemOutcome FreeSpaceWiper::Wipe(const std::u16string& item) {
 }
 
 ItemOutcome FreeSpaceWiper::RunPass(const std::u16string& root, const std::u16string& folder,
-                                    const PassPattern& pattern) {
+                                    const PassPattern& pattern, bool last) {
     uint64_t freeAtStart = 0;
     if (env_.fs.FreeSpace(root, freeAtStart) != FsStatus::Ok) return ItemOutcome::Failed;
     const FsStatus created = env_.fs.CreateFolder(folder, true);
     if (created != FsStatus::Ok) return ItemOutcome::Failed;
     nextFile_ = 0;
-    PassResult result = Fill(folder, pattern, freeAtStart);
+    const bool verify = last && (options_ & kOptionVerify) != 0;
+    PassResult result = Fill(folder, pattern, freeAtStart, verify);
+    if (result == PassResult::VerifyFailed) return ItemOutcome::VerifyFailed;
     if (result == PassResult::Done && (options_ & kOptionFreeRecords)) result = FillRecords(folder, pattern);
     if (result == PassResult::Done && (options_ & kOptionFreeDirEntries)) result = FillDirEntries(folder);
     if (result == PassResult::Done && (options_ & kOptionFreeTips)) result = WipeDriveTips(root, folder, pattern);
@@ -117,27 +120,68 @@ ItemOutcome FreeSpaceWiper::RunPass(const std::u16string& root, const std::u16st
     return result == PassResult::Done ? ItemOutcome::Destroyed : ItemOutcome::Failed;
 }
 
-PassResult FreeSpaceWiper::Fill(const std::u16string& folder, const PassPattern& pattern, uint64_t freeAtStart) {
+PassResult FreeSpaceWiper::Fill(const std::u16string& folder, const PassPattern& pattern, uint64_t freeAtStart,
+                                bool verify) {
     env_.progress.SetStatus(status::kFillFree);
     env_.progress.SetItemPercent(0, freeAtStart);
     uint64_t filled = 0;
-    for (;;) {
+    // The fill files of a pass to be read back stay open (nobody else may open them) with what was
+    // written into each, until they are checked after the fill; on a flash drive, until they are trimmed.
+    const bool flash = env_.fs.OnFlashDrive(folder);
+    std::vector<std::pair<std::unique_ptr<WipeFile>, PassRecord>> written;
+    for (bool full = false; !full;) {
         if (env_.Stopping()) return PassResult::Stopped;
         std::unique_ptr<WipeFile> file;
         const FsStatus status = env_.fs.CreateTemp(JoinPath(folder, NumberedName("zv", nextFile_++)), file);
-        if (status == FsStatus::DiskFull) return PassResult::Done;
+        if (status == FsStatus::DiskFull) break;
         if (status != FsStatus::Ok) return PassResult::Failed;
         const uint64_t before = filled;
-        const PassOutcome outcome =
-            FillUntilFull(env_, *file, kMaxTempFileBytes, pattern, kSmallestFillChunk,
-                          [&](uint64_t done) { env_.progress.SetItemPercent(before + done, freeAtStart); });
+        PassRecord record;
+        PassOutcome outcome;
+        {
+            const RecordingScope recording(env_, verify ? &record : nullptr);
+            outcome = FillUntilFull(env_, *file, kMaxTempFileBytes, pattern, kSmallestFillChunk,
+                                    [&](uint64_t done) { env_.progress.SetItemPercent(before + done, freeAtStart); });
+        }
         filled += outcome.written;
         if (outcome.result == PassResult::Stopped || outcome.result == PassResult::Failed) return outcome.result;
+        if (verify || flash) written.emplace_back(std::move(file), std::move(record));
         if (outcome.result == PassResult::DiskFull) {
             env_.progress.SetItemPercent(1, 1);
-            return PassResult::Done;
+            full = true;
         }
     }
+    if (verify) {
+        const PassResult checked = VerifyFill(written, filled);
+        if (checked != PassResult::Done) return checked;
+    }
+    // What the fill wrote is of no worth: a flash drive told so can drop the blocks, old copies included.
+    if (flash) {
+        for (auto& [file, record] : written) {
+            std::vector<ByteRange> ranges;
+            uint64_t size = 0;
+            if (file->Size(size) == FsStatus::Ok && size > 0) ranges.push_back({0, size});
+            (void)file->Trim(ranges);
+        }
+    }
+    return PassResult::Done;
+}
+
+PassResult FreeSpaceWiper::VerifyFill(std::vector<std::pair<std::unique_ptr<WipeFile>, PassRecord>>& written,
+                                      uint64_t filled) {
+    const auto passes = static_cast<uint32_t>(plan_.size());
+    env_.progress.SetStatus(VerifyStatus(passes, passes));
+    env_.progress.SetItemPercent(0, filled);
+    uint64_t checked = 0;
+    for (auto& [file, record] : written) {
+        const uint64_t before = checked;
+        if (!VerifyPass(env_, *file, record,
+                        [&](uint64_t done) { env_.progress.SetItemPercent(before + done, filled); })) {
+            return env_.Stopping() ? PassResult::Stopped : PassResult::VerifyFailed;
+        }
+        checked += record.Bytes();
+    }
+    return PassResult::Done;
 }
 
 PassResult FreeSpaceWiper::FillRecords(const std::u16string& folder, const PassPattern& pattern) {

@@ -3,10 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
 #include <string>
 #include <string_view>
 
 #include "wipeengine/PassPlan.h"
+#include "wipeengine/PassVerifier.h"
 #include "wipeengine/PassWriter.h"
 #include "wipeengine/WipeEnv.h"
 
@@ -36,8 +40,11 @@ public:
 
 private:
     [[nodiscard]] ItemOutcome RunPass(const std::u16string& root, const std::u16string& folder,
-                                      const PassPattern& pattern);
-    [[nodiscard]] PassResult Fill(const std::u16string& folder, const PassPattern& pattern, uint64_t freeAtStart);
+                                      const PassPattern& pattern, bool last);
+    [[nodiscard]] PassResult Fill(const std::u16string& folder, const PassPattern& pattern, uint64_t freeAtStart,
+                                  bool verify);
+    [[nodiscard]] PassResult VerifyFill(std::vector<std::pair<std::unique_ptr<WipeFile>, PassRecord>>& written,
+                                        uint64_t filled);
     [[nodiscard]] PassResult FillRecords(const std::u16string& folder, const PassPattern& pattern);
     [[nodiscard]] PassResult FillDirEntries(const std::u16string& folder);
     [[nodiscard]] PassResult WipeDriveTips(const std::u16string& root, const std::u16string& folder,

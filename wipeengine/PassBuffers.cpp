@@ -5,12 +5,17 @@
 
 namespace wipe {
 
-RandomPipe::RandomPipe(FastRandom& parent, size_t bufferSize, unsigned producers) {
+void FillSeededBuffer(const FastRandom::Key& key, uint64_t sequence, uint8_t* out, size_t length) {
+    if (length == 0) return;
+    FastRandom(key, sequence).Fill(out, length);
+}
+
+RandomPipe::RandomPipe(const FastRandom::Key& key, size_t bufferSize, unsigned producers) : key_(key) {
     producers = std::max(1u, producers);
     for (unsigned i = 0; i < producers + 2; ++i) buffers_.emplace_back(bufferSize);
     states_.assign(buffers_.size(), State::Empty);
     try {
-        for (unsigned i = 0; i < producers; ++i) threads_.emplace_back([this, rng = parent.Fork()] { Run(rng); });
+        for (unsigned i = 0; i < producers; ++i) threads_.emplace_back([this] { Run(); });
     } catch (...) {
         // Fewer producers than asked is still a working pipe; none is not.
         if (threads_.empty()) throw;
@@ -31,18 +36,21 @@ unsigned RandomPipe::DefaultProducers() {
     return cores <= 2 ? 1 : 2;
 }
 
-void RandomPipe::Run(FastRandom rng) {
+void RandomPipe::Run() {
     for (;;) {
         size_t i = 0;
+        uint64_t sequence = 0;
         {
             std::unique_lock lock(mutex_);
             changed_.wait(lock, [&] { return quit_ || states_[nextFill_] == State::Empty; });
             if (quit_) return;
             i = nextFill_;
             states_[i] = State::Filling;
+            // Slots are claimed and taken in the same round, so the n-th buffer taken is number n.
+            sequence = nextSequence_++;
             nextFill_ = (nextFill_ + 1) % buffers_.size();
         }
-        rng.Fill(buffers_[i].data(), buffers_[i].size());
+        FillSeededBuffer(key_, sequence, buffers_[i].data(), buffers_[i].size());
         {
             std::lock_guard lock(mutex_);
             states_[i] = State::Full;
@@ -69,10 +77,12 @@ PassBuffers::PassBuffers(FastRandom rng, size_t bufferSize) : rng_(rng), bufferS
 void PassBuffers::BeginPass(const PassPattern& pattern, uint64_t length) {
     EndPass();
     random_ = pattern.random;
+    nextBuffer_ = 0;
     if (random_) {
+        rng_.Fill(passKey_.data(), passKey_.size());
         // A pass that fits one buffer is generated in place; a thread would only cost time.
         if (length > bufferSize_)
-            pipe_ = std::make_unique<RandomPipe>(rng_, bufferSize_, RandomPipe::DefaultProducers());
+            pipe_ = std::make_unique<RandomPipe>(passKey_, bufferSize_, RandomPipe::DefaultProducers());
         return;
     }
     if (!fixedValid_ || !(fixedHolds_ == pattern)) {
@@ -85,6 +95,7 @@ void PassBuffers::BeginPass(const PassPattern& pattern, uint64_t length) {
 }
 
 const uint8_t* PassBuffers::Next(size_t length) {
+    const uint64_t number = nextBuffer_++;
     if (!random_) {
         if (length > fixedFilled_) {
             // Every chunk starts at the pattern's start, so a longer fill keeps the bytes already there.
@@ -95,7 +106,7 @@ const uint8_t* PassBuffers::Next(size_t length) {
     }
     if (pipe_) return pipe_->Next();
     fixedValid_ = false;
-    rng_.Fill(fixed_.data(), length);
+    FillSeededBuffer(passKey_, number, fixed_.data(), length);
     return fixed_.data();
 }
 

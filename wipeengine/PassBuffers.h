@@ -18,12 +18,18 @@ namespace wipe {
 // A multiple of 3 (fixed three-byte patterns restart at every chunk) and of the page size.
 inline constexpr size_t kBufferSize = 3u << 20;
 
+// The bytes of buffer number `sequence` of a random pass keyed `key`: the first `length` bytes of the
+// generator keyed so with the sequence number as its nonce. A pass is thus regenerated buffer by
+// buffer from its key alone, to check what was written, without ever keeping the pass in memory.
+void FillSeededBuffer(const FastRandom::Key& key, uint64_t sequence, uint8_t* out, size_t length);
+
 // Keeps the next buffers of random data ready while the current one is being written, so random
 // passes run at disk speed rather than at disk plus generator speed. A page-cache write is faster
-// than one core's generator, so more than one thread fills, each with its own key.
+// than one core's generator, so more than one thread fills. Buffer n (from 0, in the order Next hands
+// them out) holds FillSeededBuffer(key, n), whichever thread filled it.
 class RandomPipe {
 public:
-    RandomPipe(FastRandom& parent, size_t bufferSize, unsigned producers);
+    RandomPipe(const FastRandom::Key& key, size_t bufferSize, unsigned producers);
     ~RandomPipe();
     RandomPipe(const RandomPipe&) = delete;
     RandomPipe& operator=(const RandomPipe&) = delete;
@@ -36,10 +42,12 @@ public:
 
 private:
     enum class State { Empty, Filling, Full, InUse };
-    void Run(FastRandom rng);
+    void Run();
 
     std::vector<AlignedBuffer> buffers_;
     std::vector<State> states_;
+    FastRandom::Key key_;
+    uint64_t nextSequence_ = 0;
     size_t nextFill_ = 0;
     size_t nextTake_ = 0;
     int inUse_ = -1;
@@ -58,6 +66,9 @@ public:
     void BeginPass(const PassPattern& pattern, uint64_t length);
     // The next chunk (at most BufferSize bytes, `length` of them used); valid until the next call.
     [[nodiscard]] const uint8_t* Next(size_t length);
+    // Of a random pass: its key, and the number of the buffer the last Next gave (see FillSeededBuffer).
+    [[nodiscard]] const FastRandom::Key& PassKey() const { return passKey_; }
+    [[nodiscard]] uint64_t LastBuffer() const { return nextBuffer_ - 1; }
     // Ends the pass and its generator thread.
     void EndPass();
     // Random bytes outside the passes (names, pattern characters).
@@ -71,6 +82,8 @@ private:
     bool fixedValid_ = false;
     size_t fixedFilled_ = 0;  // how much of the buffer holds the pattern
     bool random_ = false;
+    FastRandom::Key passKey_{};
+    uint64_t nextBuffer_ = 0;
     std::unique_ptr<RandomPipe> pipe_;
 };
 

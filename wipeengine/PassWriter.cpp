@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "wipeengine/PassVerifier.h"
+
 namespace wipe {
 
 PassOutcome WritePass(WipeEnv& env, WipeFile& file, uint64_t length, const PassPattern& pattern,
@@ -16,6 +18,7 @@ PassOutcome WriteRanges(WipeEnv& env, WipeFile& file, const std::vector<ByteRang
     uint64_t total = 0;
     for (const ByteRange& range : ranges) total += range.length;
     env.buffers.BeginPass(pattern, total);
+    if (env.record) env.record->Begin(pattern, env.buffers.PassKey());
     for (const ByteRange& range : ranges) {
         uint64_t done = 0;
         while (done < range.length) {
@@ -26,6 +29,7 @@ PassOutcome WriteRanges(WipeEnv& env, WipeFile& file, const std::vector<ByteRang
             const size_t chunk = static_cast<size_t>(std::min<uint64_t>(env.buffers.BufferSize(), range.length - done));
             size_t landed = 0;
             const FsStatus status = file.Write(range.offset + done, env.buffers.Next(chunk), chunk, landed);
+            if (env.record) env.record->Add(range.offset + done, landed, env.buffers.LastBuffer(), chunk);
             done += landed;
             outcome.written += landed;
             env.progress.AddWritten(landed);
@@ -53,6 +57,7 @@ PassOutcome FillUntilFull(WipeEnv& env, WipeFile& file, uint64_t limit, const Pa
                           const std::function<void(uint64_t)>& onChunk) {
     PassOutcome outcome;
     env.buffers.BeginPass(pattern, limit);
+    if (env.record) env.record->Begin(pattern, env.buffers.PassKey());
     size_t chunkLimit = env.buffers.BufferSize();
     while (outcome.written < limit) {
         if (env.Stopping()) {
@@ -62,6 +67,7 @@ PassOutcome FillUntilFull(WipeEnv& env, WipeFile& file, uint64_t limit, const Pa
         const size_t chunk = static_cast<size_t>(std::min<uint64_t>(chunkLimit, limit - outcome.written));
         size_t landed = 0;
         const FsStatus status = file.Write(outcome.written, env.buffers.Next(chunk), chunk, landed);
+        if (env.record) env.record->Add(outcome.written, landed, env.buffers.LastBuffer(), chunk);
         outcome.written += landed;
         env.progress.AddWritten(landed);
         if (onChunk) onChunk(outcome.written);

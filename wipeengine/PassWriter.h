@@ -9,7 +9,8 @@
 
 namespace wipe {
 
-enum class PassResult { Done, Stopped, Failed, DiskFull };
+// VerifyFailed: written, but what was read back differs (or could not be read).
+enum class PassResult { Done, Stopped, Failed, DiskFull, VerifyFailed };
 
 struct PassOutcome {
     PassResult result = PassResult::Done;

@@ -6,9 +6,12 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/win32/DriveMedia.h"
 #include "wipeengine/Paths.h"
 #include "wipeengine/Win32Handles_win.h"
 #include "wipeengine/WipeFs.h"
@@ -38,6 +41,18 @@ FsStatus FromError(DWORD error) {
 }
 
 FsStatus LastError() { return FromError(GetLastError()); }
+
+// The file-level trim request as the system documents it (not in every SDK's headers): a key, the
+// number of ranges, then the ranges (byte offset and length within the file).
+constexpr DWORD kFsctlFileLevelTrim = CTL_CODE(FILE_DEVICE_FILE_SYSTEM, 130, METHOD_BUFFERED, FILE_WRITE_DATA);
+struct TrimRange {
+    ULONGLONG offset;
+    ULONGLONG length;
+};
+struct TrimHeader {
+    DWORD key;
+    DWORD rangeCount;
+};
 
 PathInfo InfoFromAttributes(DWORD attributes, DWORD sizeHigh, DWORD sizeLow) {
     PathInfo info;
@@ -215,6 +230,51 @@ public:
         return FsStatus::Ok;
     }
 
+    // Through a second handle reopened from this one (the same file, whatever its name does meanwhile)
+    // without the system's cache. Under Wine the flag is accepted and has no effect: the host's page
+    // cache answers, which is still the file system's view, not this process's buffers.
+    FsStatus ReadUncached(uint64_t offset, uint8_t* data, size_t length, size_t& read) override {
+        read = 0;
+        if (!uncached_.valid()) {
+            uncached_ = UniqueHandle(ReOpenFile(handle_.get(), GENERIC_READ,
+                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                FILE_FLAG_NO_BUFFERING));
+            if (!uncached_.valid()) return LastError();
+        }
+        while (read < length) {
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - read, 1u << 30));
+            OVERLAPPED at{};
+            const uint64_t position = offset + read;
+            at.Offset = static_cast<DWORD>(position);
+            at.OffsetHigh = static_cast<DWORD>(position >> 32);
+            DWORD done = 0;
+            if (!ReadFile(uncached_.get(), data + read, chunk, &done, &at)) {
+                const DWORD error = GetLastError();
+                return error == ERROR_HANDLE_EOF ? FsStatus::Ok : FromError(error);
+            }
+            if (done == 0) break;
+            read += done;
+        }
+        return FsStatus::Ok;
+    }
+
+    FsStatus Trim(const std::vector<ByteRange>& ranges) override {
+        if (ranges.empty()) return FsStatus::Ok;
+        // The header, then the ranges, 8-byte aligned as the request's own layout has them.
+        std::vector<ULONGLONG> request(1 + 2 * ranges.size());
+        auto* header = reinterpret_cast<TrimHeader*>(request.data());
+        header->key = 0;
+        header->rangeCount = static_cast<DWORD>(ranges.size());
+        auto* out = reinterpret_cast<TrimRange*>(request.data() + 1);
+        for (size_t i = 0; i < ranges.size(); ++i) out[i] = {ranges[i].offset, ranges[i].length};
+        DWORD processed = 0, bytes = 0;
+        return DeviceIoControl(handle_.get(), kFsctlFileLevelTrim, request.data(),
+                               static_cast<DWORD>(request.size() * sizeof request[0]), &processed, sizeof processed,
+                               &bytes, nullptr)
+                   ? FsStatus::Ok
+                   : LastError();
+    }
+
     FsStatus Allocation(uint64_t& bytes) override {
         FILE_STANDARD_INFO standard{};
         if (!GetFileInformationByHandleEx(handle_.get(), FileStandardInfo, &standard, sizeof standard)) {
@@ -304,6 +364,7 @@ public:
 
 private:
     UniqueHandle handle_;
+    UniqueHandle uncached_;  // for ReadUncached, opened on its first use
     std::u16string path_;
     bool keepTimes_ = false;
     FILETIME created_{}, accessed_{}, written_{};
@@ -414,7 +475,10 @@ public:
     }
 
     FsStatus CreateTemp(const std::u16string& path, std::unique_ptr<WipeFile>& file) override {
-        return Open(path, GENERIC_WRITE, 0, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, false, file);
+        // Shared for reading only so that the read-back of a verified pass can reopen it; nobody
+        // else may write it or remove it meanwhile.
+        return Open(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN,
+                    false, file);
     }
 
     uint32_t ClusterSize(const std::u16string& path) override {
@@ -523,6 +587,16 @@ public:
         return FsStatus::Ok;
     }
 
+    bool OnFlashDrive(const std::u16string& path) override {
+        const wchar_t letter = drive_media::LetterOf(W(IsFullyQualified(path) ? Normalized(path) : path));
+        if (letter == 0) return false;
+        std::lock_guard lock(flashMutex_);
+        const auto known = flash_.find(letter);
+        if (known != flash_.end()) return known->second;
+        const std::optional<drive_media::Answer> answer = drive_media::Query(letter);
+        return flash_[letter] = answer && answer->Flash();
+    }
+
     FsStatus FreeSpace(const std::u16string& path, uint64_t& freeBytes) override {
         ULARGE_INTEGER available{}, total{}, totalFree{};
         // No folder: the current one's volume, where a relative name lies. A folder too long for the
@@ -535,6 +609,12 @@ public:
         freeBytes = available.QuadPart;
         return FsStatus::Ok;
     }
+
+private:
+    // Asked once per drive letter for the life of the engine: the medium under a letter does not change
+    // while it runs (a letter given to another drive meanwhile is rare, and costs only the trim).
+    std::mutex flashMutex_;
+    std::map<wchar_t, bool> flash_;
 };
 
 }  // namespace

@@ -35,6 +35,17 @@
  * is listed. Free space: temp files in the hidden folder "ZelvarFreiraum.tmp" at the drive root,
  * removed after every pass, on ende_, on error, and (left by a killed run) before the next
  * free-space job on that drive.
+ *
+ * Verification (ZV_OPT_VERIFY): after the last pass (flushed) and before anything is truncated or
+ * removed, the engine reads back everything that pass wrote: a file's content, its cluster tip and
+ * its streams; of free space the fill files, before they go. The reads go past the system's cache
+ * (a second handle on the same file with FILE_FLAG_NO_BUFFERING, aligned reads), so they read the
+ * medium, not the memory just written. Wine accepts the flag but reads through the host's page
+ * cache all the same. A fixed pattern is compared directly; a random pass is generated again
+ * buffer by buffer from a key kept per pass, never held in memory whole. Meanwhile the status text
+ * is "Prüfe Durchgang N von N". A difference or a failed read leaves the item in place (a file at its
+ * length, holding the passes' bytes) and lists it with ZV_REASON_VERIFY_FAILED. Without the flag
+ * nothing is read back.
  */
 #ifndef ZELVAR_WIPE_ENGINE_API_H
 #define ZELVAR_WIPE_ENGINE_API_H
@@ -66,6 +77,7 @@ typedef uint32_t ZvContext;
 #define ZV_OPT_CLUSTER_TIPS 0x01     /* files: also the slack after the end of the file */
 #define ZV_OPT_SCRUB_NAMES 0x02      /* files: rename to random names before the delete */
 #define ZV_OPT_STREAMS 0x04          /* files: alternate data streams too */
+#define ZV_OPT_VERIFY 0x10           /* files and free space: read the last pass back and compare (below) */
 #define ZV_OPT_FREE_RECORDS 0x20     /* free space: small files into free file records */
 #define ZV_OPT_FREE_TIPS 0x40        /* free space: cluster tips of the drive's files */
 #define ZV_OPT_FREE_DIR_ENTRIES 0x80 /* free space: free directory entries */
@@ -82,16 +94,16 @@ typedef uint32_t ZvContext;
 
 /* Why an item of the last job was not destroyed: nichterfolgreich_Grund, by the same index as
  * nichterfolgreich_String. Zelvar words each for the user; an unknown value reads as FAILED. */
-#define ZV_REASON_FAILED 1          /* any other error */
-#define ZV_REASON_LOCKED 2          /* another program holds the file (sharing violation, lock) */
-#define ZV_REASON_ACCESS_DENIED 3   /* the system refused access */
-#define ZV_REASON_DISK_FULL 4       /* no room to overwrite it (holes, a grown tip) */
-#define ZV_REASON_NOT_FOUND 5       /* the item was not there */
-#define ZV_REASON_LINK_REFUSED 6    /* a link the engine would not follow and could not remove */
-#define ZV_REASON_VERIFY_FAILED 7   /* the read-back of the last pass did not match or could not be read */
-#define ZV_REASON_PARTIAL 8         /* stopped while overwriting it: content overwritten in part, the file is */
-                                    /* still there at its original length */
-#define ZV_REASON_NOT_REACHED 9     /* stopped before it was started: unchanged */
+#define ZV_REASON_FAILED 1        /* any other error */
+#define ZV_REASON_LOCKED 2        /* another program holds the file (sharing violation, lock) */
+#define ZV_REASON_ACCESS_DENIED 3 /* the system refused access */
+#define ZV_REASON_DISK_FULL 4     /* no room to overwrite it (holes, a grown tip) */
+#define ZV_REASON_NOT_FOUND 5     /* the item was not there */
+#define ZV_REASON_LINK_REFUSED 6  /* a link the engine would not follow and could not remove */
+#define ZV_REASON_VERIFY_FAILED 7 /* the read-back of the last pass did not match or could not be read */
+#define ZV_REASON_PARTIAL 8       /* stopped while overwriting it: content overwritten in part, the file is */
+                                  /* still there at its original length */
+#define ZV_REASON_NOT_REACHED 9   /* stopped before it was started: unchanged */
 
 /* Data actions of setdataaction_. */
 #define ZV_ACTION_FREE_SPACE 0

@@ -60,6 +60,12 @@ public:
     // Reads through the handle; fails when it was opened without read access (a file that lets us
     // write but not read it).
     [[nodiscard]] virtual FsStatus Read(uint64_t offset, uint8_t* data, size_t length, size_t& read) = 0;
+    // Reads what the device holds, past the system's cache, through a second handle on the same file;
+    // `offset`, `length` and `data` are multiples of 4096 (what unbuffered reads need on any sector
+    // size). Reads ending at the end of the file come back short. By default a plain Read.
+    [[nodiscard]] virtual FsStatus ReadUncached(uint64_t offset, uint8_t* data, size_t length, size_t& read) {
+        return Read(offset, data, length, read);
+    }
     // The storage the file takes on the drive now, in bytes (less than its length for a file with
     // holes or a compressed one); fails where the system cannot tell.
     [[nodiscard]] virtual FsStatus Allocation(uint64_t& bytes) = 0;
@@ -70,6 +76,13 @@ public:
     // Gives the storage of a range of a sparse file back (it reads as zeros again); fails for any
     // other file.
     [[nodiscard]] virtual FsStatus Release(const ByteRange& range) = 0;
+    // Asks the file system to tell the device that these ranges of the file hold nothing worth keeping
+    // (TRIM), so that a flash drive discards its copies of them. Fails where that is not supported
+    // (Wine, older systems, file systems without it); nothing depends on it.
+    [[nodiscard]] virtual FsStatus Trim(const std::vector<ByteRange>& ranges) {
+        (void)ranges;
+        return FsStatus::Failed;
+    }
     // The names of the file's alternate data streams, asked through this handle. Any failure means
     // "not answered here": the caller then asks by name, so no stream goes unlisted.
     [[nodiscard]] virtual FsStatus ListStreams(std::vector<std::u16string>& names) {
@@ -127,6 +140,13 @@ public:
     [[nodiscard]] virtual FsStatus RemoveFolder(const std::u16string& path) = 0;
     // The entries of a folder without "." and "..".
     [[nodiscard]] virtual FsStatus ListFolder(const std::u16string& path, std::vector<FolderEntry>& entries) = 0;
+
+    // True when the drive holding `path` is flash (no seek penalty, or it takes TRIM), asked of the
+    // device once per drive; false where the device does not answer.
+    [[nodiscard]] virtual bool OnFlashDrive(const std::u16string& path) {
+        (void)path;
+        return false;
+    }
 
     // What the caller may still write on the volume holding `path` (a drive root or any folder on it).
     [[nodiscard]] virtual FsStatus FreeSpace(const std::u16string& path, uint64_t& freeBytes) = 0;

@@ -39,6 +39,7 @@ void ShredFiles(WipeEnv& env, const PassPlan& plan, const JobOrder& order, const
         if (outcome == ItemOutcome::Stopped) report.stopped = true;
         if (outcome != ItemOutcome::Destroyed) report.notDestroyed.push_back(order.items[i]);
         if (outcome == ItemOutcome::NoRoom) report.noRoom.push_back(order.items[i]);
+        if (outcome == ItemOutcome::VerifyFailed) report.verifyFailed.push_back(order.items[i]);
     }
 }
 
@@ -76,6 +77,7 @@ JobReport Run(WipeFs& fs, const JobOrder& order, Progress& progress, const std::
             if (!plan.empty()) outcome = wiper.Wipe(item);
             if (outcome == ItemOutcome::Stopped) report.stopped = true;
             if (outcome != ItemOutcome::Destroyed) report.notDestroyed.push_back(item);
+            if (outcome == ItemOutcome::VerifyFailed) report.verifyFailed.push_back(item);
         }
     }
     progress.EndJob(report.stopped);

@@ -31,6 +31,8 @@ struct JobReport {
     std::vector<std::u16string> notDestroyed;  // paths as they were added
     // Those of them refused before anything was written: their overwrite would not fit the free space.
     std::vector<std::u16string> noRoom;
+    // Those of them whose last pass did not read back as written (ZV_OPT_VERIFY): kept, reason "verify failed".
+    std::vector<std::u16string> verifyFailed;
     bool stopped = false;
 };
 

@@ -119,6 +119,11 @@ public:
     virtual DriveType GetDriveType(const std::string& root) = 0;
     virtual std::optional<VolumeInfo> VolumeInformation(const std::string& root) = 0;
     virtual std::optional<DiskSpace> DiskFreeSpace(const std::string& root) = 0;
+    // The medium under the drive letter of `path`; nullopt where the device does not answer (Wine, a share).
+    virtual std::optional<DriveMedia> QueryDriveMedia(const std::string& path) {
+        (void)path;
+        return std::nullopt;
+    }
 
     // --- Shell: paths in UTF-8, unprefixed (the shell takes no extended paths); the browser's title in
     // Windows-1252 ---

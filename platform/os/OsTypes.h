@@ -100,6 +100,11 @@ struct VolumeInfo {
     std::string fileSystem;
 };
 
+// What the medium under a drive says of itself.
+struct DriveMedia {
+    bool flash = false;  // no seek penalty, or it takes TRIM: it may keep remapped copies of old blocks
+};
+
 struct DiskSpace {
     std::int64_t freeToCaller = 0;
     std::int64_t total = 0;

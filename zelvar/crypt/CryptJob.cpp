@@ -8,6 +8,7 @@
 
 #include "zelvar/crypt/CryptPassword.h"
 #include "zelvar/crypto/CRijndael.h"
+#include "zelvar/crypto/ContentHash.h"
 #include "zelvar/crypto/SecureWipe.h"
 
 namespace zelvar::crypt {
@@ -29,6 +30,9 @@ struct CryptJob::Buffers {
     std::vector<std::uint8_t> group;
     std::vector<crypto::CbcBuffer> chains;
     crypto::CRijndael dataCipher;
+    crypto::CRijndael proofCipher;  // decrypts a target read back for its proof
+    // The source's plaintext as it was encrypted, for the proof of its target.
+    std::optional<crypto::ContentHash> sourceHash;
 
     explicit Buffers(std::size_t groupChunks) : group(groupChunks * kChunkBytes), chains(groupChunks) {
         for (std::size_t i = 0; i < groupChunks; ++i) {
@@ -69,6 +73,10 @@ CryptOutcome CryptJob::Run(std::string_view password) {
     MakeTailKeystream(buffers.keys, buffers.keystream);
     (void)buffers.dataCipher.Setup(crypto::CRijndael::kCbc, static_cast<std::int32_t>(input_.direction),
                                    buffers.keys.dataKey, crypto::CRijndael::kKey256, nullptr);
+    if (Proving()) {
+        (void)buffers.proofCipher.Setup(crypto::CRijndael::kCbc, static_cast<std::int32_t>(Direction::Decrypt),
+                                        buffers.keys.dataKey, crypto::CRijndael::kKey256, nullptr);
+    }
     view_.SetOverallRange(static_cast<int>(input_.files.size()));
     view_.SetOverallPosition(0);
     lastPump_ = system_.TickCount();
@@ -101,8 +109,12 @@ void CryptJob::ProcessFile(const std::string& source, Buffers& buffers, CryptOut
         outcome.skipped.push_back({source, Problem::TargetExists});
         return;
     }
+    const std::int64_t size = input->Size();
     const std::optional<Problem> problem = WriteTarget(*input, *target, buffers);
-    if (problem == Problem::TargetNotCreated) {
+    if (!problem && Proving() && !ProveTarget(*target, size, buffers)) {
+        // The target stays for the user to look at; the source is all that is sure to hold the data.
+        outcome.unproven.push_back({source, Problem::CopyNotProven});
+    } else if (problem == Problem::TargetNotCreated) {
         outcome.skipped.push_back({source, *problem});
     } else if (problem) {
         outcome.failed.push_back({source, *problem});
@@ -119,6 +131,7 @@ std::optional<Problem> CryptJob::WriteTarget(os::File& source, const std::string
     if (!output) return Problem::TargetNotCreated;
     view_.StepOverall();
     const std::int64_t size = source.Size();
+    if (Proving()) buffers.sourceHash.emplace();
     std::optional<Problem> problem = size < 0 ? Problem::ReadError : Transform(source, *output, size, buffers);
     view_.ShowItemPercent(100);
     if (!problem && cancelRequested_) problem = Problem::Cancelled;
@@ -142,6 +155,7 @@ std::optional<Problem> CryptJob::Transform(os::File& source, os::File& target, s
         const std::int64_t count = std::min(groupChunks, chunks - done);
         const auto bytes = static_cast<std::size_t>(count) * kChunkBytes;
         if (source.Read(buffers.group.data(), bytes) != bytes) return Problem::ReadError;
+        if (buffers.sourceHash) buffers.sourceHash->Add(buffers.group.data(), bytes);
         const std::span<const crypto::CbcBuffer> chains(buffers.chains.data(), static_cast<std::size_t>(count));
         (void)(encrypt ? crypto::EncryptBuffers(buffers.dataCipher, chains, kChunkBits)
                        : crypto::DecryptBuffers(buffers.dataCipher, chains, kChunkBits));
@@ -153,9 +167,46 @@ std::optional<Problem> CryptJob::Transform(os::File& source, os::File& target, s
     const auto tail = static_cast<std::size_t>(size % chunkSize);
     if (tail == 0) return std::nullopt;
     if (source.Read(buffers.group.data(), tail) != tail) return Problem::ReadError;
+    if (buffers.sourceHash) buffers.sourceHash->Add(buffers.group.data(), tail);
     XorBlock8(buffers.group.data(), buffers.keystream, tail);
     if (target.Write(buffers.group.data(), tail) != tail) return Problem::WriteError;
     return std::nullopt;
+}
+
+bool CryptJob::Proving() const { return input_.proveTargets && input_.direction == Direction::Encrypt; }
+
+// Reads the target back as it lies on the drive now, decrypts it chunk by chunk into the job's
+// buffers and compares the digest of what comes out with the one taken of the source. A target that
+// cannot be opened or read to its end, or that has another length, is not proven.
+bool CryptJob::ProveTarget(const std::string& target, std::int64_t size, Buffers& buffers) {
+    if (!buffers.sourceHash) return false;
+    const crypto::ContentHash::Digest expected = buffers.sourceHash->Finish();
+    buffers.sourceHash.reset();
+    view_.ShowItemPercent(0);
+    KeepResponsive(0, 1, true);
+    std::unique_ptr<os::File> file = system_.OpenFile(target, os::FileMode::Read);
+    if (!file || file->Size() != size) return false;
+    crypto::ContentHash hash;
+    const auto chunkSize = static_cast<std::int64_t>(kChunkBytes);
+    const std::int64_t chunks = size / chunkSize;
+    const auto groupChunks = static_cast<std::int64_t>(input_.groupChunks);
+    for (std::int64_t done = 0; done < chunks;) {
+        const std::int64_t count = std::min(groupChunks, chunks - done);
+        const auto bytes = static_cast<std::size_t>(count) * kChunkBytes;
+        if (file->Read(buffers.group.data(), bytes) != bytes) return false;
+        const std::span<const crypto::CbcBuffer> chains(buffers.chains.data(), static_cast<std::size_t>(count));
+        (void)crypto::DecryptBuffers(buffers.proofCipher, chains, kChunkBits);
+        hash.Add(buffers.group.data(), bytes);
+        done += count;
+        KeepResponsive(done, chunks, false);
+    }
+    const auto tail = static_cast<std::size_t>(size % chunkSize);
+    if (file->Read(buffers.group.data(), tail) != tail) return false;
+    XorBlock8(buffers.group.data(), buffers.keystream, tail);
+    hash.Add(buffers.group.data(), tail);
+    std::uint8_t extra = 0;
+    if (file->Read(&extra, 1) != 0) return false;
+    return hash.Finish() == expected;
 }
 
 std::unique_ptr<os::File> CryptJob::CreateTemporary(const std::string& target, std::string& pathOut) {

@@ -25,6 +25,7 @@ enum class Problem {
     SourceChanged,     // the source changed its size while it was read
     RenameFailed,      // the finished file could not take the target's name
     Cancelled,         // the user cancelled while this file was in work
+    CopyNotProven,     // the finished target, read back and decrypted, did not give the source's bytes
 };
 
 struct FileProblem {
@@ -36,7 +37,10 @@ struct CryptOutcome {
     std::vector<std::string> completed;  // sources whose target was written in full, in job order
     std::vector<FileProblem> skipped;    // never started: nothing was written for them
     std::vector<FileProblem> failed;     // started, but no target came of them
-    std::size_t notStarted = 0;          // files left when the job was cancelled or never began
+    // Encrypting with proveTargets: the target was written and stays, but reading it back did not prove
+    // it holds the source (CopyNotProven); the source must be kept. Not among `completed`.
+    std::vector<FileProblem> unproven;
+    std::size_t notStarted = 0;  // files left when the job was cancelled or never began
     bool cancelled = false;
     // Encrypting: the password holds a character Windows-1252 cannot spell; nothing was touched.
     bool passwordRefused = false;
@@ -52,6 +56,10 @@ struct CryptJobInput {
     bool flushTargets = false;
     // Chunks read, transformed and written at a time (the chains of one group run side by side).
     std::size_t groupChunks = 32;
+    // Encrypting: every finished target is read back from the drive, decrypted in memory and compared
+    // with the source's content by a digest taken while the source was encrypted; only a proven target
+    // counts as completed. Wanted when the sources are shredded afterwards.
+    bool proveTargets = false;
 };
 
 // The temporary name of a target while it is written: in the target's folder, so the final rename
@@ -76,6 +84,8 @@ private:
     [[nodiscard]] std::optional<Problem> WriteTarget(os::File& source, const std::string& target, Buffers& buffers);
     [[nodiscard]] std::optional<Problem> Transform(os::File& source, os::File& target, std::int64_t size,
                                                    Buffers& buffers);
+    [[nodiscard]] bool Proving() const;
+    [[nodiscard]] bool ProveTarget(const std::string& target, std::int64_t size, Buffers& buffers);
     std::unique_ptr<os::File> CreateTemporary(const std::string& target, std::string& pathOut);
     void KeepResponsive(std::int64_t chunksDone, std::int64_t chunks, bool force);
 

@@ -22,6 +22,7 @@ std::string Reason(Problem problem) {
         case Problem::SourceChanged: return "Datei wurde während der Bearbeitung verändert";
         case Problem::RenameFailed: return "Zieldatei kann nicht umbenannt werden";
         case Problem::Cancelled: return "abgebrochen";
+        case Problem::CopyNotProven: return CopyNotProvenText();
     }
     return "";
 }
@@ -47,7 +48,7 @@ void AppendProblems(std::string& text, const char* heading, const std::vector<Fi
 
 bool SummaryIsWarning(const CryptOutcome& outcome, const TargetChecks* checks) {
     return outcome.cancelled || outcome.passwordRefused || !outcome.skipped.empty() || !outcome.failed.empty() ||
-           (checks && !checks->suspicious.empty());
+           !outcome.unproven.empty() || (checks && !checks->suspicious.empty());
 }
 
 std::string SummaryText(const CryptOutcome& outcome, Direction direction, const TargetChecks* checks) {
@@ -83,7 +84,12 @@ std::string SummaryText(const CryptOutcome& outcome, Direction direction, const 
     }
     AppendProblems(text, "Übersprungen:", outcome.skipped);
     AppendProblems(text, "Fehlgeschlagen:", outcome.failed);
+    AppendProblems(text, "Nicht bestätigt, Originaldatei behalten:", outcome.unproven);
     return text;
+}
+
+std::string CopyNotProvenText() {
+    return "Originaldatei behalten: die verschlüsselte Datei stimmt beim Zurücklesen nicht mit ihr überein";
 }
 
 }  // namespace zelvar::crypt

@@ -18,4 +18,7 @@ std::string SummaryText(const CryptOutcome& outcome, Direction direction, const 
 // True when anything did not go as asked: the message then carries the warning icon.
 bool SummaryIsWarning(const CryptOutcome& outcome, const TargetChecks* checks = nullptr);
 
+// Why a source was kept although its target was written: the target read back did not prove to hold it.
+std::string CopyNotProvenText();
+
 }  // namespace zelvar::crypt

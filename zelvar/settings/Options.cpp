@@ -96,6 +96,7 @@ void TForm2::LoadSettings() {
     CheckBox1->SetChecked(options.LogEnabled);
     if (options.LogAppend) RadioButton2->SetChecked(true);
     CheckBox1Click();
+    CheckBox8->SetChecked(ReadVerifyLastPass(system));
 }
 
 void TForm2::FormShow() {
@@ -138,6 +139,8 @@ void TForm2::StoreOptions() {
     WriteOption(system, "logshredder", SwitchText(options.LogEnabled));
     WriteOption(system, "logfile", options.LogFileName);
     WriteOption(system, "logappend", SwitchText(options.LogAppend));
+    options.VerifyLastPass = CheckBox8->Checked();
+    WriteOption(system, kVerifyLastPassValue, SwitchText(options.VerifyLastPass));
 }
 
 void TForm2::Button2Click() { Close(); }

@@ -65,6 +65,7 @@ public:
     std::unique_ptr<ui::Button> Button4;
     std::unique_ptr<ui::RadioButton> RadioButton1, RadioButton2;
     std::unique_ptr<ui::Button> Button5, Button6;
+    std::unique_ptr<ui::CheckBox> CheckBox8;  // "Letzten Durchgang prüfen"
 
 private:
     void BuildDesign();

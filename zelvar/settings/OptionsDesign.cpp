@@ -132,6 +132,7 @@ void TForm2::BuildOptionsPage() {
     RadioButton2->SetEnabled(false);
     Button5 = Make<ui::Button>(page, "Button5", {8, 190, 110, 25}, "Logdatei öffnen");
     Button6 = Make<ui::Button>(page, "Button6", {126, 190, 110, 25}, "Logdatei löschen");
+    CheckBox8 = Make<ui::CheckBox>(page, "CheckBox8", {8, 222, 330, 17}, "Letzten Durchgang prüfen");
 }
 
 void TForm2::ConnectHandlers() {

@@ -32,6 +32,8 @@ std::uint8_t DecodeWipeMask(const std::string& mask) {
 
 bool SwitchOn(const std::string& text) { return text == "1"; }
 
+bool ReadVerifyLastPass(os::Os& system) { return SwitchOn(ReadOption(system, kVerifyLastPassValue)); }
+
 std::int32_t StoredNumber(const std::string& text, std::int32_t fallback) {
     std::int32_t number = 0;
     const char* begin = text.data();

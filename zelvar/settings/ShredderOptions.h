@@ -35,6 +35,8 @@ struct ShredderOptions {
     bool LogEnabled = false;
     std::string LogFileName;
     bool LogAppend = false;
+    // "Letzten Durchgang prüfen": the engine reads the last pass back (stored as "verifylastpass", off by default).
+    bool VerifyLastPass = false;
     std::int32_t ActionAfterWork = 0;
     std::string InstallLocation;  // UTF-8
     std::string BatchWebAddress = kDefaultBatchWebAddress;
@@ -44,6 +46,13 @@ struct ShredderOptions {
 // Decodes a stored mask: position n on when its character is "1"; an empty text turns all on.
 std::uint8_t DecodeFileMask(const std::string& mask);  // bits 0x01, 0x02, 0x04
 std::uint8_t DecodeWipeMask(const std::string& mask);  // bits 0x20, 0x40, 0x80
+
+// The option bit of the engine that reads the last pass back (ZV_OPT_VERIFY), for both flag bytes.
+inline constexpr std::uint8_t kVerifyOptionFlag = 0x10;
+inline constexpr const char* kVerifyLastPassValue = "verifylastpass";
+
+// The stored "Letzten Durchgang prüfen", read fresh as the masks are at every method resolution.
+bool ReadVerifyLastPass(os::Os& system);
 
 // Only the exact text "1" is on.
 bool SwitchOn(const std::string& text);

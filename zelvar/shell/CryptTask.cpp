@@ -174,6 +174,7 @@ void CryptTask::DoWork(crypt::Direction direction, const std::string& password) 
     input.direction = direction;
     input.files = state_.FileList;
     input.flushTargets = shredSources;
+    input.proveTargets = shredSources;
     crypt::CryptJob job(state_.System, view, state_.CancelRequested, std::move(input));
     const crypt::CryptOutcome outcome = job.Run(password);
     jobRunning_ = false;

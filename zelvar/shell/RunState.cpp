@@ -15,6 +15,11 @@ void ResolveRunMethod(RunState& state) {
     ShredderOptions& options = state.Options;
     options.FileOptionFlags = DecodeFileMask(ReadOption(state.System, "maskfile"));
     options.WipeOptionFlags = DecodeWipeMask(ReadOption(state.System, "maskwipe"));
+    options.VerifyLastPass = ReadVerifyLastPass(state.System);
+    if (options.VerifyLastPass) {
+        options.FileOptionFlags |= kVerifyOptionFlag;
+        options.WipeOptionFlags |= kVerifyOptionFlag;
+    }
     const int index = state.FreeSpaceMethod ? options.WipeShredMethod : options.FileShredMethod;
     const int passes = state.FreeSpaceMethod ? options.PassesPseudoWipe : options.PassesPseudoFiles;
     (void)ResolveMethod(index, passes, state.Method);

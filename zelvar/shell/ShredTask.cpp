@@ -144,7 +144,8 @@ void ShredTask::TestFailures() {
         return names;
     };
     state_.ReportLines = ReportFor(state_.System, state_.JobStartTime, state_.Method.MethodLabel,
-                                   shown(state_.FileList), shown(state_.FolderList), shown(state_.ObjectList));
+                                   shown(state_.FileList), shown(state_.FolderList), shown(state_.ObjectList),
+                                   (state_.Options.FileOptionFlags & kVerifyOptionFlag) != 0);
     summary_->Memo8->SetLines(state_.ReportLines);
 }
 

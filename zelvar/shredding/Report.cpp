@@ -1,6 +1,8 @@
 // Building the report lines, the log text and duration texts.
 #include "zelvar/shredding/Report.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <memory>
 
@@ -26,9 +28,11 @@ std::vector<std::string> BuildReportLines(const ReportInput& input) {
     std::vector<std::string> lines = {
         "Löschprotokoll vom " + std::string(WeekdayNames[weekday]) + ", den " + input.startText,
         "Löschmethode " + input.methodLabel,
-        "",
-        "Auflistung der gelöschten Dateien:",
+        std::string("Prüfung des letzten Durchgangs: ") + (input.verified ? "ja" : "nein"),
     };
+    if (!input.flashDrives.empty()) lines.push_back(FlashDriveNote(input.flashDrives));
+    lines.push_back("");
+    lines.push_back("Auflistung der gelöschten Dateien:");
     lines.insert(lines.end(), input.deletedFiles.begin(), input.deletedFiles.end());
     lines.insert(lines.end(), input.deletedFolders.begin(), input.deletedFolders.end());
     lines.push_back("");
@@ -41,14 +45,41 @@ std::vector<std::string> BuildReportLines(const ReportInput& input) {
     return lines;
 }
 
+std::string FlashDriveNote(const std::vector<std::string>& drives) {
+    std::string names;
+    for (const std::string& drive : drives) names += (names.empty() ? "" : ", ") + drive;
+    return std::string(drives.size() == 1 ? "Hinweis: Laufwerk " : "Hinweis: Laufwerke ") + names +
+           (drives.size() == 1 ? " ist ein Flash-Speicher (SSD)" : " sind Flash-Speicher (SSD)") +
+           ". Überschreiben erreicht dort keine Blöcke, die das Laufwerk intern umgelagert hat. Sicher helfen "
+           "nur das Löschverfahren des Laufwerks selbst (Secure Erase) oder die Verschlüsselung des ganzen "
+           "Laufwerks.";
+}
+
+std::vector<std::string> FlashDrivesOf(os::Os& system, const std::vector<std::vector<std::string>>& pathLists) {
+    std::vector<std::string> asked, flash;
+    for (const std::vector<std::string>& paths : pathLists) {
+        for (const std::string& path : paths) {
+            if (path.size() < 2 || path[1] != ':') continue;
+            const std::string drive{static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))), ':'};
+            if (std::find(asked.begin(), asked.end(), drive) != asked.end()) continue;
+            asked.push_back(drive);
+            const std::optional<os::DriveMedia> media = system.QueryDriveMedia(drive + "\\");
+            if (media && media->flash) flash.push_back(drive);
+        }
+    }
+    return flash;
+}
+
 std::vector<std::string> ReportFor(os::Os& system, const os::LocalTime& start, const std::string& methodLabel,
                                    const std::vector<std::string>& deletedFiles,
                                    const std::vector<std::string>& deletedFolders,
-                                   const std::vector<std::string>& failures) {
+                                   const std::vector<std::string>& failures, bool verified) {
     ReportInput input;
     input.start = start;
     input.startText = system.DateTimeText(start);
     input.methodLabel = methodLabel;
+    input.verified = verified;
+    input.flashDrives = FlashDrivesOf(system, {deletedFiles, deletedFolders, failures});
     input.deletedFiles = AnsiNames(deletedFiles);
     input.deletedFolders = AnsiNames(deletedFolders);
     input.failures = AnsiNames(failures);

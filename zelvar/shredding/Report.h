@@ -17,6 +17,10 @@ struct ReportInput {
     os::LocalTime start;
     std::string startText;  // the locale's date-time text of `start`
     std::string methodLabel;
+    bool verified = false;  // the engine read the last pass back
+    // The letters of the flash drives (SSD, memory cards) the job touched ("C:", "E:"): the report
+    // says what overwriting cannot do on them.
+    std::vector<std::string> flashDrives;
     std::vector<std::string> deletedFiles;
     std::vector<std::string> deletedFolders;
     std::vector<std::string> failures;
@@ -25,12 +29,18 @@ struct ReportInput {
 
 std::vector<std::string> BuildReportLines(const ReportInput& input);
 
+// The one note for flash drives, naming them.
+std::string FlashDriveNote(const std::vector<std::string>& drives);
+
+// The drives ("C:") of the paths whose medium says it is flash; each drive asked once.
+std::vector<std::string> FlashDrivesOf(os::Os& system, const std::vector<std::vector<std::string>>& pathLists);
+
 // The report of a shredding job that started at `start` and ends now: what it destroyed and what it did
 // not. Paths are UTF-8; the report is Windows-1252 text, in which a name it cannot spell gets '?'.
 std::vector<std::string> ReportFor(os::Os& system, const os::LocalTime& start, const std::string& methodLabel,
                                    const std::vector<std::string>& deletedFiles,
                                    const std::vector<std::string>& deletedFolders,
-                                   const std::vector<std::string>& failures);
+                                   const std::vector<std::string>& failures, bool verified = false);
 
 // The bytes one job adds to the log file: every line, the separator line and an empty line, each
 // ended by CR LF.

@@ -2,6 +2,7 @@
 #include "zelvar/split/JoinFileJob.h"
 
 #include "platform/text/Encoding.h"
+#include "zelvar/split/CopyProof.h"
 #include "zelvar/split/CreatedFiles.h"
 #include "zelvar/split/SplitDescription.h"
 #include "zelvar/split/SplitNames.h"
@@ -34,6 +35,7 @@ struct JoinFileJob::Plan {
     std::string outputPath;
     std::string temporaryPath;
     std::vector<std::string> pieces;
+    std::optional<crypto::ContentHash> piecesHash;  // what was read from the pieces, when proving
 };
 
 JoinFileJob::JoinFileJob(os::Os& system, const bool& cancelRequested, SplitView& view)
@@ -52,6 +54,7 @@ JoinOutcome JoinFileJob::Run(const JoinRequest& request) {
         outcome.problem = "Die Zieldatei kann im Zielordner nicht angelegt werden.";
         return outcome;
     }
+    if (request.proveCopy) plan.piecesHash.emplace();
     bool ok = CopyPieces(plan, *output, outcome);
     if (ok) {
         view_.Trace("\n\nChecking for the size of the files ...");
@@ -75,6 +78,12 @@ JoinOutcome JoinFileJob::Run(const JoinRequest& request) {
         return outcome;
     }
     outcome.created = made.Identities();
+    if (request.proveCopy && !ProveOutput(plan)) {
+        // The rebuilt file stays beside the pieces, and none of them counts as consumed.
+        outcome.status = JobStatus::CopyNotProven;
+        outcome.problem = CopyNotProvenText();
+        return outcome;
+    }
     outcome.consumed = plan.pieces;
     outcome.consumed.push_back(plan.descriptionPath);
     outcome.status = JobStatus::Completed;
@@ -149,6 +158,7 @@ bool JoinFileJob::CopyPieces(Plan& plan, os::File& output, JoinOutcome& outcome)
             return false;
         }
         for (std::size_t got; !cancelRequested_ && (got = piece->Read(buffer_.data(), buffer_.size())) > 0;) {
+            if (plan.piecesHash) plan.piecesHash->Add(buffer_.data(), got);
             if (!WriteAll(output, buffer_.data(), got)) {
                 outcome.problem = "Die Zieldatei kann nicht vollständig geschrieben werden (Datenträger voll?).";
                 return false;
@@ -165,6 +175,14 @@ bool JoinFileJob::CopyPieces(Plan& plan, os::File& output, JoinOutcome& outcome)
     pacer.Finish();
     view_.Trace("\n\nCompleted.");
     return true;
+}
+
+bool JoinFileJob::ProveOutput(Plan& plan) {
+    if (!plan.piecesHash) return false;
+    const auto bytes = static_cast<std::int64_t>(plan.piecesHash->Bytes());
+    const crypto::ContentHash::Digest expected = plan.piecesHash->Finish();
+    plan.piecesHash.reset();
+    return ProvesCopy(system_, view_, {plan.outputPath}, buffer_, expected, bytes);
 }
 
 // The rebuilt file never replaces anything. A file of its name may be one of the pieces or the description

@@ -16,6 +16,9 @@ struct JoinRequest {
     std::string descriptionName;    // the description file's name, without folder (UTF-8)
     std::string sourceFolder;       // the folder of the description and the pieces, with a backslash
     std::string destinationFolder;  // the folder of the rebuilt file, with a backslash
+    // The rebuilt file is read back under its name and proven to hold the pieces before the join
+    // counts as completed; wanted when the pieces are destroyed afterwards.
+    bool proveCopy = false;
 };
 
 struct JoinOutcome {
@@ -42,6 +45,7 @@ private:
     [[nodiscard]] bool ReadPlan(const JoinRequest& request, Plan& plan, JoinOutcome& outcome);
     [[nodiscard]] bool CheckPieces(Plan& plan, JoinOutcome& outcome);
     [[nodiscard]] bool CopyPieces(Plan& plan, os::File& output, JoinOutcome& outcome);
+    [[nodiscard]] bool ProveOutput(Plan& plan);
     [[nodiscard]] bool CheckOutput(const Plan& plan, JoinOutcome& outcome);
     std::unique_ptr<os::File> CreateTemporary(const std::string& folder, CreatedFiles& made, std::string& pathOut);
 

@@ -6,6 +6,7 @@
 #include "platform/os/Identity.h"
 #include "platform/text/Encoding.h"
 #include "zelvar/split/BatchFile.h"
+#include "zelvar/split/CopyProof.h"
 #include "zelvar/split/CreatedFiles.h"
 #include "zelvar/split/SplitDescription.h"
 #include "zelvar/split/SplitNames.h"
@@ -33,6 +34,8 @@ struct SplitFileJob::State {
     std::string baseName;
     CreatedFiles made;  // the pieces and the description or batch file, once created
     std::vector<std::string> pieceNamesAnsi;
+    std::vector<std::string> piecePaths;
+    std::optional<crypto::ContentHash> sourceHash;  // what was read from the source, when proving
     std::int64_t bytesRead = 0;
     bool cancelled = false;
     std::string problem;
@@ -82,6 +85,7 @@ SplitOutcome SplitFileJob::Run(const SplitRequest& request) {
     }
     State state(system_);
     state.baseName = BaseName(FileNamePart(request.source));
+    if (request.proveCopy) state.sourceHash.emplace();
     bool ok = CopyPieces(request, *source, state);
     source.reset();
     if (ok && !state.cancelled && state.bytesRead != request.fileSize) {
@@ -101,6 +105,11 @@ SplitOutcome SplitFileJob::Run(const SplitRequest& request) {
     }
     outcome.created = state.made.Identities();
     outcome.status = state.cancelled ? JobStatus::Cancelled : JobStatus::Completed;
+    if (outcome.status == JobStatus::Completed && request.proveCopy && !ProvePieces(request, state)) {
+        // The pieces stay: nothing is removed on a doubt, and the source is kept.
+        outcome.status = JobStatus::CopyNotProven;
+        outcome.problem = CopyNotProvenText();
+    }
     return outcome;
 }
 
@@ -126,6 +135,7 @@ bool SplitFileJob::CopyPieces(const SplitRequest& request, os::File& source, Sta
             piece = Create(request.destinationFolder + name, state);
             if (!piece) return false;
             state.pieceNamesAnsi.push_back(text::Utf8ToWindows1252(name));
+            state.piecePaths.push_back(request.destinationFolder + name);
             leftInPiece = request.pieceSize;
         }
         if (!WriteAll(*piece, buffer_.data(), got)) {
@@ -134,9 +144,18 @@ bool SplitFileJob::CopyPieces(const SplitRequest& request, os::File& source, Sta
                             " kann nicht vollständig geschrieben werden (Datenträger voll?).";
             return false;
         }
+        if (state.sourceHash) state.sourceHash->Add(buffer_.data(), got);
         leftInPiece -= static_cast<std::int64_t>(got);
         state.bytesRead += static_cast<std::int64_t>(got);
     }
+}
+
+bool SplitFileJob::ProvePieces(const SplitRequest& request, State& state) {
+    if (!state.sourceHash) return false;
+    const std::int64_t bytes = static_cast<std::int64_t>(state.sourceHash->Bytes());
+    const crypto::ContentHash::Digest expected = state.sourceHash->Finish();
+    state.sourceHash.reset();
+    return bytes == request.fileSize && ProvesCopy(system_, view_, state.piecePaths, buffer_, expected, bytes);
 }
 
 bool SplitFileJob::WriteJoinFile(const SplitRequest& request, State& state) {

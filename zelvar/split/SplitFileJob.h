@@ -10,7 +10,9 @@
 
 namespace zelvar::split {
 
-enum class JobStatus { Completed, Cancelled, Failed };
+// CopyNotProven: the new files were written completely and stay, but read back they did not give the
+// bytes the job read from its source; the source must be kept (it is the only sure copy).
+enum class JobStatus { Completed, Cancelled, Failed, CopyNotProven };
 
 struct SplitRequest {
     std::string source;             // full path (UTF-8)
@@ -20,6 +22,9 @@ struct SplitRequest {
     bool batchMode = false;         // a join batch file instead of the description file
     std::string webAddress;         // the batch file's banner (Windows-1252)
     std::string mailAddress;
+    // The pieces are read back after the split and proven to hold the source before it counts as
+    // completed; wanted when the source is destroyed afterwards.
+    bool proveCopy = false;
 };
 
 struct SplitOutcome {
@@ -49,6 +54,7 @@ private:
     [[nodiscard]] bool WriteBatchFile(const SplitRequest& request, State& state);
     [[nodiscard]] bool WriteDescriptionFile(const SplitRequest& request, State& state);
     [[nodiscard]] bool WriteWhole(const std::string& path, const std::string& content, State& state);
+    [[nodiscard]] bool ProvePieces(const SplitRequest& request, State& state);
     std::string Refusal(const SplitRequest& request) const;
     std::unique_ptr<os::File> Create(const std::string& path, State& state);
 

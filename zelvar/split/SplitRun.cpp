@@ -31,6 +31,7 @@ std::optional<std::int64_t> SplitRun::PieceSizeFor(const SplitChoices& choices, 
 SplitRunResult SplitRun::Run(const std::vector<std::string>& files, const SplitChoices& choices) {
     SplitRunResult result;
     outputs_.clear();
+    proveCopies_ = choices.destroySources;
     RunList(files, choices, result);
     if (choices.destroySources && !result.cancelled && !result.stoppedEarly) KeepOutputs(result);
     return result;
@@ -118,8 +119,14 @@ void SplitRun::SplitFile(const std::string& path, const std::string& destination
         result.summary.push_back("Nicht aufgespalten: " + Shown(path));
         return;
     }
-    SplitRequest request{
-        path, destination, *pieceSize, *fileSize, choices.batchMode, choices.webAddress, choices.mailAddress};
+    SplitRequest request{path,
+                         destination,
+                         *pieceSize,
+                         *fileSize,
+                         choices.batchMode,
+                         choices.webAddress,
+                         choices.mailAddress,
+                         choices.destroySources};
     const SplitOutcome outcome = splitJob_.Run(request);
     outputs_.insert(outputs_.end(), outcome.created.begin(), outcome.created.end());
     switch (outcome.status) {
@@ -135,11 +142,16 @@ void SplitRun::SplitFile(const std::string& path, const std::string& destination
             result.anyFailure = true;
             result.summary.push_back("Fehler beim Aufspalten der Datei " + Shown(path) + ": " + outcome.problem);
             break;
+        case JobStatus::CopyNotProven:
+            result.anyFailure = true;
+            result.summary.push_back(Shown(path) + " aufgespalten in " + std::to_string(outcome.pieces) + " Dateien. " +
+                                     outcome.problem);
+            break;
     }
 }
 
 void SplitRun::CombineFile(const std::string& path, const std::string& destination, SplitRunResult& result) {
-    const JoinOutcome outcome = joinJob_.Run({FileNamePart(path), FolderPart(path), destination});
+    const JoinOutcome outcome = joinJob_.Run({FileNamePart(path), FolderPart(path), destination, proveCopies_});
     outputs_.insert(outputs_.end(), outcome.created.begin(), outcome.created.end());
     const std::string name = Shown(outcome.outputName.empty() ? FileNamePart(path) : outcome.outputName);
     switch (outcome.status) {
@@ -153,6 +165,12 @@ void SplitRun::CombineFile(const std::string& path, const std::string& destinati
         case JobStatus::Failed:
             result.anyFailure = true;
             result.summary.push_back("Fehler beim Zusammensetzen der Datei " + name + ": " + outcome.problem);
+            break;
+        case JobStatus::CopyNotProven:
+            result.anyFailure = true;
+            result.summary.push_back(name +
+                                     " zusammengesetzt. Teildateien behalten: die zusammengesetzte Datei "
+                                     "stimmt beim Zurücklesen nicht mit ihnen überein.");
             break;
     }
 }

@@ -68,6 +68,7 @@ private:
     SplitFileJob splitJob_;
     JoinFileJob joinJob_;
     std::vector<os::ObjectIdentity> outputs_;  // every file the run made and kept
+    bool proveCopies_ = false;                 // sources are destroyed after the run: prove what replaces them
 };
 
 // The text the user sees when the run is over: one line per file, failures named with their reason.

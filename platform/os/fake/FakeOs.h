@@ -143,6 +143,9 @@ public:
     void AddHardLink(const std::string& path, const std::string& existing);
     // A drive letter for a folder of another drive, as SUBST or a share mapped twice makes one.
     void AddDriveAlias(char letter, const std::string& folder);
+    // What the medium under a drive letter answers (nullopt, as by default: it does not answer).
+    void SetDriveMedia(char letter, std::optional<DriveMedia> media) { driveMedia_[letter] = media; }
+    int DriveMediaQueries() const { return driveMediaQueries_; }
     // Whether LinkNames can list a file's names (Windows can; Wine answers "not implemented").
     void SetLinkNamesListed(bool listed) { linkNamesListed_ = listed; }
     bool Exists(const std::string& path) const;
@@ -311,6 +314,7 @@ public:
     std::uint32_t LogicalDrives() override;
     DriveType GetDriveType(const std::string& root) override;
     std::optional<VolumeInfo> VolumeInformation(const std::string& root) override;
+    std::optional<DriveMedia> QueryDriveMedia(const std::string& path) override;
     std::optional<DiskSpace> DiskFreeSpace(const std::string& root) override;
 
     std::optional<RecycleBinInfo> RecycleBinQuery(const std::string& root) override;
@@ -370,6 +374,8 @@ private:
         std::uint32_t error;
     };
     std::vector<FailedKey> failedRegKeys_;
+    std::map<char, std::optional<DriveMedia>> driveMedia_;
+    int driveMediaQueries_ = 0;
     std::uint32_t errorMode_ = 0;
     bool linkNamesListed_ = true;
     int criticalErrorBoxes_ = 0;

@@ -1,5 +1,6 @@
 // FakeOs: files, folders, drives, error mode and the shell, over the in-memory file system.
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <stdexcept>
 
@@ -89,6 +90,13 @@ void FakeOs::AddFileLink(const std::string& path, const std::string& target) { f
 void FakeOs::AddHardLink(const std::string& path, const std::string& existing) { fs_->PutHardLink(path, existing); }
 
 void FakeOs::AddDriveAlias(char letter, const std::string& folder) { fs_->PutDriveAlias(letter, folder); }
+
+std::optional<DriveMedia> FakeOs::QueryDriveMedia(const std::string& path) {
+    ++driveMediaQueries_;
+    if (path.size() < 2 || path[1] != ':') return std::nullopt;
+    const auto found = driveMedia_.find(static_cast<char>(std::toupper(static_cast<unsigned char>(path[0]))));
+    return found == driveMedia_.end() ? std::nullopt : found->second;
+}
 
 bool FakeOs::Exists(const std::string& path) const { return fs_->Peek(path) != nullptr; }
 

@@ -60,6 +60,7 @@ public:
     std::uint32_t LogicalDrives() override;
     DriveType GetDriveType(const std::string& root) override;
     std::optional<VolumeInfo> VolumeInformation(const std::string& root) override;
+    std::optional<DriveMedia> QueryDriveMedia(const std::string& path) override;
     std::optional<DiskSpace> DiskFreeSpace(const std::string& root) override;
 
     std::optional<RecycleBinInfo> RecycleBinQuery(const std::string& root) override;

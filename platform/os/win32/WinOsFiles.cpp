@@ -2,6 +2,7 @@
 #include "platform/os/win32/WinFile.h"
 #include "platform/os/win32/WinOs.h"
 #include "platform/os/win32/WinText.h"
+#include "platform/win32/DriveMedia.h"
 
 #include <vector>
 
@@ -211,6 +212,14 @@ std::uint32_t WinOs::LogicalDrives() { return GetLogicalDrives(); }
 DriveType WinOs::GetDriveType(const std::string& root) {
     if (Refused(root)) return DriveType::NoRootDir;
     return static_cast<DriveType>(GetDriveTypeW(Wide(root).c_str()));
+}
+
+std::optional<DriveMedia> WinOs::QueryDriveMedia(const std::string& path) {
+    const wchar_t letter = drive_media::LetterOf(Wide(path));
+    if (letter == 0) return std::nullopt;
+    const std::optional<drive_media::Answer> answer = drive_media::Query(letter);
+    if (!answer) return std::nullopt;
+    return DriveMedia{answer->Flash()};
 }
 
 std::optional<VolumeInfo> WinOs::VolumeInformation(const std::string& root) {

@@ -68,21 +68,22 @@ double GeneratorGBps() {
 
 }  // namespace
 
-// throughput.exe <file> <MiB> <method> <passes>   or   throughput.exe --generator
+// throughput.exe <file> <MiB> <method> <passes> [options]   or   throughput.exe --generator
 // Writes the file with zeros, times one random pass over it alone, then times the whole job.
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--generator") {
         std::printf("generator_gbps=%.2f\n", GeneratorGBps());
         return 0;
     }
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s <file> <MiB> <method> <passes> | --generator\n", argv[0]);
+    if (argc != 5 && argc != 6) {
+        std::fprintf(stderr, "usage: %s <file> <MiB> <method> <passes> [options] | --generator\n", argv[0]);
         return 2;
     }
     const std::string path = argv[1];
     const uint64_t bytes = std::strtoull(argv[2], nullptr, 10) << 20;
     const int method = std::atoi(argv[3]);
     const int passes = std::atoi(argv[4]);
+    const auto options = static_cast<uint32_t>(argc == 6 ? std::strtoul(argv[5], nullptr, 0) : 0);
     if (!CreateZeroFile(path, bytes)) {
         std::fprintf(stderr, "cannot create %s\n", path.c_str());
         return 1;
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
     GetProcessMemoryInfo(GetCurrentProcess(), &before, sizeof before);
     const auto start = Clock::now();
     const wipe::JobReport report = wipe::RunJob(
-        wipe::SystemWipeFs(), wipe::JobOrder{wipe::kActionFiles, method, passes, 0, {wipe::AnsiToUtf16(path)}},
+        wipe::SystemWipeFs(), wipe::JobOrder{wipe::kActionFiles, method, passes, options, {wipe::AnsiToUtf16(path)}},
         progress, stop, *rng);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     PROCESS_MEMORY_COUNTERS after{};

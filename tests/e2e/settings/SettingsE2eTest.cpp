@@ -1,5 +1,6 @@
 // The settings dialog in the real program: opened from the question page, stored, named, and kept for the next run.
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@ namespace {
 constexpr DWORD kExitTimeoutMs = 20000;
 
 // The main form's controls.
+constexpr int kMainButton1 = 1001;  // "&Ja"
 constexpr int kMainButton2 = 1002;  // "&Nein"
 constexpr int kMainButton3 = 1003;  // "&Einstellungen"
 constexpr int kMainMemo1 = 3001;    // the question
@@ -26,6 +28,7 @@ constexpr int kButton4 = 1004;  // "..."
 constexpr int kLabel4 = 2004;
 constexpr int kEdit1 = 4001;
 constexpr int kCheckBox1 = 5001;
+constexpr int kCheckBox8 = 5008;  // "Letzten Durchgang prüfen"
 constexpr int kRadioButton2 = 6002;
 constexpr int kCSpinEdit1 = 14001;
 constexpr int kListView1 = 15001;
@@ -161,6 +164,44 @@ TEST_F(SettingsE2eTest, GutmannAndALogFileAreStoredNamedAndKeptForTheNextRun) {
     EXPECT_EQ(Stored("logfile"), logFile);
     EXPECT_EQ(e2e::WindowText(main), kGutmann);
     EndRun(main);
+}
+
+// "Letzten Durchgang prüfen": off at first, stored when checked, shown checked in the next run, and
+// that run reads its last pass back and says so in its log.
+TEST_F(SettingsE2eTest, TheReadBackOfTheLastPassIsStoredAndTheRunsLogSaysSo) {
+    const std::string logFile = data + "\\pruefung.log";
+    ASSERT_TRUE(e2e::hkcu::SetString(e2e::kShredderOptionsKey, "logshredder", "1"));
+    ASSERT_TRUE(e2e::hkcu::SetString(e2e::kShredderOptionsKey, "logfile", logFile));
+    HWND main = StartShredding();
+    ASSERT_NE(main, nullptr);
+    HWND dialog = OpenSettings(main);
+    ASSERT_NE(dialog, nullptr);
+    HWND pages = e2e::WaitForControlByClass(dialog, "SysTabControl32");
+    ASSERT_TRUE(SelectTab(pages, 2));
+    HWND verify = e2e::WaitForControl(dialog, kCheckBox8);
+    ASSERT_NE(verify, nullptr);
+    EXPECT_EQ(e2e::WindowText(verify), "Letzten Durchgang prüfen");
+    EXPECT_FALSE(e2e::IsChecked(verify));
+    ASSERT_TRUE(e2e::Click(verify));
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::IsChecked(verify); }, e2e::kDefaultTimeoutMs));
+    ASSERT_TRUE(e2e::Click(e2e::WaitForControl(dialog, kButton1)));
+    ASSERT_TRUE(e2e::WaitForWindowGone(dialog));
+    EXPECT_EQ(Stored("verifylastpass"), "1");
+    EndRun(main);
+
+    main = StartShredding();
+    ASSERT_NE(main, nullptr);
+    dialog = OpenSettings(main);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(e2e::IsChecked(e2e::WaitForControl(dialog, kCheckBox8)));
+    ASSERT_TRUE(e2e::PressKey(e2e::WaitForControl(dialog, kListView1), VK_ESCAPE));
+    ASSERT_TRUE(e2e::WaitForWindowGone(dialog));
+    ASSERT_TRUE(e2e::Click(e2e::WaitForControl(main, kMainButton1)));
+    EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);  // nothing failed: the run ends by itself
+    EXPECT_EQ(GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES);
+    std::ifstream in(logFile, std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("\r\nPrüfung des letzten Durchgangs: ja\r\n"), std::string::npos) << log;
 }
 
 TEST_F(SettingsE2eTest, AppliedPassCountOutlivesAbbrechen) {

@@ -81,7 +81,8 @@ TEST_F(ShredE2eTest, ShredsFilesAndFoldersAndReportsIt) {
     }
 
     EXPECT_EQ(report.rfind("Löschprotokoll vom ", 0), 0u) << report;
-    EXPECT_NE(report.find("\r\nLöschmethode US DoD 5220.22-M (8-306. / E) - 3 Durchgänge\r\n\r\n"
+    EXPECT_NE(report.find("\r\nLöschmethode US DoD 5220.22-M (8-306. / E) - 3 Durchgänge\r\n"
+                          "Prüfung des letzten Durchgangs: nein\r\n\r\n"
                           "Auflistung der gelöschten Dateien:\r\n" +
                           a + "\r\n" + empty + "\r\n" + b + "\r\n" + c + "\r\n" + folder + "\\Ein Ordner\r\n" + folder +
                           "\\Ein Ordner\\Tief\r\n\r\n\r\nLöschvorgang beendet "),

@@ -1,4 +1,6 @@
 // The encryption job on the fake file system: sizes, round trips, names, skips, cancel and failures.
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -179,6 +181,70 @@ TEST_F(CryptJobTest, ATemporaryNameInUseIsPassedOver) {
     EXPECT_EQ(Run(Direction::Encrypt, {"C:\\a.txt"}).completed.size(), 1u);
     EXPECT_EQ(system.FileContent("C:\\~zvcrypt0.tmp"), "someone else's");
     EXPECT_THAT(Listing("C:"), ElementsAre("a.txt", "a.txt.orv", "~zvcrypt0.tmp"));
+}
+
+// A target that does not read back as its source keeps the source: it is not completed (so not
+// shredded), and the target stays for the user to look at.
+struct AlteredTarget {
+    const char* name;
+    std::function<void(std::string&)> alter;  // applied to the target's bytes after it took its name
+    bool unreadable = false;                  // or the target cannot be opened again
+};
+
+class CryptProofTest : public CryptJobTest, public testing::WithParamInterface<AlteredTarget> {};
+
+TEST_P(CryptProofTest, ATargetAlteredBeforeItsProofKeepsTheSource) {
+    const std::string plain = Pattern(3 * 12000 + 77);
+    system.AddFile("C:\\d\\f.bin", plain);
+    system.AddFile("C:\\d\\g.bin", plain);
+    bool altered = false;
+    view.onProcess = [&](int) {
+        const std::optional<std::string> target = system.FileContent("C:\\d\\f.bin.orv");
+        if (altered || !target) return;
+        altered = true;
+        if (GetParam().unreadable) {
+            system.FailOperation(os::FsOp::OpenFile, "C:\\d\\f.bin.orv", os::WinError::kAccessDenied);
+            return;
+        }
+        std::string bytes = *target;
+        GetParam().alter(bytes);
+        system.AddFile("C:\\d\\f.bin.orv", bytes);
+    };
+    CryptJobInput input{Direction::Encrypt, {"C:\\d\\f.bin", "C:\\d\\g.bin"}, true, 2, true};
+    const CryptOutcome outcome = CryptJob(system, view, cancel, std::move(input)).Run("passwort");
+    ASSERT_TRUE(altered);
+    EXPECT_THAT(outcome.completed, ElementsAre("C:\\d\\g.bin"));
+    ASSERT_EQ(outcome.unproven.size(), 1u);
+    EXPECT_EQ(outcome.unproven[0].path, "C:\\d\\f.bin");
+    EXPECT_EQ(outcome.unproven[0].problem, Problem::CopyNotProven);
+    EXPECT_EQ(system.FileContent("C:\\d\\f.bin"), plain);
+    EXPECT_TRUE(system.FileExists("C:\\d\\f.bin.orv"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Alterations, CryptProofTest,
+    testing::Values(AlteredTarget{"ByteInAChunk", [](std::string& b) { b[12345] ^= 0x01; }},
+                    AlteredTarget{"ByteInTheTail", [](std::string& b) { b[b.size() - 3] ^= 0x80; }},
+                    AlteredTarget{"Truncated", [](std::string& b) { b.pop_back(); }},
+                    AlteredTarget{"Grown", [](std::string& b) { b.push_back('x'); }},
+                    AlteredTarget{"Unreadable", nullptr, true}),
+    [](const testing::TestParamInfo<AlteredTarget>& info) { return std::string(info.param.name); });
+
+TEST_F(CryptJobTest, ProvenTargetsAreCompletedAndReadBackOnlyWhenAsked) {
+    for (const std::size_t size : {0, 1, 12000, 2 * 12000 + 5}) {
+        const std::string name = "C:\\p\\" + std::to_string(size) + ".bin";
+        system.AddFile(name, Pattern(size));
+        for (const bool prove : {false, true}) {
+            (void)system.DeleteFile(name + ".orv");
+            const std::size_t readsBefore = system.LogStartingWith("OpenFile " + name + ".orv Read").size();
+            CryptJobInput input{Direction::Encrypt, {name}, prove, 32, prove};
+            const CryptOutcome outcome = CryptJob(system, view, cancel, std::move(input)).Run("passwort");
+            EXPECT_THAT(outcome.completed, ElementsAre(name)) << size << prove;
+            EXPECT_THAT(outcome.unproven, IsEmpty());
+            const std::size_t reads = system.LogStartingWith("OpenFile " + name + ".orv Read").size() - readsBefore;
+            EXPECT_EQ(reads, prove ? 1u : 0u) << size;
+        }
+    }
 }
 
 TEST_F(CryptJobTest, CompletedSourcesAreListedInJobOrderAndTheBarsFollow) {

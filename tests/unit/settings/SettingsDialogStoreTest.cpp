@@ -85,8 +85,9 @@ TEST_F(SettingsDialogTest, OkStoresEverySettingInItsOrder) {
         d.DialogKey(ui::kKeyEnter);
         EXPECT_EQ(d.ModalResult(), ui::kModalOk);
     });
-    EXPECT_THAT(WrittenNames(), ElementsAre("maskfile", "maskwipe", "WipeShredMethod", "FileShredMethod",
-                                            "ActionAfterWork", "logshredder", "logfile", "logappend"));
+    EXPECT_THAT(WrittenNames(),
+                ElementsAre("maskfile", "maskwipe", "WipeShredMethod", "FileShredMethod", "ActionAfterWork",
+                            "logshredder", "logfile", "logappend", "verifylastpass"));
     EXPECT_EQ(Stored("maskfile"), "110");
     EXPECT_EQ(Stored("maskwipe"), "101");
     EXPECT_EQ(Stored("WipeShredMethod"), "3");
@@ -95,6 +96,7 @@ TEST_F(SettingsDialogTest, OkStoresEverySettingInItsOrder) {
     EXPECT_EQ(Stored("logshredder"), "1");
     EXPECT_EQ(Stored("logfile"), "D:\\Protokoll\\zelvar.log");
     EXPECT_EQ(Stored("logappend"), "1");
+    EXPECT_EQ(Stored("verifylastpass"), "0");
     EXPECT_EQ(Stored("PassesPseudoFiles"), std::nullopt);
 
     const ShredderOptions& options = form->State().Options;
@@ -107,6 +109,33 @@ TEST_F(SettingsDialogTest, OkStoresEverySettingInItsOrder) {
     // Method resolution re-read the masks just written.
     EXPECT_EQ(options.FileOptionFlags, 0x03);
     EXPECT_EQ(options.WipeOptionFlags, 0xA0);
+}
+
+// "Letzten Durchgang prüfen": off when nothing is stored, stored as a switch of its own, shown again
+// as stored, and handed to the engine as its read-back bit in both flag bytes (and no other bit).
+TEST_F(SettingsDialogTest, TheReadBackOfTheLastPassIsStoredReadAndHandedToTheEngine) {
+    StartShredding();
+    EXPECT_FALSE(form->State().Options.VerifyLastPass);
+    EXPECT_EQ(form->State().Options.FileOptionFlags, 0x07);
+    Open([&](TForm2& d) {
+        EXPECT_EQ(d.CheckBox8->Caption(), "Letzten Durchgang prüfen");
+        EXPECT_FALSE(d.CheckBox8->Checked());
+        d.CheckBox8->Click();
+        d.Button1->Click();
+    });
+    EXPECT_EQ(Stored("verifylastpass"), "1");
+    const ShredderOptions& options = form->State().Options;
+    EXPECT_TRUE(options.VerifyLastPass);
+    EXPECT_EQ(options.FileOptionFlags, 0x17);
+    EXPECT_EQ(options.WipeOptionFlags, 0xF0);
+    Open([&](TForm2& d) {
+        EXPECT_TRUE(d.CheckBox8->Checked());
+        d.CheckBox8->Click();
+        d.Button1->Click();
+    });
+    EXPECT_EQ(Stored("verifylastpass"), "0");
+    EXPECT_EQ(form->State().Options.FileOptionFlags, 0x07);
+    EXPECT_EQ(form->State().Options.WipeOptionFlags, 0xE0);
 }
 
 TEST_F(SettingsDialogTest, OkNamesTheNewMethodInTheCaptionAndTheQuestion) {

@@ -77,7 +77,34 @@ public:
         const size_t wanted = hitsBadSpot ? static_cast<size_t>(offset < bad.offset ? bad.offset - offset : 0) : length;
         const FsStatus status =
             TrackedNode() ? WriteTracked(offset, data, wanted, written) : WritePlain(offset, data, wanted, written);
+        for (const FakeWipeFs::Fault& fault : fs_.landsWrong) {
+            if (fault.path == path_ && fault.offset >= offset && fault.offset < offset + written) {
+                (*fs_.Data(path_))[fault.offset] ^= 0x01;
+            }
+        }
         return status == FsStatus::Ok && hitsBadSpot ? FsStatus::Failed : status;
+    }
+    FsStatus Trim(const std::vector<ByteRange>& ranges) override {
+        std::lock_guard lock(fs_.mutex);
+        if (!fs_.trimSupported) return FsStatus::Failed;
+        for (const ByteRange& range : ranges) {
+            fs_.log.push_back("trim " + path_ + " " + std::to_string(range.offset) + " " +
+                              std::to_string(range.length));
+        }
+        return FsStatus::Ok;
+    }
+    FsStatus ReadUncached(uint64_t offset, uint8_t* data, size_t length, size_t& read) override {
+        {
+            std::lock_guard lock(fs_.mutex);
+            fs_.uncachedReads.push_back(path_ + " " + std::to_string(offset) + " " + std::to_string(length));
+            // Windows refuses an unbuffered read that is not sector-aligned.
+            const auto address = reinterpret_cast<uintptr_t>(data);
+            if (offset % 4096 != 0 || length % 4096 != 0 || address % 4096 != 0) {
+                read = 0;
+                return FsStatus::Failed;
+            }
+        }
+        return Read(offset, data, length, read);
     }
     FsStatus Flush() override {
         std::lock_guard lock(fs_.mutex);
@@ -90,6 +117,10 @@ public:
         std::lock_guard lock(fs_.mutex);
         read = 0;
         if (fs_.nodes[SplitStream(path_).first].unreadable) return FsStatus::AccessDenied;
+        for (const FakeWipeFs::Fault& fault : fs_.readFails) {
+            if (fault.path == path_ && fault.offset >= offset && fault.offset < offset + length)
+                return FsStatus::Failed;
+        }
         const std::vector<uint8_t>& bytes = *fs_.Data(path_);
         if (offset >= bytes.size()) return FsStatus::Ok;
         read = static_cast<size_t>(std::min<uint64_t>(length, bytes.size() - offset));

@@ -51,6 +51,21 @@ public:
     // Called before every write lands and before every read (path, offset, length).
     std::function<void(const std::string&, uint64_t, size_t)> onWrite;
     std::function<void(const std::string&, uint64_t, size_t)> onRead;
+    // Faults of the medium, by path (a stream as "C:\f.txt:s:$DATA") and file offset: a write that
+    // covers `offset` lands with that byte flipped, though it reports success; a read that covers it
+    // fails. What the writer cannot see, a read-back must.
+    struct Fault {
+        std::string path;
+        uint64_t offset = 0;
+    };
+    std::vector<Fault> landsWrong;
+    std::vector<Fault> readFails;
+    // A flash drive (OnFlashDrive answers true); whether its files take a trim (else it fails, as under
+    // Wine). A trim is logged as "trim <path> <offset> <length>" per range.
+    bool flashDrive = false;
+    bool trimSupported = true;
+    // Reads past the cache (ReadUncached), as "path offset length"; such a read must be aligned as on Windows.
+    std::vector<std::string> uncachedReads;
     // The bytes of a file (or stream) at each flush, in order.
     std::vector<std::pair<std::string, std::vector<uint8_t>>> flushed;
 
@@ -82,6 +97,7 @@ public:
     FsStatus RemoveFolder(const std::u16string& path) override;
     FsStatus ListFolder(const std::u16string& path, std::vector<FolderEntry>& entries) override;
     FsStatus FreeSpace(const std::u16string& root, uint64_t& freeBytes) override;
+    bool OnFlashDrive(const std::u16string&) override { return flashDrive; }
 
     std::recursive_mutex mutex;  // the engine's worker and the test thread both reach in
 

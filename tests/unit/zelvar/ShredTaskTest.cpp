@@ -84,6 +84,24 @@ TEST_F(ShredTaskTest, ShowsTheEngineProgressAndEndsWithEverythingGone) {
     EXPECT_EQ(form->State().ReportLines.front(), "Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07");
 }
 
+// "Letzten Durchgang prüfen" reaches the engine as its read-back bit, and the report and log say per run
+// whether the last pass was read back.
+TEST_F(ShredTaskTest, TheReportSaysWhetherTheLastPassWasReadBack) {
+    for (const bool verify : {false, true}) {
+        SCOPED_TRACE(verify);
+        system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "verifylastpass", verify ? "1" : "0");
+        system.AddFile("C:\\Akte.doc", "akte");
+        StartShredder();
+        Click("Button1");
+        EXPECT_EQ(CallsStartingWith("build_Ex").back(), verify ? "build_Ex 3 3 23" : "build_Ex 3 3 7");
+        const std::vector<std::string>& lines = form->State().ReportLines;
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[2], verify ? "Prüfung des letzten Durchgangs: ja" : "Prüfung des letzten Durchgangs: nein");
+        form.reset();
+        application.reset();
+    }
+}
+
 TEST_F(ShredTaskTest, ItemNamesAreShortenedToTheFieldWidth) {
     const std::string deep = "C:\\Ein sehr langer Ordnername\\noch ein langer Ordnername\\dritte Ebene\\datei.txt";
     system.AddFile(deep, "x");

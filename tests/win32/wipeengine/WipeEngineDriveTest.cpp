@@ -193,7 +193,8 @@ TEST_F(Forensic, ShreddedFilesAndFolderLeaveNoMarker) {
     }
     FlushFolder(folder);
     FlushFolder(drive_);
-    const ZvContext c = engine_.Start(ZV_METHOD_RANDOM, 1, 0x07, files);
+    // Read back as well: the read-back only adds reads, and a verified run must leave no marker either.
+    const ZvContext c = engine_.Start(ZV_METHOD_RANDOM, 1, 0x07 | ZV_OPT_VERIFY, files);
     ASSERT_NE(c, 0u);
     engine_.WaitIdle(c);
     EXPECT_TRUE(engine_.NotDestroyed(c).empty());
