@@ -6,7 +6,7 @@
 namespace wipe {
 
 FilePool::FilePool(WipeEnv& env, const PassPlan& plan, uint32_t options, size_t itemCount, unsigned workers)
-    : env_(env), here_(env, plan, options, ledger_), outcomes_(itemCount, ItemOutcome::Stopped) {
+    : env_(env), here_(env, plan, options, ledger_), outcomes_(itemCount, ItemOutcome::NotReached) {
     if (workers < 2) return;
     workers_.resize(workers);
     for (Worker& w : workers_) {
@@ -95,7 +95,7 @@ void FilePool::Work(Worker& worker) {
         task.owner = std::this_thread::get_id();
         if (&task == &inFlight_.front()) env_.progress.SetOwner(task.owner);
         lock.unlock();
-        ItemOutcome outcome = ItemOutcome::Stopped;
+        ItemOutcome outcome = ItemOutcome::NotReached;
         bool scrubbed = false;
         if (!env_.Stopping()) {
             try {

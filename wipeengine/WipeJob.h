@@ -8,6 +8,7 @@
 
 #include "wipeengine/FastRandom.h"
 #include "wipeengine/Progress.h"
+#include "wipeengine/WipeEnv.h"
 #include "wipeengine/WipeFs.h"
 
 namespace wipe {
@@ -29,13 +30,18 @@ struct JobOrder {
 
 struct JobReport {
     std::vector<std::u16string> notDestroyed;  // paths as they were added
+    std::vector<ItemOutcome> why;              // by the same index: what kept each
     // Those of them refused before anything was written: their overwrite would not fit the free space.
     std::vector<std::u16string> noRoom;
     bool stopped = false;
 };
 
-// Runs a job to its end or to a stop request; never throws. An item that fails is recorded and
-// the job goes on; on a stop the item in work and those after it are recorded.
+// The interface's reason code (ZV_REASON_*) of an item that was not destroyed.
+[[nodiscard]] int32_t ReasonCode(ItemOutcome outcome);
+
+// Runs a job to its end or to a stop request; never throws. An item that fails is recorded with
+// why, and the job goes on; on a stop the item in work (Partial, or NotReached when nothing of it
+// was written) and those after it (NotReached) are recorded.
 [[nodiscard]] JobReport RunJob(WipeFs& fs, const JobOrder& order, Progress& progress, const std::atomic<bool>& stop,
                                FastRandom rng);
 

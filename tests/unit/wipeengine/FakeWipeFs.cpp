@@ -77,7 +77,7 @@ public:
         const size_t wanted = hitsBadSpot ? static_cast<size_t>(offset < bad.offset ? bad.offset - offset : 0) : length;
         const FsStatus status =
             TrackedNode() ? WriteTracked(offset, data, wanted, written) : WritePlain(offset, data, wanted, written);
-        return status == FsStatus::Ok && hitsBadSpot ? FsStatus::Failed : status;
+        return status == FsStatus::Ok && hitsBadSpot ? fs_.nodes[SplitStream(path_).first].badSpotFails : status;
     }
     FsStatus Flush() override {
         std::lock_guard lock(fs_.mutex);
@@ -292,6 +292,7 @@ FsStatus FakeWipeFs::Open(const std::string& path, bool create, std::unique_ptr<
     } else {
         const auto it = nodes.find(base);
         if (it == nodes.end()) return FsStatus::NotFound;
+        if (it->second.openFails != FsStatus::Ok) return it->second.openFails;
         if (it->second.locked) return FsStatus::Locked;
         if (it->second.readOnly) return FsStatus::AccessDenied;
     }
@@ -346,6 +347,7 @@ FsStatus FakeWipeFs::RemoveFile(const std::u16string& widePath) {
 FsStatus FakeWipeFs::RemoveLink(const std::u16string& widePath, bool) {
     const std::string path = N(widePath);
     std::lock_guard lock(mutex);
+    if (nodes.count(path) && nodes[path].linkStays) return FsStatus::Failed;
     if (!nodes.erase(path)) return FsStatus::NotFound;
     log.push_back("removelink " + path);
     return FsStatus::Ok;
