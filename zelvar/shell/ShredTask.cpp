@@ -115,17 +115,18 @@ void ShredTask::WipeEnde() {
 }
 
 void ShredTask::TestFailures() {
-    StringList notDestroyed;
+    std::vector<EngineFailure> notDestroyed;
     (void)state_.WipeEngine.FailedItemsUtf8(state_.WipeContext, notDestroyed);
-    const ShredOutcome outcome = zelvar::TestFailures(state_.System, state_.FileList, state_.FolderList, notDestroyed);
-    state_.ObjectList = outcome.failures;
+    ShredOutcome outcome = zelvar::TestFailures(state_.System, state_.FileList, state_.FolderList, notDestroyed,
+                                                state_.CancelRequested);
     // Names the job would not act on, and named objects that were not found, were not destroyed.
-    state_.ObjectList.insert(state_.ObjectList.end(), refusedItems_.begin(), refusedItems_.end());
-    state_.ObjectList.insert(state_.ObjectList.end(), missingObjects_.begin(), missingObjects_.end());
+    for (Failure& failure : FailuresFor(refusedItems_, kReasonRefusedName)) outcome.failures.push_back(failure);
+    for (Failure& failure : FailuresFor(missingObjects_, ZV_REASON_NOT_FOUND)) outcome.failures.push_back(failure);
+    state_.ObjectList = FailedPaths(outcome.failures);
     state_.FileList = outcome.deletedFiles;
     state_.FolderList = outcome.deletedFolders;
     state_.ReportLines = ReportFor(state_.System, state_.JobStartTime, state_.Method.MethodLabel, state_.FileList,
-                                   state_.FolderList, state_.ObjectList);
+                                   state_.FolderList, outcome.failures);
     summary_->Memo8->SetLines(state_.ReportLines);
 }
 

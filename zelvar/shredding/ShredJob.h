@@ -8,6 +8,7 @@
 #include "platform/os/Os.h"
 #include "zelvar/engine/EngineBinding.h"
 #include "zelvar/job/JobView.h"
+#include "zelvar/shredding/Report.h"
 #include "zelvar/shredding/Targets.h"
 
 namespace zelvar {
@@ -42,13 +43,15 @@ private:
 struct ShredOutcome {
     StringList deletedFiles;
     StringList deletedFolders;
-    StringList failures;  // survivors: files in reverse order of the list, then folders likewise
+    std::vector<Failure> failures;  // survivors: files in reverse order of the list, then folders likewise
 };
 
 // A collected item is a failure when it still exists, when the engine lists it as not destroyed,
 // or when its name cannot be resolved at all (a name the system cannot look up is never "gone").
+// A file's reason is the engine's; a folder survives unchanged when `cancelled` (the job removes
+// none then), else because something in it survived, else for an unknown reason.
 ShredOutcome TestFailures(os::Os& system, const StringList& files, const StringList& folders,
-                          const StringList& engineFailures);
+                          const std::vector<EngineFailure>& engineFailures, bool cancelled);
 
 // Writes the report's log text to `path`, replacing or appending; 0 when written, -1 otherwise.
 int WriteLogFile(os::Os& system, const std::string& path, bool append, const StringList& reportLines);

@@ -9,10 +9,10 @@ SourcesOutcome ShredSources(os::Os& system, Engine& engine, ZvContext context, c
                             JobView& view, const StringList& sources) {
     ShredJob job(system, engine, context, cancelRequested, view);
     job.HandOverAndPoll(sources, sources.size());
-    StringList notDestroyed;
+    std::vector<EngineFailure> notDestroyed;
     (void)engine.FailedItemsUtf8(context, notDestroyed);
     SourcesOutcome outcome;
-    outcome.failures = TestFailures(system, sources, {}, notDestroyed).failures;
+    outcome.failures = TestFailures(system, sources, {}, notDestroyed, cancelRequested).failures;
     for (const std::string& source : sources) {
         if (TestFileExists(system, source)) outcome.survivors.push_back(source);
     }
