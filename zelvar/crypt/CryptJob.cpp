@@ -66,9 +66,13 @@ CryptOutcome CryptJob::Run(std::string_view password) {
     outcome.passwordConverted = key->Converted();
     Buffers buffers(input_.groupChunks);
     DeriveKeys(key->Bytes(), buffers.keys);
-    MakeTailKeystream(buffers.keys, buffers.keystream);
-    (void)buffers.dataCipher.Setup(crypto::CRijndael::kCbc, static_cast<std::int32_t>(input_.direction),
-                                   buffers.keys.dataKey, crypto::CRijndael::kKey256, nullptr);
+    if (!MakeTailKeystream(buffers.keys, buffers.keystream) ||
+        buffers.dataCipher.Setup(crypto::CRijndael::kCbc, static_cast<std::int32_t>(input_.direction),
+                                 buffers.keys.dataKey, crypto::CRijndael::kKey256, nullptr) != 0) {
+        // Without a working cipher no file is touched: nothing is written, so no source counts as done.
+        outcome.notStarted = input_.files.size();
+        return outcome;
+    }
     view_.SetOverallRange(static_cast<int>(input_.files.size()));
     view_.SetOverallPosition(0);
     lastPump_ = system_.TickCount();
@@ -141,7 +145,7 @@ std::optional<Problem> CryptJob::Transform(os::File& source, os::File& target, s
         if (cancelRequested_) return std::nullopt;
         const std::int64_t count = std::min(groupChunks, chunks - done);
         const auto bytes = static_cast<std::size_t>(count) * kChunkBytes;
-        if (source.Read(buffers.group.data(), bytes) != bytes) return Problem::ReadError;
+        if (source.Read(buffers.group.data(), bytes).status != os::ReadStatus::Ok) return Problem::ReadError;
         const std::span<const crypto::CbcBuffer> chains(buffers.chains.data(), static_cast<std::size_t>(count));
         (void)(encrypt ? crypto::EncryptBuffers(buffers.dataCipher, chains, kChunkBits)
                        : crypto::DecryptBuffers(buffers.dataCipher, chains, kChunkBits));
@@ -152,7 +156,7 @@ std::optional<Problem> CryptJob::Transform(os::File& source, os::File& target, s
     if (cancelRequested_) return std::nullopt;
     const auto tail = static_cast<std::size_t>(size % chunkSize);
     if (tail == 0) return std::nullopt;
-    if (source.Read(buffers.group.data(), tail) != tail) return Problem::ReadError;
+    if (source.Read(buffers.group.data(), tail).status != os::ReadStatus::Ok) return Problem::ReadError;
     XorBlock8(buffers.group.data(), buffers.keystream, tail);
     if (target.Write(buffers.group.data(), tail) != tail) return Problem::WriteError;
     return std::nullopt;
