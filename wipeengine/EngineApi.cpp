@@ -341,7 +341,8 @@ int32_t ZV_ENGINE_CALL nichterfolgreich_Count(ZvContext context, uint32_t* outVa
 }
 
 int32_t ZV_ENGINE_CALL nichterfolgreich_String(ZvContext context, uint32_t index, char* buffer, int32_t* capacity) {
-    return FailedItem(context, index, buffer, capacity, [](const std::u16string& item) { return wipe::Utf16ToAnsi(item); });
+    return FailedItem(context, index, buffer, capacity,
+                      [](const std::u16string& item) { return wipe::Utf16ToAnsi(item); });
 }
 
 int32_t ZV_ENGINE_CALL nichterfolgreich_StringW(ZvContext context, uint32_t index, uint16_t* buffer,

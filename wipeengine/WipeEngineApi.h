@@ -81,24 +81,24 @@ typedef uint32_t ZvContext;
 #define ZV_ERR_ARGUMENT \
     2                 /* a null pointer, an empty path, a capacity below 1, an unknown method, pass count or action */
 #define ZV_ERR_BUSY 3 /* the context is working */
-#define ZV_ERR_NOTHING 4  /* beginne_ without items */
-#define ZV_ERR_NOT_DONE 5 /* the file or folder was not destroyed or removed */
-#define ZV_ERR_INTERNAL 6 /* no system random source, no thread, out of memory */
-#define ZV_ERR_PAST_END 7 /* an index past the end of a list */
+#define ZV_ERR_NOTHING 4      /* beginne_ without items */
+#define ZV_ERR_NOT_DONE 5     /* the file or folder was not destroyed or removed */
+#define ZV_ERR_INTERNAL 6     /* no system random source, no thread, out of memory */
+#define ZV_ERR_PAST_END 7     /* an index past the end of a list */
 #define ZV_ERR_SMALL_BUFFER 8 /* a text getter's buffer is too small: the text is cut (see above) */
 
 /* Why an item of the last job was not destroyed: nichterfolgreich_Grund, by the same index as
  * nichterfolgreich_String. Zelvar words each for the user; an unknown value reads as FAILED. */
-#define ZV_REASON_FAILED 1          /* any other error */
-#define ZV_REASON_LOCKED 2          /* another program holds the file (sharing violation, lock) */
-#define ZV_REASON_ACCESS_DENIED 3   /* the system refused access */
-#define ZV_REASON_DISK_FULL 4       /* no room to overwrite it (holes, a grown tip) */
-#define ZV_REASON_NOT_FOUND 5       /* the item was not there */
-#define ZV_REASON_LINK_REFUSED 6    /* a link the engine would not follow and could not remove */
-#define ZV_REASON_VERIFY_FAILED 7   /* the read-back of the last pass did not match or could not be read */
-#define ZV_REASON_PARTIAL 8         /* stopped while overwriting it: content overwritten in part, the file is */
-                                    /* still there at its original length */
-#define ZV_REASON_NOT_REACHED 9     /* stopped before it was started: unchanged */
+#define ZV_REASON_FAILED 1        /* any other error */
+#define ZV_REASON_LOCKED 2        /* another program holds the file (sharing violation, lock) */
+#define ZV_REASON_ACCESS_DENIED 3 /* the system refused access */
+#define ZV_REASON_DISK_FULL 4     /* no room to overwrite it (holes, a grown tip) */
+#define ZV_REASON_NOT_FOUND 5     /* the item was not there */
+#define ZV_REASON_LINK_REFUSED 6  /* a link the engine would not follow and could not remove */
+#define ZV_REASON_VERIFY_FAILED 7 /* the read-back of the last pass did not match or could not be read */
+#define ZV_REASON_PARTIAL 8       /* stopped while overwriting it: content overwritten in part, the file is */
+                                  /* still there at its original length */
+#define ZV_REASON_NOT_REACHED 9   /* stopped before it was started: unchanged */
 
 /* Data actions of setdataaction_. */
 #define ZV_ACTION_FREE_SPACE 0
@@ -183,39 +183,39 @@ typedef int32_t(ZV_ENGINE_CALL* ZvFailedStringWFn)(ZvContext context, uint32_t i
  *   nichterfolgreich_              nonzero when an item was not destroyed
  *   nichterfolgreich_Grund         why an item was not destroyed (ZV_REASON_*)
  */
-#define ZV_ENGINE_ENTRY_POINTS(X)                   \
-    X(Init_, ZvInitFn, 1)                           \
-    X(build_Ex, ZvBuildExFn, 0)                     \
-    X(setdataaction_, ZvSetDataActionFn, 1)         \
-    X(ClearDelItemList_, ZvClearItemsFn, 1)         \
-    X(AddDelItem_, ZvAddItemFn, 0)                  \
-    X(beginne_, ZvStartFn, 0)                       \
-    X(istaktiv_, ZvByteOutFn, 1)                    \
-    X(ende_, ZvStopFn, 0)                           \
-    X(holeloeschnachricht_, ZvTextOutFn, 1)         \
-    X(holeaktuellendatennachricht_, ZvTextOutFn, 0) \
-    X(holeprozentuebrig_, ZvByteOutFn, 0)           \
-    X(holeaufendenpass_, ZvU32OutFn, 0)             \
-    X(holedelpasses_, ZvU32OutFn, 1)                \
-    X(holezeituebrig_, ZvU32OutFn, 1)               \
-    X(loescheordner_, ZvDeleteFolderFn, 0)          \
-    X(Close_, ZvCloseFn, 0)                         \
-    X(beendet_, ZvByteOutFn, 0)                     \
-    X(destroybuild_, ZvDestroyBuildFn, 1)           \
-    X(endeerreicht_, ZvByteOutFn, 0)                \
-    X(holestatbereich_, ZvU64OutFn, 0)              \
-    X(holestattips_, ZvU64OutFn, 0)                 \
-    X(holestatwiped_, ZvU64OutFn, 0)                \
-    X(holetotalprozent_, ZvByteOutFn, 0)            \
-    X(loeschedatei_, ZvDeleteFileFn, 0)             \
-    X(nichterfolgreich_, ZvByteOutFn, 0)            \
-    X(nichterfolgreich_Count, ZvU32OutFn, 0)        \
-    X(nichterfolgreich_String, ZvFailedStringFn, 0) \
-    X(optionen_, ZvOptionsFn, 1)                    \
-    X(zeigeflags_, ZvShowFlagsFn, 0)                \
-    X(AddDelItemW_, ZvAddItemWFn, 0)                \
-    X(loeschedateiW_, ZvDeleteFileWFn, 0)           \
-    X(loescheordnerW_, ZvDeleteFolderWFn, 0)        \
+#define ZV_ENGINE_ENTRY_POINTS(X)                     \
+    X(Init_, ZvInitFn, 1)                             \
+    X(build_Ex, ZvBuildExFn, 0)                       \
+    X(setdataaction_, ZvSetDataActionFn, 1)           \
+    X(ClearDelItemList_, ZvClearItemsFn, 1)           \
+    X(AddDelItem_, ZvAddItemFn, 0)                    \
+    X(beginne_, ZvStartFn, 0)                         \
+    X(istaktiv_, ZvByteOutFn, 1)                      \
+    X(ende_, ZvStopFn, 0)                             \
+    X(holeloeschnachricht_, ZvTextOutFn, 1)           \
+    X(holeaktuellendatennachricht_, ZvTextOutFn, 0)   \
+    X(holeprozentuebrig_, ZvByteOutFn, 0)             \
+    X(holeaufendenpass_, ZvU32OutFn, 0)               \
+    X(holedelpasses_, ZvU32OutFn, 1)                  \
+    X(holezeituebrig_, ZvU32OutFn, 1)                 \
+    X(loescheordner_, ZvDeleteFolderFn, 0)            \
+    X(Close_, ZvCloseFn, 0)                           \
+    X(beendet_, ZvByteOutFn, 0)                       \
+    X(destroybuild_, ZvDestroyBuildFn, 1)             \
+    X(endeerreicht_, ZvByteOutFn, 0)                  \
+    X(holestatbereich_, ZvU64OutFn, 0)                \
+    X(holestattips_, ZvU64OutFn, 0)                   \
+    X(holestatwiped_, ZvU64OutFn, 0)                  \
+    X(holetotalprozent_, ZvByteOutFn, 0)              \
+    X(loeschedatei_, ZvDeleteFileFn, 0)               \
+    X(nichterfolgreich_, ZvByteOutFn, 0)              \
+    X(nichterfolgreich_Count, ZvU32OutFn, 0)          \
+    X(nichterfolgreich_String, ZvFailedStringFn, 0)   \
+    X(optionen_, ZvOptionsFn, 1)                      \
+    X(zeigeflags_, ZvShowFlagsFn, 0)                  \
+    X(AddDelItemW_, ZvAddItemWFn, 0)                  \
+    X(loeschedateiW_, ZvDeleteFileWFn, 0)             \
+    X(loescheordnerW_, ZvDeleteFolderWFn, 0)          \
     X(nichterfolgreich_StringW, ZvFailedStringWFn, 0) \
     X(nichterfolgreich_Grund, ZvFailedReasonFn, 0)    \
     X(holeaktuellendatennachrichtW_, ZvTextOutWFn, 0)

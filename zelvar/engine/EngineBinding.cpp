@@ -64,7 +64,6 @@ std::int32_t Engine::StatusText(ZvContext context, char* buffer, std::int32_t* c
     return Call(functions.holeloeschnachricht_, context, buffer, capacity);
 }
 
-
 std::int32_t Engine::ItemPercent(ZvContext context, std::uint8_t* outPercent) {
     return Call(functions.holeprozentuebrig_, context, outPercent);
 }

@@ -117,8 +117,8 @@ void ShredTask::WipeEnde() {
 void ShredTask::TestFailures() {
     std::vector<EngineFailure> notDestroyed;
     (void)state_.WipeEngine.FailedItemsUtf8(state_.WipeContext, notDestroyed);
-    ShredOutcome outcome = zelvar::TestFailures(state_.System, state_.FileList, state_.FolderList, notDestroyed,
-                                                state_.CancelRequested);
+    ShredOutcome outcome =
+        zelvar::TestFailures(state_.System, state_.FileList, state_.FolderList, notDestroyed, state_.CancelRequested);
     // Names the job would not act on, and named objects that were not found, were not destroyed.
     for (Failure& failure : FailuresFor(refusedItems_, kReasonRefusedName)) outcome.failures.push_back(failure);
     for (Failure& failure : FailuresFor(missingObjects_, ZV_REASON_NOT_FOUND)) outcome.failures.push_back(failure);

@@ -153,9 +153,9 @@ ShredOutcome TestFailures(os::Os& system, const StringList& files, const StringL
     for (std::size_t i = folders.size(); i-- > 0;) {
         survived[i] = Survives(system, folders[i], true);
         if (!survived[i]) continue;
-        const std::int32_t reason = cancelled                               ? ZV_REASON_NOT_REACHED
+        const std::int32_t reason = cancelled                                ? ZV_REASON_NOT_REACHED
                                     : HoldsAny(folders[i], outcome.failures) ? kReasonFolderNotEmpty
-                                                                            : ZV_REASON_FAILED;
+                                                                             : ZV_REASON_FAILED;
         outcome.failures.push_back({folders[i], ReasonText(reason)});
     }
     for (std::size_t i = 0; i < folders.size(); ++i) {

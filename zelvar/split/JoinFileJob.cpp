@@ -160,8 +160,8 @@ bool JoinFileJob::CopyPieces(Plan& plan, os::File& output, JoinOutcome& outcome)
                 return false;
             }
             if (read.status == os::ReadStatus::Failed) {
-                outcome.problem = "Die Teildatei " + text::Utf8ToWindows1252(FileNamePart(path)) +
-                                  " kann nicht gelesen werden.";
+                outcome.problem =
+                    "Die Teildatei " + text::Utf8ToWindows1252(FileNamePart(path)) + " kann nicht gelesen werden.";
                 return false;
             }
             bytesDone += static_cast<std::int64_t>(read.bytes);

@@ -118,7 +118,8 @@ TEST_F(ShredE2eTest, LockedFileEndsWithTheFailureReport) {
     EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::IsVisible(Control(window, kButton1)); }, 5000));
     EXPECT_EQ(e2e::WindowText(Control(window, kMemo2)), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
     const std::string report = e2e::WindowText(Control(window, kMemo8));
-    EXPECT_NE(report.find("Bei folgende Dateien traten Fehler auf:\r\n" + locked + " (gesperrt)\r\n"), std::string::npos)
+    EXPECT_NE(report.find("Bei folgende Dateien traten Fehler auf:\r\n" + locked + " (gesperrt)\r\n"),
+              std::string::npos)
         << report;
     EXPECT_FALSE(FileExists(free));
     EXPECT_TRUE(FileExists(locked));
@@ -152,8 +153,8 @@ TEST_F(ShredE2eTest, CancelInTheFirstOfThreeLargeFilesReportsItPartialAndTheOthe
     ASSERT_TRUE(e2e::WaitUntil(
         [&] {
             const std::string item = e2e::WindowText(Control(window, kMemo2));
-            return e2e::WindowText(Control(window, kLabel5)).rfind("Durchgang ", 0) == 0 &&
-                   item.size() >= 10 && item.compare(item.size() - 10, 10, "gross1.bin") == 0;
+            return e2e::WindowText(Control(window, kLabel5)).rfind("Durchgang ", 0) == 0 && item.size() >= 10 &&
+                   item.compare(item.size() - 10, 10, "gross1.bin") == 0;
         },
         kJobTimeoutMs));
     EXPECT_FALSE(e2e::IsEnabled(Control(window, kButton3)));  // "&Einstellungen" while the job runs

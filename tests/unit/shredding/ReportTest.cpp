@@ -35,11 +35,11 @@ TEST(ReportTest, FailuresFollowTheDeletedItemsEachWithItsReasonOnItsLine) {
     input.start.weekday = 6;
     input.deletedFiles = {"C:\\a.txt"};
     input.failures = {{"C:\\z.txt", "gesperrt"}, {"C:\\O", ""}, {"C:\\(x).txt", "weitere harte Verknüpfungen"}};
-    EXPECT_THAT(BuildReportLines(input),
-                ElementsAre("Löschprotokoll vom Samstag, den 13.12.2026 09:05:07", testing::_, "",
-                            "Auflistung der gelöschten Dateien:", "C:\\a.txt", "",
-                            "Bei folgende Dateien traten Fehler auf:", "C:\\z.txt (gesperrt)", "C:\\O",
-                            "C:\\(x).txt (weitere harte Verknüpfungen)", "", "Löschvorgang beendet 13.12.2026 09:06:00"));
+    EXPECT_THAT(BuildReportLines(input), ElementsAre("Löschprotokoll vom Samstag, den 13.12.2026 09:05:07", testing::_,
+                                                     "", "Auflistung der gelöschten Dateien:", "C:\\a.txt", "",
+                                                     "Bei folgende Dateien traten Fehler auf:", "C:\\z.txt (gesperrt)",
+                                                     "C:\\O", "C:\\(x).txt (weitere harte Verknüpfungen)", "",
+                                                     "Löschvorgang beendet 13.12.2026 09:06:00"));
 }
 
 struct ReasonCase {

@@ -151,10 +151,10 @@ TEST_F(ShredJobTest, ACancelledJobNamesThePartialFileAndLeavesTheRestUnchanged) 
     testing_support::Engine().failedReasons = {ZV_REASON_PARTIAL, ZV_REASON_NOT_REACHED};
     const ShredOutcome outcome = TestFailures(system, files, folders, FailedItems(), true);
     EXPECT_TRUE(outcome.deletedFiles.empty());
-    EXPECT_THAT(outcome.failures, ElementsAre(Failure{"C:\\Ordner\\Sub\\b.txt", "unverändert"},
-                                              Failure{"C:\\Ordner\\a.txt", "teilweise überschrieben"},
-                                              Failure{"C:\\Ordner\\Sub", "unverändert"},
-                                              Failure{"C:\\Ordner", "unverändert"}));
+    EXPECT_THAT(outcome.failures,
+                ElementsAre(Failure{"C:\\Ordner\\Sub\\b.txt", "unverändert"},
+                            Failure{"C:\\Ordner\\a.txt", "teilweise überschrieben"},
+                            Failure{"C:\\Ordner\\Sub", "unverändert"}, Failure{"C:\\Ordner", "unverändert"}));
 }
 
 TEST_F(ShredJobTest, LogFileThatCannotBeWrittenCompletelyIsAFailure) {

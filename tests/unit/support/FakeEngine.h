@@ -32,9 +32,9 @@ struct FakeEngineState {
     ZvContext nextContext = 1;
     bool running = false;
     bool stopped = false;
-    os::FakeOs* files = nullptr;           // when set, finished jobs delete their items here
-    std::set<std::string> survivors;       // items the engine fails to destroy (upper-cased paths)
-    std::vector<std::string> failedItems;  // what nichterfolgreich_* lists (UTF-8; the narrow one in Windows-1252)
+    os::FakeOs* files = nullptr;              // when set, finished jobs delete their items here
+    std::set<std::string> survivors;          // items the engine fails to destroy (upper-cased paths)
+    std::vector<std::string> failedItems;     // what nichterfolgreich_* lists (UTF-8; the narrow one in Windows-1252)
     std::vector<std::int32_t> failedReasons;  // nichterfolgreich_Grund by index; ZV_REASON_FAILED beyond
     EnginePoll current;
 };

@@ -153,8 +153,9 @@ TEST_F(EngineApi, TextGettersCutToTheCapacitySayItAndTellTheSizeTheyNeed) {
         std::string expected;
         int32_t result;
     };
-    for (const Case& k : {Case{1, "", ZV_ERR_SMALL_BUFFER}, Case{2, "C", ZV_ERR_SMALL_BUFFER},
-                          Case{8, "C:\\a.tx", ZV_ERR_SMALL_BUFFER}, Case{9, "C:\\a.txt", 0}, Case{255, "C:\\a.txt", 0}}) {
+    for (const Case& k :
+         {Case{1, "", ZV_ERR_SMALL_BUFFER}, Case{2, "C", ZV_ERR_SMALL_BUFFER}, Case{8, "C:\\a.tx", ZV_ERR_SMALL_BUFFER},
+          Case{9, "C:\\a.txt", 0}, Case{255, "C:\\a.txt", 0}}) {
         SCOPED_TRACE(k.capacity);
         char buffer[300];
         std::memset(buffer, 'x', sizeof buffer);
@@ -165,7 +166,8 @@ TEST_F(EngineApi, TextGettersCutToTheCapacitySayItAndTellTheSizeTheyNeed) {
         uint16_t wide[300];
         std::fill(std::begin(wide), std::end(wide), uint16_t{'x'});
         EXPECT_EQ(holeaktuellendatennachrichtW_(c, wide, &capacity), k.result);
-        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(wide)), std::u16string(k.expected.begin(), k.expected.end()));
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(wide)),
+                  std::u16string(k.expected.begin(), k.expected.end()));
     }
     // A null buffer asks for the size, terminator included.
     int32_t needed = 0;

@@ -35,18 +35,17 @@ TEST_P(ReasonOfError, TheFailedOpenGivesTheReason) {
     EXPECT_EQ(h.fs.nodes[kFile].data, Bytes("geheim"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Win32Errors, ReasonOfError,
-    ::testing::Values(ErrorCase{32, ZV_REASON_LOCKED},           // ERROR_SHARING_VIOLATION
-                      ErrorCase{33, ZV_REASON_LOCKED},           // ERROR_LOCK_VIOLATION
-                      ErrorCase{5, ZV_REASON_ACCESS_DENIED},     // ERROR_ACCESS_DENIED
-                      ErrorCase{112, ZV_REASON_DISK_FULL},       // ERROR_DISK_FULL
-                      ErrorCase{39, ZV_REASON_DISK_FULL},        // ERROR_HANDLE_DISK_FULL
-                      ErrorCase{2, ZV_REASON_NOT_FOUND},         // ERROR_FILE_NOT_FOUND
-                      ErrorCase{3, ZV_REASON_NOT_FOUND},         // ERROR_PATH_NOT_FOUND
-                      ErrorCase{123, ZV_REASON_NOT_FOUND},       // ERROR_INVALID_NAME
-                      ErrorCase{87, ZV_REASON_FAILED},           // ERROR_INVALID_PARAMETER
-                      ErrorCase{0, ZV_REASON_FAILED}));          // a failure without a code is no success
+INSTANTIATE_TEST_SUITE_P(Win32Errors, ReasonOfError,
+                         ::testing::Values(ErrorCase{32, ZV_REASON_LOCKED},        // ERROR_SHARING_VIOLATION
+                                           ErrorCase{33, ZV_REASON_LOCKED},        // ERROR_LOCK_VIOLATION
+                                           ErrorCase{5, ZV_REASON_ACCESS_DENIED},  // ERROR_ACCESS_DENIED
+                                           ErrorCase{112, ZV_REASON_DISK_FULL},    // ERROR_DISK_FULL
+                                           ErrorCase{39, ZV_REASON_DISK_FULL},     // ERROR_HANDLE_DISK_FULL
+                                           ErrorCase{2, ZV_REASON_NOT_FOUND},      // ERROR_FILE_NOT_FOUND
+                                           ErrorCase{3, ZV_REASON_NOT_FOUND},      // ERROR_PATH_NOT_FOUND
+                                           ErrorCase{123, ZV_REASON_NOT_FOUND},    // ERROR_INVALID_NAME
+                                           ErrorCase{87, ZV_REASON_FAILED},        // ERROR_INVALID_PARAMETER
+                                           ErrorCase{0, ZV_REASON_FAILED}));  // a failure without a code is no success
 
 struct SituationCase {
     const char* name;
@@ -65,42 +64,43 @@ TEST_P(ReasonOfSituation, IsReported) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReasonOfSituation,
-    ::testing::Values(
-        SituationCase{"missing", [](FakeWipeFs& fs) { fs.AddFolder("C:\\d"); }, ZV_REASON_NOT_FOUND},
-        SituationCase{"locked",
-                      [](FakeWipeFs& fs) {
-                          fs.AddFile(kFile, Bytes("x"));
-                          fs.nodes[kFile].locked = true;
-                      },
-                      ZV_REASON_LOCKED},
-        SituationCase{"readOnlyToUs",
-                      [](FakeWipeFs& fs) {
-                          fs.AddFile(kFile, Bytes("x"));
-                          fs.nodes[kFile].readOnly = true;  // and it stays so: the attribute reset is refused
-                          fs.nodes[kFile].openFails = FsStatus::AccessDenied;
-                      },
-                      ZV_REASON_ACCESS_DENIED},
-        SituationCase{"fullWhileWriting",
-                      [](FakeWipeFs& fs) {
-                          fs.AddFile(kFile, std::vector<uint8_t>(10000, 'g'));
-                          fs.nodes[kFile].badSpot = {4096, 4096};
-                          fs.nodes[kFile].badSpotFails = FsStatus::DiskFull;
-                      },
-                      ZV_REASON_DISK_FULL},
-        SituationCase{"deviceErrorWhileWriting",
-                      [](FakeWipeFs& fs) {
-                          fs.AddFile(kFile, std::vector<uint8_t>(10000, 'g'));
-                          fs.nodes[kFile].badSpot = {4096, 4096};
-                      },
-                      ZV_REASON_FAILED},
-        SituationCase{"linkThatStays",
-                      [](FakeWipeFs& fs) {
-                          fs.AddFile(kFile, {});
-                          fs.nodes[kFile].link = true;
-                          fs.nodes[kFile].linkStays = true;
-                      },
-                      ZV_REASON_LINK_REFUSED},
-        SituationCase{"folderGivenAsFile", [](FakeWipeFs& fs) { fs.AddFolder(kFile); }, ZV_REASON_FAILED}),
+    ::testing::Values(SituationCase{"missing", [](FakeWipeFs& fs) { fs.AddFolder("C:\\d"); }, ZV_REASON_NOT_FOUND},
+                      SituationCase{"locked",
+                                    [](FakeWipeFs& fs) {
+                                        fs.AddFile(kFile, Bytes("x"));
+                                        fs.nodes[kFile].locked = true;
+                                    },
+                                    ZV_REASON_LOCKED},
+                      SituationCase{"readOnlyToUs",
+                                    [](FakeWipeFs& fs) {
+                                        fs.AddFile(kFile, Bytes("x"));
+                                        fs.nodes[kFile].readOnly =
+                                            true;  // and it stays so: the attribute reset is refused
+                                        fs.nodes[kFile].openFails = FsStatus::AccessDenied;
+                                    },
+                                    ZV_REASON_ACCESS_DENIED},
+                      SituationCase{"fullWhileWriting",
+                                    [](FakeWipeFs& fs) {
+                                        fs.AddFile(kFile, std::vector<uint8_t>(10000, 'g'));
+                                        fs.nodes[kFile].badSpot = {4096, 4096};
+                                        fs.nodes[kFile].badSpotFails = FsStatus::DiskFull;
+                                    },
+                                    ZV_REASON_DISK_FULL},
+                      SituationCase{"deviceErrorWhileWriting",
+                                    [](FakeWipeFs& fs) {
+                                        fs.AddFile(kFile, std::vector<uint8_t>(10000, 'g'));
+                                        fs.nodes[kFile].badSpot = {4096, 4096};
+                                    },
+                                    ZV_REASON_FAILED},
+                      SituationCase{"linkThatStays",
+                                    [](FakeWipeFs& fs) {
+                                        fs.AddFile(kFile, {});
+                                        fs.nodes[kFile].link = true;
+                                        fs.nodes[kFile].linkStays = true;
+                                    },
+                                    ZV_REASON_LINK_REFUSED},
+                      SituationCase{"folderGivenAsFile", [](FakeWipeFs& fs) { fs.AddFolder(kFile); },
+                                    ZV_REASON_FAILED}),
     [](const ::testing::TestParamInfo<SituationCase>& info) { return std::string(info.param.name); });
 
 // Every outcome but Destroyed has its code; the codes the interface reserves for checks other parts make
