@@ -342,7 +342,9 @@ TEST_F(FakeOsFilesTest, ReadTellsTheEndOfTheFileFromAFailure) {
         EXPECT_EQ(read.bytes, k.bytes);
         EXPECT_EQ(read.status, k.status);
         EXPECT_EQ(std::string(buffer, read.bytes), std::string("0123456789").substr(0, read.bytes));
-        if (k.status == ReadStatus::Failed) EXPECT_EQ(system.LastError(), WinError::kCrc);
+        if (k.status == ReadStatus::Failed) {
+            EXPECT_EQ(system.LastError(), WinError::kCrc);
+        }
     }
     // At the end: nothing more, and the end again rather than a failure.
     auto file = system.OpenFile("C:\\r.bin", FileMode::Read);
