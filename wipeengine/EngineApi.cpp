@@ -52,12 +52,36 @@ std::optional<std::u16string> WidePathArgument(const uint16_t* path, int32_t pat
     return std::u16string(path, path + length);
 }
 
-int32_t CopyWide(const std::u16string& text, uint16_t* buffer, int32_t* capacity) {
-    if (buffer == nullptr || capacity == nullptr || *capacity < 1) return ZV_ERR_ARGUMENT;
+// A text getter's buffer and capacity: a buffer of at least one unit, or none to ask for the size.
+template <typename Unit>
+bool TextArgumentsOk(const Unit* buffer, const int32_t* capacity) {
+    return capacity != nullptr && (buffer == nullptr || *capacity >= 1);
+}
+
+// Copies `text` out as every text getter does: cut to the capacity (and then ZV_ERR_SMALL_BUFFER),
+// always terminated; a null buffer only asks for the capacity the text needs.
+template <typename Unit, typename Text>
+int32_t CopyOut(const Text& text, Unit* buffer, int32_t* capacity) {
+    if (!TextArgumentsOk(buffer, capacity)) return ZV_ERR_ARGUMENT;
+    if (buffer == nullptr) {
+        *capacity = static_cast<int32_t>(std::min<size_t>(text.size() + 1, INT32_MAX));
+        return 0;
+    }
     const size_t n = std::min(text.size(), static_cast<size_t>(*capacity) - 1);
     std::copy(text.begin(), text.begin() + static_cast<ptrdiff_t>(n), buffer);
     buffer[n] = 0;
-    return 0;
+    return n < text.size() ? ZV_ERR_SMALL_BUFFER : 0;
+}
+
+// What a text getter leaves when it has no text to give: an empty buffer, or a size of one unit.
+template <typename Unit>
+void ClearText(Unit* buffer, int32_t* capacity) {
+    if (!TextArgumentsOk(buffer, capacity)) return;
+    if (buffer != nullptr) {
+        buffer[0] = 0;
+    } else {
+        *capacity = 1;
+    }
 }
 
 int32_t AddItem(ZvContext context, std::optional<std::u16string> item) {
@@ -99,24 +123,17 @@ int32_t RemoveFolderItem(std::optional<std::u16string> folder, ZvContext context
     });
 }
 
-template <typename Copy>
-int32_t FailedItem(ZvContext context, uint32_t index, bool bufferOk, Copy&& copy) {
+template <typename Unit, typename Convert>
+int32_t FailedItem(ZvContext context, uint32_t index, Unit* buffer, int32_t* capacity, Convert&& convert) {
+    ClearText(buffer, capacity);
     return Guarded([&] {
-        if (!bufferOk) return ZV_ERR_ARGUMENT;
+        if (!TextArgumentsOk(buffer, capacity)) return ZV_ERR_ARGUMENT;
         const auto c = wipe::Registry().Find(context);
         if (!c) return ZV_ERR_CONTEXT;
         const std::vector<std::u16string> items = c->NotDestroyed();
-        if (index >= items.size()) return ZV_ERR_NOT_DONE;
-        return copy(items[index]);
+        if (index >= items.size()) return ZV_ERR_PAST_END;
+        return CopyOut(convert(items[index]), buffer, capacity);
     });
-}
-
-int32_t CopyText(const std::string& text, char* buffer, int32_t* capacity) {
-    if (buffer == nullptr || capacity == nullptr || *capacity < 1) return ZV_ERR_ARGUMENT;
-    const size_t n = std::min(text.size(), static_cast<size_t>(*capacity) - 1);
-    std::memcpy(buffer, text.data(), n);
-    buffer[n] = '\0';
-    return 0;
 }
 
 template <typename T>
@@ -131,13 +148,13 @@ int32_t ReadValue(ZvContext handle, T* out, T (*read)(EngineContext&)) {
     });
 }
 
-int32_t ReadText(ZvContext handle, char* buffer, int32_t* capacity, std::string (*read)(EngineContext&)) {
+template <typename Unit, typename Read>
+int32_t ReadText(ZvContext handle, Unit* buffer, int32_t* capacity, Read&& read) {
     return Guarded([&] {
-        if (buffer != nullptr && capacity != nullptr && *capacity >= 1) buffer[0] = '\0';
+        ClearText(buffer, capacity);
         const auto context = wipe::Registry().Find(handle);
-        if (!context)
-            return buffer == nullptr || capacity == nullptr || *capacity < 1 ? ZV_ERR_ARGUMENT : ZV_ERR_CONTEXT;
-        return CopyText(read(*context), buffer, capacity);
+        if (!context) return TextArgumentsOk(buffer, capacity) ? ZV_ERR_CONTEXT : ZV_ERR_ARGUMENT;
+        return CopyOut(read(*context), buffer, capacity);
     });
 }
 
@@ -256,6 +273,10 @@ int32_t ZV_ENGINE_CALL holeaktuellendatennachricht_(ZvContext context, char* buf
     return ReadText(context, buffer, capacity, [](EngineContext& c) { return wipe::Utf16ToAnsi(c.Snapshot().item); });
 }
 
+int32_t ZV_ENGINE_CALL holeaktuellendatennachrichtW_(ZvContext context, uint16_t* buffer, int32_t* capacity) {
+    return ReadText(context, buffer, capacity, [](EngineContext& c) { return c.Snapshot().item; });
+}
+
 int32_t ZV_ENGINE_CALL holeprozentuebrig_(ZvContext context, uint8_t* outValue) {
     return ReadValue<uint8_t>(context, outValue, [](EngineContext& c) { return c.Snapshot().itemPercent; });
 }
@@ -320,18 +341,26 @@ int32_t ZV_ENGINE_CALL nichterfolgreich_Count(ZvContext context, uint32_t* outVa
 }
 
 int32_t ZV_ENGINE_CALL nichterfolgreich_String(ZvContext context, uint32_t index, char* buffer, int32_t* capacity) {
-    const bool bufferOk = buffer != nullptr && capacity != nullptr && *capacity >= 1;
-    if (bufferOk) buffer[0] = '\0';
-    return FailedItem(context, index, bufferOk,
-                      [&](const std::u16string& item) { return CopyText(wipe::Utf16ToAnsi(item), buffer, capacity); });
+    return FailedItem(context, index, buffer, capacity,
+                      [](const std::u16string& item) { return wipe::Utf16ToAnsi(item); });
 }
 
 int32_t ZV_ENGINE_CALL nichterfolgreich_StringW(ZvContext context, uint32_t index, uint16_t* buffer,
                                                 int32_t* capacity) {
-    const bool bufferOk = buffer != nullptr && capacity != nullptr && *capacity >= 1;
-    if (bufferOk) buffer[0] = 0;
-    return FailedItem(context, index, bufferOk,
-                      [&](const std::u16string& item) { return CopyWide(item, buffer, capacity); });
+    return FailedItem(context, index, buffer, capacity, [](const std::u16string& item) { return item; });
+}
+
+int32_t ZV_ENGINE_CALL nichterfolgreich_Grund(ZvContext context, uint32_t index, int32_t* outReason) {
+    if (outReason == nullptr) return ZV_ERR_ARGUMENT;
+    *outReason = 0;
+    return Guarded([&] {
+        const auto c = wipe::Registry().Find(context);
+        if (!c) return ZV_ERR_CONTEXT;
+        const std::vector<int32_t> reasons = c->Reasons();
+        if (index >= reasons.size()) return ZV_ERR_PAST_END;
+        *outReason = reasons[index];
+        return 0;
+    });
 }
 
 }  // extern "C"

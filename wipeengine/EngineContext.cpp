@@ -54,6 +54,7 @@ StartResult EngineContext::Start() {
     finished_ = false;
     ended_ = false;
     notDestroyed_.clear();
+    reasons_.clear();
     progress_.BeginJob(0, 0);
     active_ = true;
     try {
@@ -71,6 +72,8 @@ void EngineContext::Work(JobOrder order, FastRandom rng) {
     {
         std::lock_guard lock(mutex_);
         notDestroyed_ = std::move(report.notDestroyed);
+        reasons_.clear();
+        for (const ItemOutcome why : report.why) reasons_.push_back(ReasonCode(why));
         finished_ = !report.stopped;
         ended_ = true;
         active_ = false;
@@ -97,6 +100,11 @@ bool EngineContext::Ended() const {
 std::vector<std::u16string> EngineContext::NotDestroyed() const {
     std::lock_guard lock(mutex_);
     return notDestroyed_;
+}
+
+std::vector<int32_t> EngineContext::Reasons() const {
+    std::lock_guard lock(mutex_);
+    return reasons_;
 }
 
 }  // namespace wipe

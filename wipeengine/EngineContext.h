@@ -45,6 +45,8 @@ public:
     [[nodiscard]] bool Ended() const;     // the last job is over, finished or stopped
     [[nodiscard]] ProgressSnapshot Snapshot() const { return progress_.Snapshot(); }
     [[nodiscard]] std::vector<std::u16string> NotDestroyed() const;
+    // Why each of them was not destroyed (ZV_REASON_*), by the same index.
+    [[nodiscard]] std::vector<int32_t> Reasons() const;
 
 private:
     void Work(JobOrder order, FastRandom rng);
@@ -60,6 +62,7 @@ private:
     bool finished_ = false;
     bool ended_ = false;
     std::vector<std::u16string> notDestroyed_;
+    std::vector<int32_t> reasons_;
     std::atomic<bool> stop_{false};
     std::atomic<bool> active_{false};
     Progress progress_;

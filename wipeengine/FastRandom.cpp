@@ -5,23 +5,34 @@
 #include <cstring>
 
 #include "wipeengine/RandomSource.h"
+#include "zelvar/crypto/SecureWipe.h"
 
 namespace wipe {
 
 FastRandom::FastRandom(const Key& key, uint64_t nonce) : nonce_(nonce) { std::memcpy(key_, key.data(), key.size()); }
 
+FastRandom::~FastRandom() {
+    crypto::SecureWipe(key_, sizeof key_);
+    crypto::SecureWipe(spare_, sizeof spare_);
+}
+
 std::optional<FastRandom> FastRandom::FromSystem() {
     Key key{};
-    if (!SystemRandomBytes(key.data(), key.size())) return std::nullopt;
-    FastRandom rng(key);
-    std::memset(key.data(), 0, key.size());
+    if (!SystemRandomBytes(key.data(), key.size())) {
+        crypto::SecureWipe(key.data(), key.size());
+        return std::nullopt;
+    }
+    std::optional<FastRandom> rng(std::in_place, key);
+    crypto::SecureWipe(key.data(), key.size());
     return rng;
 }
 
 FastRandom FastRandom::Fork() {
     Key key{};
     Fill(key.data(), key.size());
-    return FastRandom(key);
+    FastRandom forked(key);
+    crypto::SecureWipe(key.data(), key.size());
+    return forked;
 }
 
 void FastRandom::Refill() {

@@ -15,6 +15,11 @@ public:
     using Key = std::array<uint8_t, 32>;
 
     explicit FastRandom(const Key& key, uint64_t nonce = 0);
+    // The key and the unused output go with the generator: a later reader of this memory learns
+    // nothing of the patterns written.
+    ~FastRandom();
+    FastRandom(const FastRandom&) = default;
+    FastRandom& operator=(const FastRandom&) = default;
 
     // A generator keyed from the system source; empty when that source failed, because a random pass
     // must never silently fall back to predictable data.

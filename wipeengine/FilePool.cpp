@@ -7,7 +7,7 @@ namespace wipe {
 
 FilePool::FilePool(WipeEnv& env, const PassPlan& plan, uint32_t options, const std::vector<std::u16string>& items,
                    unsigned workers)
-    : env_(env), items_(items), here_(env, plan, options, ledger_), outcomes_(items.size(), ItemOutcome::Stopped) {
+    : env_(env), items_(items), here_(env, plan, options, ledger_), outcomes_(items.size(), ItemOutcome::NotReached) {
     if (workers < 2) return;
     workers_.resize(workers);
     for (Worker& w : workers_) {
@@ -96,7 +96,7 @@ void FilePool::Work(Worker& worker) {
         task.owner = std::this_thread::get_id();
         if (&task == &inFlight_.front()) env_.progress.SetOwner(task.owner);
         lock.unlock();
-        ItemOutcome outcome = ItemOutcome::Stopped;
+        ItemOutcome outcome = ItemOutcome::NotReached;
         bool scrubbed = false;
         if (!env_.Stopping()) {
             try {

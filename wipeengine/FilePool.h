@@ -41,7 +41,7 @@ public:
     // Waits for every file in flight and flushes the folders still owed a flush.
     void Finish();
 
-    // Per item; Stopped for those never handed over.
+    // Per item; NotReached for those never handed over.
     [[nodiscard]] const std::vector<ItemOutcome>& Outcomes() const { return outcomes_; }
     [[nodiscard]] unsigned Workers() const { return static_cast<unsigned>(threads_.size()); }
 

@@ -26,14 +26,15 @@ uint64_t RoundUp(uint64_t value, uint32_t unit) {
 
 ItemOutcome FileShredder::RemoveAsLink(const std::u16string& path, bool directory) {
     env_.progress.SetStatus(status::kRemoveLink);
-    return env_.fs.RemoveLink(path, directory) == FsStatus::Ok ? ItemOutcome::Destroyed : ItemOutcome::Failed;
+    return env_.fs.RemoveLink(path, directory) == FsStatus::Ok ? ItemOutcome::Destroyed : ItemOutcome::LinkRefused;
 }
 
-bool FileShredder::OpenTarget(const std::u16string& path, bool sparse, Target& target) {
-    if (env_.fs.OpenForWipe(path, target.file) != FsStatus::Ok || !target.file) return false;
-    if (target.file->Size(target.dataLength) != FsStatus::Ok) return false;
+FsStatus FileShredder::OpenTarget(const std::u16string& path, bool sparse, Target& target) {
+    FsStatus status = env_.fs.OpenForWipe(path, target.file);
+    if (status == FsStatus::Ok && !target.file) status = FsStatus::Failed;
+    if (status == FsStatus::Ok) status = target.file->Size(target.dataLength);
     target.sparse = sparse;
-    return true;
+    return status;
 }
 
 bool FileShredder::MapTargets(std::vector<Target>& targets, uint32_t cluster) {
@@ -75,18 +76,18 @@ void FileShredder::ReleaseGrowth(std::vector<Target>& targets) {
     }
 }
 
-bool FileShredder::OpenStreams(const std::u16string& path, std::vector<Target>& targets) {
+FsStatus FileShredder::OpenStreams(const std::u16string& path, std::vector<Target>& targets) {
     std::vector<std::u16string> names;
     // Through the open handle where the system answers there (no second open by name), else by name.
-    if (targets.front().file->ListStreams(names) != FsStatus::Ok && env_.fs.ListStreams(path, names) != FsStatus::Ok) {
-        return false;
+    if (targets.front().file->ListStreams(names) != FsStatus::Ok) {
+        if (const FsStatus listed = env_.fs.ListStreams(path, names); listed != FsStatus::Ok) return listed;
     }
     for (const std::u16string& name : names) {
         Target stream;
-        if (!OpenTarget(path + name, false, stream)) return false;
+        if (const FsStatus opened = OpenTarget(path + name, false, stream); opened != FsStatus::Ok) return opened;
         targets.push_back(std::move(stream));
     }
-    return true;
+    return FsStatus::Ok;
 }
 
 ItemOutcome FileShredder::RunPasses(std::vector<Target>& targets) {
@@ -114,11 +115,16 @@ ItemOutcome FileShredder::RunPasses(std::vector<Target>& targets) {
                 t.reached =
                     std::max(t.reached, outcome.result == PassResult::Done ? t.map.wipeLength : outcome.written);
             }
-            if (outcome.result == PassResult::Stopped) return ItemOutcome::Stopped;
-            if (outcome.result != PassResult::Done) return ItemOutcome::Failed;
+            if (outcome.result == PassResult::Stopped) {
+                // Nothing written yet: the file is as it was.
+                return itemDone > 0 ? ItemOutcome::Partial : ItemOutcome::NotReached;
+            }
+            if (outcome.result == PassResult::DiskFull) return ItemOutcome::DiskFull;
+            if (outcome.result != PassResult::Done) return FailureOf(outcome.failure);
         }
     }
-    if (env_.Stopping()) return ItemOutcome::Stopped;
+    // Every pass is done, but the stop comes before the truncation and the delete: overwritten, still there.
+    if (env_.Stopping()) return ItemOutcome::Partial;
     return verify ? VerifyTargets(targets, records) : ItemOutcome::Destroyed;
 }
 
@@ -134,7 +140,7 @@ ItemOutcome FileShredder::VerifyTargets(std::vector<Target>& targets, const std:
     for (size_t i = 0; i < targets.size(); ++i) {
         const bool same = VerifyPass(env_, *targets[i].file, records[i],
                                      [&](uint64_t done) { env_.progress.SetItemPercent(before + done, total); });
-        if (!same) return env_.Stopping() ? ItemOutcome::Stopped : ItemOutcome::VerifyFailed;
+        if (!same) return env_.Stopping() ? ItemOutcome::Partial : ItemOutcome::VerifyFailed;
         before += records[i].Bytes();
     }
     return ItemOutcome::Destroyed;
@@ -164,9 +170,10 @@ ItemOutcome FileShredder::Overwrite(const std::u16string& path, uint64_t expecte
     ItemOutcome outcome = RunPasses(targets);
     if (outcome == ItemOutcome::Destroyed) TrimOnFlash(path, targets);
     if (outcome != ItemOutcome::Destroyed) {
+        // Also after a stop: the file keeps its old length, whatever the passes wrote past it.
         ReleaseGrowth(targets);
-    } else if (!TruncateAll(targets)) {
-        outcome = ItemOutcome::Failed;
+    } else if (const FsStatus truncated = TruncateAll(targets); truncated != FsStatus::Ok) {
+        outcome = FailureOf(truncated);
     }
     ledger_.Return(growth);
     return outcome;
@@ -179,13 +186,15 @@ void FileShredder::TrimOnFlash(const std::u16string& path, std::vector<Target>& 
     for (Target& t : targets) (void)t.file->Trim(t.map.ranges);
 }
 
-bool FileShredder::TruncateAll(std::vector<Target>& targets) {
+FsStatus FileShredder::TruncateAll(std::vector<Target>& targets) {
     for (Target& t : targets) {
-        if (t.map.wipeLength != t.dataLength && t.file->SetLength(t.dataLength) != FsStatus::Ok) return false;
+        if (t.map.wipeLength != t.dataLength) {
+            if (const FsStatus status = t.file->SetLength(t.dataLength); status != FsStatus::Ok) return status;
+        }
         // No flush here: every pass is on the device already, and the delete follows at once.
-        if (t.file->SetLength(0) != FsStatus::Ok) return false;
+        if (const FsStatus status = t.file->SetLength(0); status != FsStatus::Ok) return status;
     }
-    return true;
+    return FsStatus::Ok;
 }
 
 uint32_t FileShredder::ClusterOf(const std::u16string& path) {
@@ -200,19 +209,24 @@ uint32_t FileShredder::ClusterOf(const std::u16string& path) {
 ItemOutcome FileShredder::Shred(const std::u16string& path, uint64_t expectedSize, bool& scrubbed) {
     scrubbed = false;
     PathInfo info;
-    if (env_.fs.Inspect(path, info) != FsStatus::Ok || !info.exists) return ItemOutcome::Failed;
+    if (const FsStatus inspected = env_.fs.Inspect(path, info); inspected != FsStatus::Ok) return FailureOf(inspected);
+    if (!info.exists) return ItemOutcome::NotFound;
     if (info.link) return RemoveAsLink(path, info.directory);
     if (info.directory) return ItemOutcome::Failed;
     (void)env_.fs.SetNormalAttributes(path);
 
     std::vector<Target> targets(1);
-    if (!OpenTarget(path, info.sparse, targets[0])) return ItemOutcome::Failed;
+    if (const FsStatus opened = OpenTarget(path, info.sparse, targets[0]); opened != FsStatus::Ok) {
+        return FailureOf(opened);
+    }
     if (targets[0].file->ReachesElsewhere()) {
         targets.clear();  // closed before the link goes; nothing was written through it
         return RemoveAsLink(path, false);
     }
-    if ((options_ & kOptionStreams) && !OpenStreams(path, targets)) return ItemOutcome::Failed;
-    if (!MapTargets(targets, (options_ & kOptionClusterTips) ? ClusterOf(path) : 0)) return ItemOutcome::Stopped;
+    if (options_ & kOptionStreams) {
+        if (const FsStatus opened = OpenStreams(path, targets); opened != FsStatus::Ok) return FailureOf(opened);
+    }
+    if (!MapTargets(targets, (options_ & kOptionClusterTips) ? ClusterOf(path) : 0)) return ItemOutcome::NotReached;
     if (const ItemOutcome outcome = Overwrite(path, expectedSize, targets); outcome != ItemOutcome::Destroyed) {
         return outcome;
     }
@@ -221,13 +235,15 @@ ItemOutcome FileShredder::Shred(const std::u16string& path, uint64_t expectedSiz
     // One handle for the renames and the removal: under Wine each lookup by name costs more than
     // the rename it serves.
     std::unique_ptr<WipeEntry> entry;
-    if (env_.fs.OpenEntry(path, entry) != FsStatus::Ok || !entry) return ItemOutcome::Failed;
+    if (const FsStatus opened = env_.fs.OpenEntry(path, entry); opened != FsStatus::Ok || !entry) {
+        return opened != FsStatus::Ok ? FailureOf(opened) : ItemOutcome::Failed;
+    }
     if (options_ & kOptionScrubNames) {
         env_.progress.SetStatus(status::kScrubName);
         (void)ScrubName(*entry, env_.buffers.Random(), path);
     }
     env_.progress.SetStatus(status::kRemove);
-    if (entry->Remove() != FsStatus::Ok) return ItemOutcome::Failed;
+    if (const FsStatus removed = entry->Remove(); removed != FsStatus::Ok) return FailureOf(removed);
     entry.reset();
     scrubbed = (options_ & kOptionScrubNames) != 0;
     return ItemOutcome::Destroyed;

@@ -38,15 +38,15 @@ private:
     };
 
     [[nodiscard]] ItemOutcome RemoveAsLink(const std::u16string& path, bool directory);
-    [[nodiscard]] bool OpenTarget(const std::u16string& path, bool sparse, Target& target);
+    [[nodiscard]] FsStatus OpenTarget(const std::u16string& path, bool sparse, Target& target);
     [[nodiscard]] bool MapTargets(std::vector<Target>& targets, uint32_t cluster);
     void ReleaseGrowth(std::vector<Target>& targets);
-    [[nodiscard]] bool OpenStreams(const std::u16string& path, std::vector<Target>& targets);
+    [[nodiscard]] FsStatus OpenStreams(const std::u16string& path, std::vector<Target>& targets);
     [[nodiscard]] ItemOutcome RunPasses(std::vector<Target>& targets);
     [[nodiscard]] ItemOutcome VerifyTargets(std::vector<Target>& targets, const std::vector<PassRecord>& records);
     [[nodiscard]] ItemOutcome Overwrite(const std::u16string& path, uint64_t expectedSize,
                                         std::vector<Target>& targets);
-    [[nodiscard]] bool TruncateAll(std::vector<Target>& targets);
+    [[nodiscard]] FsStatus TruncateAll(std::vector<Target>& targets);
     void TrimOnFlash(const std::u16string& path, std::vector<Target>& targets);
     [[nodiscard]] uint32_t ClusterOf(const std::u16string& path);
 

@@ -116,8 +116,10 @@ ItemOutcome FreeSpaceWiper::RunPass(const std::u16string& root, const std::u16st
     if (result == PassResult::Done && (options_ & kOptionFreeRecords)) result = FillRecords(folder, pattern);
     if (result == PassResult::Done && (options_ & kOptionFreeDirEntries)) result = FillDirEntries(folder);
     if (result == PassResult::Done && (options_ & kOptionFreeTips)) result = WipeDriveTips(root, folder, pattern);
-    if (result == PassResult::Stopped) return ItemOutcome::Stopped;
-    return result == PassResult::Done ? ItemOutcome::Destroyed : ItemOutcome::Failed;
+    // The drive's free space is partly overwritten by then, nothing of its files touched.
+    if (result == PassResult::Stopped) return ItemOutcome::Partial;
+    if (result == PassResult::Done) return ItemOutcome::Destroyed;
+    return result == PassResult::DiskFull ? ItemOutcome::DiskFull : ItemOutcome::Failed;
 }
 
 PassResult FreeSpaceWiper::Fill(const std::u16string& folder, const PassPattern& pattern, uint64_t freeAtStart,

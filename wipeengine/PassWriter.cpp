@@ -36,6 +36,7 @@ PassOutcome WriteRanges(WipeEnv& env, WipeFile& file, const std::vector<ByteRang
             if (status != FsStatus::Ok) {
                 if (outcome.result == PassResult::Done) {
                     outcome.result = status == FsStatus::DiskFull ? PassResult::DiskFull : PassResult::Failed;
+                    outcome.failure = status;
                 }
                 break;  // on with the next range
             }
@@ -49,7 +50,10 @@ PassOutcome WriteRanges(WipeEnv& env, WipeFile& file, const std::vector<ByteRang
         outcome.result = PassResult::Stopped;
         return outcome;
     }
-    if (file.Flush() != FsStatus::Ok && outcome.result == PassResult::Done) outcome.result = PassResult::Failed;
+    if (const FsStatus flushed = file.Flush(); flushed != FsStatus::Ok && outcome.result == PassResult::Done) {
+        outcome.result = PassResult::Failed;
+        outcome.failure = flushed;
+    }
     return outcome;
 }
 

@@ -15,6 +15,7 @@ enum class PassResult { Done, Stopped, Failed, DiskFull, VerifyFailed };
 struct PassOutcome {
     PassResult result = PassResult::Done;
     uint64_t written = 0;
+    FsStatus failure = FsStatus::Ok;  // the first failed write or flush: why the pass failed
 };
 
 // Writes `pattern` over the first `length` bytes of `file`; a stop request is honoured before every

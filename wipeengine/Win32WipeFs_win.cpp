@@ -24,20 +24,8 @@ using win::FindHandle;
 using win::UniqueHandle;
 
 FsStatus FromError(DWORD error) {
-    switch (error) {
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_NAME: return FsStatus::NotFound;
-        case ERROR_ACCESS_DENIED: return FsStatus::AccessDenied;
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION: return FsStatus::Locked;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return FsStatus::DiskFull;
-        case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS: return FsStatus::Exists;
-        case ERROR_DIR_NOT_EMPTY: return FsStatus::NotEmpty;
-        default: return FsStatus::Failed;
-    }
+    static_assert(ERROR_SHARING_VIOLATION == 32 && ERROR_DISK_FULL == 112 && ERROR_ALREADY_EXISTS == 183);
+    return StatusOfError(error);
 }
 
 FsStatus LastError() { return FromError(GetLastError()); }

@@ -12,8 +12,16 @@
  * consistent copy of the progress (two calls may see two moments; a new item starts at pass 1 and
  * 0 percent together). Text of the narrow entry points is ANSI (the process's code page,
  * Windows-1252); the entry points ending in W take and give UTF-16 (uint16_t code units, so that a
- * build whose wchar_t is 32 bits shares this header). Text getters copy at most *capacity - 1 units
- * and always terminate the buffer; they never change *capacity.
+ * build whose wchar_t is 32 bits shares this header).
+ *
+ * Text getters (holeloeschnachricht_, holeaktuellendatennachricht_ and its W twin,
+ * nichterfolgreich_String and its W twin) copy at most *capacity - 1 units and always terminate the
+ * buffer. A text that does not fit is cut there and the getter returns ZV_ERR_SMALL_BUFFER; *capacity
+ * is left as given even then, so a caller that reuses its capacity variable for the next call stays
+ * inside its buffer. Given a null buffer (and a capacity pointer), a getter copies nothing and sets
+ * *capacity to the capacity the text needs, its terminator included; it returns 0. The text may
+ * change between that call and the next (the item in work moves on): a caller that must have it
+ * whole asks again on ZV_ERR_SMALL_BUFFER.
  *
  * Wide items: AddDelItemW_, loeschedateiW_ and loescheordnerW_ take any name Windows can hold
  * (outside the ANSI code page, past MAX_PATH, with trailing dots) and the engine uses it exactly:
@@ -27,7 +35,8 @@
  * A job: build_Ex, setdataaction_, ClearDelItemList_, AddDelItem_ per item, beginne_, poll until
  * istaktiv_ gives 0. The job works on a copy of the item list taken by beginne_. Items that it did
  * not destroy (failed, locked, or in work or still pending when ende_ came) are listed by
- * nichterfolgreich_String, as they were added, until the next beginne_.
+ * nichterfolgreich_String, as they were added, until the next beginne_; nichterfolgreich_Grund
+ * tells why each survived.
  *
  * Files: every pass is flushed to the device; then the file is truncated to zero, renamed (name
  * flag) and deleted. A link (symbolic link, junction) is removed as a link and its target never
@@ -87,10 +96,11 @@ typedef uint32_t ZvContext;
 #define ZV_ERR_ARGUMENT \
     2                 /* a null pointer, an empty path, a capacity below 1, an unknown method, pass count or action */
 #define ZV_ERR_BUSY 3 /* the context is working */
-#define ZV_ERR_NOTHING 4  /* beginne_ without items */
-#define ZV_ERR_NOT_DONE 5 /* the file or folder was not destroyed or removed; an index past the list */
-#define ZV_ERR_INTERNAL 6 /* no system random source, no thread, out of memory */
-#define ZV_ERR_PAST_END 7 /* an index past the end of a list */
+#define ZV_ERR_NOTHING 4      /* beginne_ without items */
+#define ZV_ERR_NOT_DONE 5     /* the file or folder was not destroyed or removed */
+#define ZV_ERR_INTERNAL 6     /* no system random source, no thread, out of memory */
+#define ZV_ERR_PAST_END 7     /* an index past the end of a list */
+#define ZV_ERR_SMALL_BUFFER 8 /* a text getter's buffer is too small: the text is cut (see above) */
 
 /* Why an item of the last job was not destroyed: nichterfolgreich_Grund, by the same index as
  * nichterfolgreich_String. Zelvar words each for the user; an unknown value reads as FAILED. */
@@ -128,13 +138,16 @@ typedef int32_t(ZV_ENGINE_CALL* ZvAddItemFn)(ZvContext context, const char* path
 /* Starts the work on the context's worker thread and returns at once: 0 = started, nonzero when
  * there is nothing to do or the context is already working. */
 typedef int32_t(ZV_ENGINE_CALL* ZvStartFn)(ZvContext context);
-/* Stops the work within one buffer write and returns once the worker is idle (at most 10 s); the
- * item in work is left as it is and counted as not destroyed, and so are the items not reached. */
+/* Stops the work within one buffer write and returns once the worker is idle (at most 10 s). The
+ * item in work is not destroyed: its content is overwritten in part (or in full), its length set back
+ * to what it was, and it is listed with ZV_REASON_PARTIAL (ZV_REASON_NOT_REACHED when nothing of it
+ * was written yet); the items not reached are listed with ZV_REASON_NOT_REACHED, unchanged. */
 typedef int32_t(ZV_ENGINE_CALL* ZvStopFn)(ZvContext context);
 typedef int32_t(ZV_ENGINE_CALL* ZvByteOutFn)(ZvContext context, uint8_t* outValue);
 typedef int32_t(ZV_ENGINE_CALL* ZvU32OutFn)(ZvContext context, uint32_t* outValue);
 typedef int32_t(ZV_ENGINE_CALL* ZvU64OutFn)(ZvContext context, uint64_t* outValue);
 typedef int32_t(ZV_ENGINE_CALL* ZvTextOutFn)(ZvContext context, char* buffer, int32_t* capacity);
+typedef int32_t(ZV_ENGINE_CALL* ZvTextOutWFn)(ZvContext context, uint16_t* buffer, int32_t* capacity);
 
 /* Shreds one file synchronously on the caller's thread with the context's method and options,
  * whatever its data action; 0 when the file is destroyed. Independent of the context's job. */
@@ -144,7 +157,7 @@ typedef int32_t(ZV_ENGINE_CALL* ZvDeleteFileFn)(ZvContext context, const char* p
  * link to a folder is removed as a link. Drive roots are refused. */
 typedef int32_t(ZV_ENGINE_CALL* ZvDeleteFolderFn)(const char* path, int32_t pathLenPlus1, ZvContext context);
 
-/* The items of the last job that were not destroyed, by index from 0; ZV_ERR_NOT_DONE past the end. */
+/* The items of the last job that were not destroyed, by index from 0; ZV_ERR_PAST_END past the end. */
 typedef int32_t(ZV_ENGINE_CALL* ZvFailedStringFn)(ZvContext context, uint32_t index, char* buffer, int32_t* capacity);
 
 /* The reason (ZV_REASON_*) an item of the last job was not destroyed, by index from 0;
@@ -173,6 +186,7 @@ typedef int32_t(ZV_ENGINE_CALL* ZvFailedStringWFn)(ZvContext context, uint32_t i
  *   endeerreicht_                  nonzero once the last job ended, finished or stopped
  *   holeloeschnachricht_           status text (German)
  *   holeaktuellendatennachricht_   the item in work, full path as added (ANSI)
+ *   holeaktuellendatennachrichtW_  the same in UTF-16, exactly as added
  *   holeprozentuebrig_             that item's percent, 0 to 100
  *   holetotalprozent_              the whole job's percent, 0 to 100
  *   holeaufendenpass_              current pass, from 1
@@ -182,41 +196,44 @@ typedef int32_t(ZV_ENGINE_CALL* ZvFailedStringWFn)(ZvContext context, uint32_t i
  *   holestattips_                  cluster-tip bytes overwritten, one pass
  *   holestatwiped_                 bytes written so far, all passes
  *   nichterfolgreich_              nonzero when an item was not destroyed
+ *   nichterfolgreich_Grund         why an item was not destroyed (ZV_REASON_*)
  */
-#define ZV_ENGINE_ENTRY_POINTS(X)                   \
-    X(Init_, ZvInitFn, 1)                           \
-    X(build_Ex, ZvBuildExFn, 0)                     \
-    X(setdataaction_, ZvSetDataActionFn, 1)         \
-    X(ClearDelItemList_, ZvClearItemsFn, 1)         \
-    X(AddDelItem_, ZvAddItemFn, 0)                  \
-    X(beginne_, ZvStartFn, 0)                       \
-    X(istaktiv_, ZvByteOutFn, 1)                    \
-    X(ende_, ZvStopFn, 0)                           \
-    X(holeloeschnachricht_, ZvTextOutFn, 1)         \
-    X(holeaktuellendatennachricht_, ZvTextOutFn, 0) \
-    X(holeprozentuebrig_, ZvByteOutFn, 0)           \
-    X(holeaufendenpass_, ZvU32OutFn, 0)             \
-    X(holedelpasses_, ZvU32OutFn, 1)                \
-    X(holezeituebrig_, ZvU32OutFn, 1)               \
-    X(loescheordner_, ZvDeleteFolderFn, 0)          \
-    X(Close_, ZvCloseFn, 0)                         \
-    X(beendet_, ZvByteOutFn, 0)                     \
-    X(destroybuild_, ZvDestroyBuildFn, 1)           \
-    X(endeerreicht_, ZvByteOutFn, 0)                \
-    X(holestatbereich_, ZvU64OutFn, 0)              \
-    X(holestattips_, ZvU64OutFn, 0)                 \
-    X(holestatwiped_, ZvU64OutFn, 0)                \
-    X(holetotalprozent_, ZvByteOutFn, 0)            \
-    X(loeschedatei_, ZvDeleteFileFn, 0)             \
-    X(nichterfolgreich_, ZvByteOutFn, 0)            \
-    X(nichterfolgreich_Count, ZvU32OutFn, 0)        \
-    X(nichterfolgreich_String, ZvFailedStringFn, 0) \
-    X(optionen_, ZvOptionsFn, 1)                    \
-    X(zeigeflags_, ZvShowFlagsFn, 0)                \
-    X(AddDelItemW_, ZvAddItemWFn, 0)                \
-    X(loeschedateiW_, ZvDeleteFileWFn, 0)           \
-    X(loescheordnerW_, ZvDeleteFolderWFn, 0)        \
-    X(nichterfolgreich_StringW, ZvFailedStringWFn, 0)
+#define ZV_ENGINE_ENTRY_POINTS(X)                     \
+    X(Init_, ZvInitFn, 1)                             \
+    X(build_Ex, ZvBuildExFn, 0)                       \
+    X(setdataaction_, ZvSetDataActionFn, 1)           \
+    X(ClearDelItemList_, ZvClearItemsFn, 1)           \
+    X(AddDelItem_, ZvAddItemFn, 0)                    \
+    X(beginne_, ZvStartFn, 0)                         \
+    X(istaktiv_, ZvByteOutFn, 1)                      \
+    X(ende_, ZvStopFn, 0)                             \
+    X(holeloeschnachricht_, ZvTextOutFn, 1)           \
+    X(holeaktuellendatennachricht_, ZvTextOutFn, 0)   \
+    X(holeprozentuebrig_, ZvByteOutFn, 0)             \
+    X(holeaufendenpass_, ZvU32OutFn, 0)               \
+    X(holedelpasses_, ZvU32OutFn, 1)                  \
+    X(holezeituebrig_, ZvU32OutFn, 1)                 \
+    X(loescheordner_, ZvDeleteFolderFn, 0)            \
+    X(Close_, ZvCloseFn, 0)                           \
+    X(beendet_, ZvByteOutFn, 0)                       \
+    X(destroybuild_, ZvDestroyBuildFn, 1)             \
+    X(endeerreicht_, ZvByteOutFn, 0)                  \
+    X(holestatbereich_, ZvU64OutFn, 0)                \
+    X(holestattips_, ZvU64OutFn, 0)                   \
+    X(holestatwiped_, ZvU64OutFn, 0)                  \
+    X(holetotalprozent_, ZvByteOutFn, 0)              \
+    X(loeschedatei_, ZvDeleteFileFn, 0)               \
+    X(nichterfolgreich_, ZvByteOutFn, 0)              \
+    X(nichterfolgreich_Count, ZvU32OutFn, 0)          \
+    X(nichterfolgreich_String, ZvFailedStringFn, 0)   \
+    X(optionen_, ZvOptionsFn, 1)                      \
+    X(zeigeflags_, ZvShowFlagsFn, 0)                  \
+    X(AddDelItemW_, ZvAddItemWFn, 0)                  \
+    X(loeschedateiW_, ZvDeleteFileWFn, 0)             \
+    X(loescheordnerW_, ZvDeleteFolderWFn, 0)          \
+    X(nichterfolgreich_StringW, ZvFailedStringWFn, 0) \
+    X(nichterfolgreich_Grund, ZvFailedReasonFn, 0)    \
+    X(holeaktuellendatennachrichtW_, ZvTextOutWFn, 0)
 
 #ifdef __cplusplus
 }

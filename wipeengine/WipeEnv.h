@@ -32,9 +32,38 @@ struct WipeEnv {
     [[nodiscard]] bool Stopping() const { return stop.load(std::memory_order_relaxed); }
 };
 
-// NoRoom: refused before anything was written, because the overwrite would need more free space
-// than the drive has (it fills holes the system could not locate). VerifyFailed: every pass was
+// What became of one item; everything but Destroyed leaves it in place. NoRoom: refused before
+// anything was written, because the overwrite would need more free space than the drive has (it fills
+// holes the system could not locate). Partial: stopped after some of it was overwritten (its length is
+// set back); NotReached: stopped before anything of it was written. VerifyFailed: every pass was
 // written, but the last one did not read back as written (or could not be read); the item is kept.
-enum class ItemOutcome { Destroyed, Failed, Stopped, NoRoom, VerifyFailed };
+enum class ItemOutcome {
+    Destroyed,
+    Failed,  // any other error
+    Locked,
+    AccessDenied,
+    DiskFull,
+    NotFound,
+    LinkRefused,  // a link that could not be removed as a link
+    VerifyFailed,
+    NoRoom,
+    Partial,
+    NotReached,
+};
+
+[[nodiscard]] inline bool IsStop(ItemOutcome outcome) {
+    return outcome == ItemOutcome::Partial || outcome == ItemOutcome::NotReached;
+}
+
+// The outcome of an item whose step failed with `status`: why it survived.
+[[nodiscard]] inline ItemOutcome FailureOf(FsStatus status) {
+    switch (status) {
+        case FsStatus::Locked: return ItemOutcome::Locked;
+        case FsStatus::AccessDenied: return ItemOutcome::AccessDenied;
+        case FsStatus::DiskFull: return ItemOutcome::DiskFull;
+        case FsStatus::NotFound: return ItemOutcome::NotFound;
+        default: return ItemOutcome::Failed;
+    }
+}
 
 }  // namespace wipe

@@ -23,6 +23,38 @@ private:
 
 }  // namespace
 
+FsStatus StatusOfError(uint32_t win32Error) {
+    // The values of the Win32 error codes (winerror.h), which this portable file cannot include.
+    enum : uint32_t {
+        kFileNotFound = 2,
+        kPathNotFound = 3,
+        kAccessDenied = 5,
+        kSharingViolation = 32,
+        kLockViolation = 33,
+        kHandleDiskFull = 39,
+        kFileExists = 80,
+        kDiskFull = 112,
+        kInvalidName = 123,
+        kDirNotEmpty = 145,
+        kAlreadyExists = 183,
+    };
+    // A call that failed without an error code (0) is a failure all the same.
+    switch (win32Error) {
+        case kFileNotFound:
+        case kPathNotFound:
+        case kInvalidName: return FsStatus::NotFound;
+        case kAccessDenied: return FsStatus::AccessDenied;
+        case kSharingViolation:
+        case kLockViolation: return FsStatus::Locked;
+        case kDiskFull:
+        case kHandleDiskFull: return FsStatus::DiskFull;
+        case kFileExists:
+        case kAlreadyExists: return FsStatus::Exists;
+        case kDirNotEmpty: return FsStatus::NotEmpty;
+        default: return FsStatus::Failed;
+    }
+}
+
 FsStatus WipeFs::OpenEntry(const std::u16string& path, std::unique_ptr<WipeEntry>& entry) {
     entry = std::make_unique<PathEntry>(*this, path);
     return FsStatus::Ok;

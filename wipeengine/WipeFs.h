@@ -152,6 +152,10 @@ public:
     [[nodiscard]] virtual FsStatus FreeSpace(const std::u16string& path, uint64_t& freeBytes) = 0;
 };
 
+// The status of a failed call by its Win32 error code. Here rather than in the Win32 file system, so
+// that the mapping the job's reasons rest on is tested natively.
+[[nodiscard]] FsStatus StatusOfError(uint32_t win32Error);
+
 // The machine's own file system, which the exported entry points work on (Win32 in the product).
 [[nodiscard]] WipeFs& SystemWipeFs();
 

@@ -1,6 +1,8 @@
 // RunJob: the pass plan is made per job (fresh DoD characters), the job's size is counted up front for the estimate.
 #include "wipeengine/WipeJob.h"
 
+#include "wipeengine/WipeEngineApi.h"
+
 #include "wipeengine/FilePool.h"
 #include "wipeengine/FreeSpaceWiper.h"
 #include "wipeengine/PassPlan.h"
@@ -20,6 +22,11 @@ uint64_t ItemBytes(WipeFs& fs, int action, const std::u16string& item) {
     return fs.Inspect(item, info) == FsStatus::Ok && info.exists && !info.directory ? info.size : 0;
 }
 
+void Record(JobReport& report, const std::u16string& item, ItemOutcome why) {
+    report.notDestroyed.push_back(item);
+    report.why.push_back(why);
+}
+
 void ShredFiles(WipeEnv& env, const PassPlan& plan, const JobOrder& order, const std::vector<uint64_t>& sizes,
                 JobReport& report) {
     FilePool pool(env, plan, order.options, order.items, order.filesInFlight);
@@ -36,8 +43,8 @@ void ShredFiles(WipeEnv& env, const PassPlan& plan, const JobOrder& order, const
     report.stopped = handedOver < order.items.size();
     for (size_t i = 0; i < order.items.size(); ++i) {
         const ItemOutcome outcome = pool.Outcomes()[i];
-        if (outcome == ItemOutcome::Stopped) report.stopped = true;
-        if (outcome != ItemOutcome::Destroyed) report.notDestroyed.push_back(order.items[i]);
+        if (IsStop(outcome)) report.stopped = true;
+        if (outcome != ItemOutcome::Destroyed) Record(report, order.items[i], outcome);
         if (outcome == ItemOutcome::NoRoom) report.noRoom.push_back(order.items[i]);
         if (outcome == ItemOutcome::VerifyFailed) report.verifyFailed.push_back(order.items[i]);
     }
@@ -69,14 +76,14 @@ JobReport Run(WipeFs& fs, const JobOrder& order, Progress& progress, const std::
         for (const std::u16string& item : order.items) {
             if (env.Stopping()) {
                 report.stopped = true;
-                report.notDestroyed.push_back(item);
+                Record(report, item, ItemOutcome::NotReached);
                 continue;
             }
             progress.SetItem(item);
             ItemOutcome outcome = ItemOutcome::Failed;
             if (!plan.empty()) outcome = wiper.Wipe(item);
-            if (outcome == ItemOutcome::Stopped) report.stopped = true;
-            if (outcome != ItemOutcome::Destroyed) report.notDestroyed.push_back(item);
+            if (IsStop(outcome)) report.stopped = true;
+            if (outcome != ItemOutcome::Destroyed) Record(report, item, outcome);
             if (outcome == ItemOutcome::VerifyFailed) report.verifyFailed.push_back(item);
         }
     }
@@ -85,6 +92,21 @@ JobReport Run(WipeFs& fs, const JobOrder& order, Progress& progress, const std::
 }
 
 }  // namespace
+
+int32_t ReasonCode(ItemOutcome outcome) {
+    switch (outcome) {
+        case ItemOutcome::Locked: return ZV_REASON_LOCKED;
+        case ItemOutcome::AccessDenied: return ZV_REASON_ACCESS_DENIED;
+        case ItemOutcome::DiskFull:
+        case ItemOutcome::NoRoom: return ZV_REASON_DISK_FULL;
+        case ItemOutcome::NotFound: return ZV_REASON_NOT_FOUND;
+        case ItemOutcome::LinkRefused: return ZV_REASON_LINK_REFUSED;
+        case ItemOutcome::VerifyFailed: return ZV_REASON_VERIFY_FAILED;
+        case ItemOutcome::Partial: return ZV_REASON_PARTIAL;
+        case ItemOutcome::NotReached: return ZV_REASON_NOT_REACHED;
+        default: return ZV_REASON_FAILED;
+    }
+}
 
 JobReport RunJob(WipeFs& fs, const JobOrder& order, Progress& progress, const std::atomic<bool>& stop, FastRandom rng) {
     try {
@@ -95,6 +117,7 @@ JobReport RunJob(WipeFs& fs, const JobOrder& order, Progress& progress, const st
         report.stopped = true;
         try {
             report.notDestroyed = order.items;
+            report.why.assign(order.items.size(), ItemOutcome::Failed);
             progress.EndJob(true);
         } catch (...) {
         }

@@ -8,6 +8,7 @@
 
 #include "wipeengine/FastRandom.h"
 #include "wipeengine/Progress.h"
+#include "wipeengine/WipeEnv.h"
 #include "wipeengine/WipeFs.h"
 
 namespace wipe {
@@ -29,6 +30,7 @@ struct JobOrder {
 
 struct JobReport {
     std::vector<std::u16string> notDestroyed;  // paths as they were added
+    std::vector<ItemOutcome> why;              // by the same index: what kept each
     // Those of them refused before anything was written: their overwrite would not fit the free space.
     std::vector<std::u16string> noRoom;
     // Those of them whose last pass did not read back as written (ZV_OPT_VERIFY): kept, reason "verify failed".
@@ -36,8 +38,12 @@ struct JobReport {
     bool stopped = false;
 };
 
-// Runs a job to its end or to a stop request; never throws. An item that fails is recorded and
-// the job goes on; on a stop the item in work and those after it are recorded.
+// The interface's reason code (ZV_REASON_*) of an item that was not destroyed.
+[[nodiscard]] int32_t ReasonCode(ItemOutcome outcome);
+
+// Runs a job to its end or to a stop request; never throws. An item that fails is recorded with
+// why, and the job goes on; on a stop the item in work (Partial, or NotReached when nothing of it
+// was written) and those after it (NotReached) are recorded.
 [[nodiscard]] JobReport RunJob(WipeFs& fs, const JobOrder& order, Progress& progress, const std::atomic<bool>& stop,
                                FastRandom rng);
 

@@ -12,11 +12,23 @@
 namespace os {
 
 // An open file: a binary byte stream. Text files are written with explicit CR LF by the caller.
+enum class ReadStatus {
+    Ok,         // every byte asked for came
+    EndOfFile,  // the file ended first
+    Failed,     // the system refused the read (LastError tells why)
+};
+
+// What one read did: `bytes` landed in the buffer before `status` arose, whatever the status.
+struct ReadResult {
+    std::size_t bytes = 0;
+    ReadStatus status = ReadStatus::Ok;
+};
+
 class File {
 public:
     virtual ~File() = default;
-    // Reads up to sizeBytes; returns the number of bytes read (0 at the end or on error).
-    virtual std::size_t Read(void* buffer, std::size_t sizeBytes) = 0;
+    // Reads up to sizeBytes from the current position.
+    [[nodiscard]] virtual ReadResult Read(void* buffer, std::size_t sizeBytes) = 0;
     // Writes sizeBytes; returns the number written (fewer on error, e.g. a full disk).
     virtual std::size_t Write(const void* data, std::size_t sizeBytes) = 0;
     [[nodiscard]] virtual bool Seek(std::int64_t offset) = 0;

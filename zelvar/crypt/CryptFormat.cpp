@@ -62,12 +62,15 @@ void FillTailBlock(std::uint8_t (&blockOut)[kChunkBytes]) {
     for (std::size_t i = 0; i < kChunkBytes; ++i) blockOut[i] = static_cast<std::uint8_t>(i & 0xFF);
 }
 
-void MakeTailKeystream(const CryptKeys& keys, std::uint8_t (&keystreamOut)[kChunkBytes]) {
+bool MakeTailKeystream(const CryptKeys& keys, std::uint8_t (&keystreamOut)[kChunkBytes]) {
     FillTailBlock(keystreamOut);
     crypto::CRijndael tailCipher;
-    (void)tailCipher.Setup(crypto::CRijndael::kCbc, crypto::CRijndael::kEncrypt, keys.tailKey,
-                           crypto::CRijndael::kKey256, nullptr);
-    (void)tailCipher.EncryptBlocks(keystreamOut, kChunkBits, keystreamOut);
+    const bool made = tailCipher.Setup(crypto::CRijndael::kCbc, crypto::CRijndael::kEncrypt, keys.tailKey,
+                                       crypto::CRijndael::kKey256, nullptr) == 0 &&
+                      tailCipher.EncryptBlocks(keystreamOut, kChunkBits, keystreamOut) == kChunkBits;
+    // The plain tail block XORed in would be no cipher at all.
+    if (!made) crypto::SecureWipe(keystreamOut, kChunkBytes);
+    return made;
 }
 
 void XorBlock8(std::uint8_t* data, const std::uint8_t* keystream, std::size_t length) {

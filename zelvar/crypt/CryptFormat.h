@@ -39,8 +39,9 @@ void DeriveKeys(std::string_view password, CryptKeys& keysOut);
 void FillTailBlock(std::uint8_t (&blockOut)[kChunkBytes]);
 
 // The tail keystream: the tail block encrypted with AES-256-CBC under the tail key from the zero
-// vector. The same for both directions.
-void MakeTailKeystream(const CryptKeys& keys, std::uint8_t (&keystreamOut)[kChunkBytes]);
+// vector. The same for both directions. False when the cipher refused its set-up (the keystream is
+// then zeros and must not be used).
+[[nodiscard]] bool MakeTailKeystream(const CryptKeys& keys, std::uint8_t (&keystreamOut)[kChunkBytes]);
 
 // XORs the first length bytes of data in place with the bytes at the same index of keystream.
 void XorBlock8(std::uint8_t* data, const std::uint8_t* keystream, std::size_t length);

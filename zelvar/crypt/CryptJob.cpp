@@ -70,12 +70,14 @@ CryptOutcome CryptJob::Run(std::string_view password) {
     outcome.passwordConverted = key->Converted();
     Buffers buffers(input_.groupChunks);
     DeriveKeys(key->Bytes(), buffers.keys);
-    MakeTailKeystream(buffers.keys, buffers.keystream);
-    (void)buffers.dataCipher.Setup(crypto::CRijndael::kCbc, static_cast<std::int32_t>(input_.direction),
-                                   buffers.keys.dataKey, crypto::CRijndael::kKey256, nullptr);
-    if (Proving()) {
-        (void)buffers.proofCipher.Setup(crypto::CRijndael::kCbc, static_cast<std::int32_t>(Direction::Decrypt),
-                                        buffers.keys.dataKey, crypto::CRijndael::kKey256, nullptr);
+    if (!MakeTailKeystream(buffers.keys, buffers.keystream) ||
+        buffers.dataCipher.Setup(crypto::CRijndael::kCbc, static_cast<std::int32_t>(input_.direction),
+                                 buffers.keys.dataKey, crypto::CRijndael::kKey256, nullptr) != 0 ||
+        (Proving() && buffers.proofCipher.Setup(crypto::CRijndael::kCbc, static_cast<std::int32_t>(Direction::Decrypt),
+                                                buffers.keys.dataKey, crypto::CRijndael::kKey256, nullptr) != 0)) {
+        // Without a working cipher no file is touched: nothing is written, so no source counts as done.
+        outcome.notStarted = input_.files.size();
+        return outcome;
     }
     view_.SetOverallRange(static_cast<int>(input_.files.size()));
     view_.SetOverallPosition(0);
@@ -154,7 +156,7 @@ std::optional<Problem> CryptJob::Transform(os::File& source, os::File& target, s
         if (cancelRequested_) return std::nullopt;
         const std::int64_t count = std::min(groupChunks, chunks - done);
         const auto bytes = static_cast<std::size_t>(count) * kChunkBytes;
-        if (source.Read(buffers.group.data(), bytes) != bytes) return Problem::ReadError;
+        if (source.Read(buffers.group.data(), bytes).status != os::ReadStatus::Ok) return Problem::ReadError;
         if (buffers.sourceHash) buffers.sourceHash->Add(buffers.group.data(), bytes);
         const std::span<const crypto::CbcBuffer> chains(buffers.chains.data(), static_cast<std::size_t>(count));
         (void)(encrypt ? crypto::EncryptBuffers(buffers.dataCipher, chains, kChunkBits)
@@ -166,7 +168,7 @@ std::optional<Problem> CryptJob::Transform(os::File& source, os::File& target, s
     if (cancelRequested_) return std::nullopt;
     const auto tail = static_cast<std::size_t>(size % chunkSize);
     if (tail == 0) return std::nullopt;
-    if (source.Read(buffers.group.data(), tail) != tail) return Problem::ReadError;
+    if (source.Read(buffers.group.data(), tail).status != os::ReadStatus::Ok) return Problem::ReadError;
     if (buffers.sourceHash) buffers.sourceHash->Add(buffers.group.data(), tail);
     XorBlock8(buffers.group.data(), buffers.keystream, tail);
     if (target.Write(buffers.group.data(), tail) != tail) return Problem::WriteError;
@@ -193,7 +195,7 @@ bool CryptJob::ProveTarget(const std::string& target, std::int64_t size, Buffers
     for (std::int64_t done = 0; done < chunks;) {
         const std::int64_t count = std::min(groupChunks, chunks - done);
         const auto bytes = static_cast<std::size_t>(count) * kChunkBytes;
-        if (file->Read(buffers.group.data(), bytes) != bytes) return false;
+        if (file->Read(buffers.group.data(), bytes).status != os::ReadStatus::Ok) return false;
         const std::span<const crypto::CbcBuffer> chains(buffers.chains.data(), static_cast<std::size_t>(count));
         (void)crypto::DecryptBuffers(buffers.proofCipher, chains, kChunkBits);
         hash.Add(buffers.group.data(), bytes);
@@ -201,11 +203,12 @@ bool CryptJob::ProveTarget(const std::string& target, std::int64_t size, Buffers
         KeepResponsive(done, chunks, false);
     }
     const auto tail = static_cast<std::size_t>(size % chunkSize);
-    if (file->Read(buffers.group.data(), tail) != tail) return false;
+    if (file->Read(buffers.group.data(), tail).status != os::ReadStatus::Ok) return false;
     XorBlock8(buffers.group.data(), buffers.keystream, tail);
     hash.Add(buffers.group.data(), tail);
     std::uint8_t extra = 0;
-    if (file->Read(&extra, 1) != 0) return false;
+    const os::ReadResult after = file->Read(&extra, 1);
+    if (after.bytes != 0 || after.status != os::ReadStatus::EndOfFile) return false;
     return hash.Finish() == expected;
 }
 

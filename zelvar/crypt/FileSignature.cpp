@@ -132,13 +132,9 @@ SignatureVerdict CheckFileSignature(os::Os& system, const std::string& path) {
     const std::unique_ptr<os::File> file = system.OpenFile(path, os::FileMode::Read);
     if (!file) return SignatureVerdict::NotCheckable;
     std::string head(kSignatureHeadBytes, '\0');
-    std::size_t size = 0;
-    while (size < head.size()) {
-        const std::size_t read = file->Read(head.data() + size, head.size() - size);
-        if (read == 0) break;
-        size += read;
-    }
-    head.resize(size);
+    const os::ReadResult read = file->Read(head.data(), head.size());
+    if (read.status == os::ReadStatus::Failed) return SignatureVerdict::NotCheckable;
+    head.resize(read.bytes);
     return CheckSignature(path, head);
 }
 

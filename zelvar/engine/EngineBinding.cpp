@@ -64,10 +64,6 @@ std::int32_t Engine::StatusText(ZvContext context, char* buffer, std::int32_t* c
     return Call(functions.holeloeschnachricht_, context, buffer, capacity);
 }
 
-std::int32_t Engine::CurrentItem(ZvContext context, char* buffer, std::int32_t* capacity) {
-    return Call(functions.holeaktuellendatennachricht_, context, buffer, capacity);
-}
-
 std::int32_t Engine::ItemPercent(ZvContext context, std::uint8_t* outPercent) {
     return Call(functions.holeprozentuebrig_, context, outPercent);
 }
@@ -117,25 +113,78 @@ std::int32_t Engine::DeleteFolderUtf8(const std::string& utf8Path) {
     return Call(functions.loescheordnerW_, units.data(), LengthPlus1(units), ZvContext{0});
 }
 
-std::int32_t Engine::FailedItemsUtf8(ZvContext context, std::vector<std::string>& outItems) {
+namespace {
+
+std::u16string UpToTerminator(const std::uint16_t* units, std::size_t size) {
+    std::u16string text;
+    for (std::size_t n = 0; n < size && units[n] != 0; ++n) text += static_cast<char16_t>(units[n]);
+    return text;
+}
+
+// The wide text of a getter, whole: most fit the first buffer; a longer one is asked for its size
+// (an engine that cannot tell gets the longest path's room) and fetched again, while it grows.
+template <typename Getter>
+std::int32_t WideText(Getter getter, std::u16string& outText) {
+    constexpr std::int32_t kFirstTry = 512;
+    std::uint16_t first[kFirstTry] = {};
+    std::int32_t capacity = kFirstTry;
+    std::int32_t status = getter(first, &capacity);
+    outText = UpToTerminator(first, kFirstTry);
+    for (int attempt = 0; status == ZV_ERR_SMALL_BUFFER && attempt < 4; ++attempt) {
+        capacity = 0;
+        if (getter(nullptr, &capacity) != 0 || capacity < 1 || capacity > kMaxWidePath) capacity = kMaxWidePath;
+        std::vector<std::uint16_t> buffer(static_cast<std::size_t>(capacity), 0);
+        status = getter(buffer.data(), &capacity);
+        outText = UpToTerminator(buffer.data(), buffer.size());
+        if (capacity == kMaxWidePath) break;  // no path is longer: what came is all there is
+    }
+    return status == ZV_ERR_SMALL_BUFFER ? 0 : status;
+}
+
+}  // namespace
+
+std::int32_t Engine::CurrentItemUtf8(ZvContext context, std::string& outItem) {
+    outItem.clear();
+    if (auto wide = functions.holeaktuellendatennachrichtW_) {
+        std::u16string item;
+        const std::int32_t status = WideText(
+            [&](std::uint16_t* buffer, std::int32_t* capacity) { return wide(context, buffer, capacity); }, item);
+        outItem = text::Utf16ToUtf8(item);
+        return status;
+    }
+    std::string buffer(static_cast<std::size_t>(kMaxWidePath), '\0');
+    std::int32_t capacity = kMaxWidePath;
+    const std::int32_t status = Call(functions.holeaktuellendatennachricht_, context, buffer.data(), &capacity);
+    outItem = text::Windows1252ToUtf8(buffer.c_str());
+    return status;
+}
+
+std::int32_t Engine::FailedItemsUtf8(ZvContext context, std::vector<EngineFailure>& outItems) {
     outItems.clear();
     std::uint32_t count = 0;
     if (const std::int32_t status = Call(functions.nichterfolgreich_Count, context, &count); status != 0) return status;
     for (std::uint32_t i = 0; i < count; ++i) {
-        std::int32_t capacity = kMaxWidePath;
-        if (functions.nichterfolgreich_StringW) {
-            std::vector<std::uint16_t> buffer(static_cast<std::size_t>(kMaxWidePath), 0);
-            const std::int32_t status = functions.nichterfolgreich_StringW(context, i, buffer.data(), &capacity);
-            if (status != 0) return status;
+        EngineFailure failure;
+        if (auto wide = functions.nichterfolgreich_StringW) {
             std::u16string item;
-            for (std::size_t n = 0; n < buffer.size() && buffer[n] != 0; ++n) item += static_cast<char16_t>(buffer[n]);
-            outItems.push_back(text::Utf16ToUtf8(item));
+            const std::int32_t status = WideText(
+                [&](std::uint16_t* buffer, std::int32_t* capacity) { return wide(context, i, buffer, capacity); },
+                item);
+            if (status != 0) return status;
+            failure.path = text::Utf16ToUtf8(item);
         } else {
             std::string buffer(static_cast<std::size_t>(kMaxWidePath), '\0');
+            std::int32_t capacity = kMaxWidePath;
             const std::int32_t status = Call(functions.nichterfolgreich_String, context, i, buffer.data(), &capacity);
             if (status != 0) return status;
-            outItems.push_back(text::Windows1252ToUtf8(buffer.c_str()));
+            failure.path = text::Windows1252ToUtf8(buffer.c_str());
         }
+        std::int32_t reason = 0;
+        if (functions.nichterfolgreich_Grund && functions.nichterfolgreich_Grund(context, i, &reason) == 0 &&
+            reason != 0) {
+            failure.reason = reason;
+        }
+        outItems.push_back(std::move(failure));
     }
     return 0;
 }

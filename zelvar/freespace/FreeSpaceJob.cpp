@@ -67,11 +67,9 @@ void FreeSpaceJob::PollOnce() {
     buffer[kTextCapacity] = 0;
     view_.ShowStatus(buffer);
 
-    capacity = kTextCapacity;
-    buffer[0] = 0;
-    (void)engine_.CurrentItem(context_, buffer, &capacity);
-    buffer[kTextCapacity] = 0;
-    view_.ShowItem(text::Windows1252ToUtf8(buffer));
+    std::string item;
+    (void)engine_.CurrentItemUtf8(context_, item);
+    view_.ShowItem(item);
 
     const int percent = FreeSpacePercent(initialFreeBytes_, FreeBytes());
     view_.SetOverallPosition(percent);

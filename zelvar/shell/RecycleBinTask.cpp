@@ -25,6 +25,7 @@ void RecycleBinTask::PapierkorbLeeren() {
         EmptyRecycleBinJob job(state_.System, state_.WipeEngine, state_.WipeContext, state_.CancelRequested, view);
         RecycleBinRun run = job.Run(state_.ProfileSid, state_.FileList, state_.FolderList);
         refusedItems_ = std::move(run.refused);
+        refusedReason_ = ZV_REASON_LINK_REFUSED;  // the bins' links, never followed
         leftAlone_ = std::move(run.leftAlone);
         names_ = job.Names();
     });

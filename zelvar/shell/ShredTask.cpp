@@ -128,14 +128,15 @@ bool ShredTask::WriteLog() {
 }
 
 void ShredTask::TestFailures() {
-    StringList notDestroyed;
+    std::vector<EngineFailure> notDestroyed;
     (void)state_.WipeEngine.FailedItemsUtf8(state_.WipeContext, notDestroyed);
-    const ShredOutcome outcome =
-        zelvar::TestFailures(state_.System, state_.FileList, state_.FolderList, notDestroyed, leftAlone_);
-    state_.ObjectList = outcome.failures;
+    ShredOutcome outcome =
+        zelvar::TestFailures(state_.System, state_.FileList, state_.FolderList, notDestroyed, state_.CancelRequested,
+                             leftAlone_);
     // Names the job would not act on, and named objects that were not found, were not destroyed.
-    state_.ObjectList.insert(state_.ObjectList.end(), refusedItems_.begin(), refusedItems_.end());
-    state_.ObjectList.insert(state_.ObjectList.end(), missingObjects_.begin(), missingObjects_.end());
+    for (Failure& failure : FailuresFor(refusedItems_, refusedReason_)) outcome.failures.push_back(failure);
+    for (Failure& failure : FailuresFor(missingObjects_, ZV_REASON_NOT_FOUND)) outcome.failures.push_back(failure);
+    state_.ObjectList = FailedPaths(outcome.failures);
     state_.FileList = outcome.deletedFiles;
     state_.FolderList = outcome.deletedFolders;
     const auto shown = [this](const StringList& paths) {
@@ -143,8 +144,10 @@ void ShredTask::TestFailures() {
         for (const std::string& path : paths) names.push_back(ShownName(path));
         return names;
     };
+    std::vector<Failure> failures = outcome.failures;
+    for (Failure& failure : failures) failure.path = ShownName(failure.path);
     state_.ReportLines = ReportFor(state_.System, state_.JobStartTime, state_.Method.MethodLabel,
-                                   shown(state_.FileList), shown(state_.FolderList), shown(state_.ObjectList),
+                                   shown(state_.FileList), shown(state_.FolderList), failures,
                                    (state_.Options.FileOptionFlags & kVerifyOptionFlag) != 0);
     summary_->Memo8->SetLines(state_.ReportLines);
 }

@@ -1,12 +1,14 @@
 // The shredding task: the named files and folders, destroyed after the confirmation, with a report.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "zelvar/shell/ShreddingStage.h"
 #include "zelvar/shell/WizardFrame.h"
 #include "zelvar/shell/WizardTask.h"
+#include "zelvar/shredding/Report.h"
 #include "zelvar/shredding/Targets.h"
 
 namespace zelvar {
@@ -59,6 +61,7 @@ protected:
     ShreddingStage stage_;
     StringList refusedItems_;  // entries the job would not act on (names that are not plain names, links in a bin)
     StringList leftAlone_;     // files not overwritten because they have names outside the named objects
+    std::int32_t refusedReason_ = kReasonRefusedName;  // why the refused entries were not destroyed (a ZV_REASON_* code or Zelvar's own)
 
 private:
     ScanSettings Scanning();

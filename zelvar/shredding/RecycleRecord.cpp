@@ -100,13 +100,10 @@ void RecycledNames::ReadRecords(os::Os& system, const StringList& files) {
         if (!stream) continue;
         // One byte more than a record can hold tells a longer file from a record.
         std::vector<unsigned char> bytes(kRecycleRecordMaxBytes + 1);
-        std::size_t size = 0;
-        while (size < bytes.size()) {
-            const std::size_t read = stream->Read(bytes.data() + size, bytes.size() - size);
-            if (read == 0) break;
-            size += read;
-        }
-        const std::optional<RecycleRecord> record = ParseRecycleRecord(bytes.data(), size);
+        const os::ReadResult read = stream->Read(bytes.data(), bytes.size());
+        // A record that cannot be read whole gives no name: the item keeps its own.
+        if (read.status == os::ReadStatus::Failed) continue;
+        const std::optional<RecycleRecord> record = ParseRecycleRecord(bytes.data(), read.bytes);
         if (!record) continue;
         std::string item = file;
         item[name + 1] = file[name + 1] == 'I' ? 'R' : 'r';

@@ -19,7 +19,40 @@ std::vector<std::string> AnsiNames(const std::vector<std::string>& paths) {
     return names;
 }
 
+std::string FailureLine(const Failure& failure) {
+    return failure.reason.empty() ? failure.path : failure.path + " (" + failure.reason + ")";
+}
+
 }  // namespace
+
+std::string ReasonText(std::int32_t reason) {
+    switch (reason) {
+        case ZV_REASON_LOCKED: return "gesperrt";
+        case ZV_REASON_ACCESS_DENIED: return "Zugriff verweigert";
+        case ZV_REASON_DISK_FULL: return "Datenträger voll";
+        case ZV_REASON_NOT_FOUND: return "nicht gefunden";
+        case ZV_REASON_LINK_REFUSED: return "Verknüpfung nicht verfolgt";
+        case ZV_REASON_VERIFY_FAILED: return "Prüfung fehlgeschlagen";
+        case ZV_REASON_PARTIAL: return "teilweise überschrieben";
+        case ZV_REASON_NOT_REACHED: return "unverändert";
+        case kReasonFolderNotEmpty: return "Ordner nicht leer";
+        case kReasonRefusedName: return "Name nicht zulässig";
+        default: return "Fehler beim Vernichten";
+    }
+}
+
+std::vector<Failure> FailuresFor(const std::vector<std::string>& paths, std::int32_t reason) {
+    std::vector<Failure> failures;
+    for (const std::string& path : paths) failures.push_back({path, ReasonText(reason)});
+    return failures;
+}
+
+std::vector<std::string> FailedPaths(const std::vector<Failure>& failures) {
+    std::vector<std::string> paths;
+    paths.reserve(failures.size());
+    for (const Failure& failure : failures) paths.push_back(failure.path);
+    return paths;
+}
 
 const char* const WeekdayNames[7] = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
 
@@ -38,7 +71,7 @@ std::vector<std::string> BuildReportLines(const ReportInput& input) {
     lines.push_back("");
     if (!input.failures.empty()) {
         lines.push_back("Bei folgende Dateien traten Fehler auf:");
-        lines.insert(lines.end(), input.failures.begin(), input.failures.end());
+        for (const Failure& failure : input.failures) lines.push_back(FailureLine(failure));
     }
     lines.push_back("");
     lines.push_back("Löschvorgang beendet " + input.endText);
@@ -73,16 +106,18 @@ std::vector<std::string> FlashDrivesOf(os::Os& system, const std::vector<std::ve
 std::vector<std::string> ReportFor(os::Os& system, const os::LocalTime& start, const std::string& methodLabel,
                                    const std::vector<std::string>& deletedFiles,
                                    const std::vector<std::string>& deletedFolders,
-                                   const std::vector<std::string>& failures, bool verified) {
+                                   const std::vector<Failure>& failures, bool verified) {
     ReportInput input;
     input.start = start;
     input.startText = system.DateTimeText(start);
     input.methodLabel = methodLabel;
     input.verified = verified;
-    input.flashDrives = FlashDrivesOf(system, {deletedFiles, deletedFolders, failures});
+    input.flashDrives = FlashDrivesOf(system, {deletedFiles, deletedFolders, FailedPaths(failures)});
     input.deletedFiles = AnsiNames(deletedFiles);
     input.deletedFolders = AnsiNames(deletedFolders);
-    input.failures = AnsiNames(failures);
+    for (const Failure& failure : failures) {
+        input.failures.push_back({text::Utf8ToWindows1252(failure.path), failure.reason});
+    }
     input.endText = system.DateTimeText(system.Now());
     return BuildReportLines(input);
 }

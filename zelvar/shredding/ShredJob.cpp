@@ -1,6 +1,7 @@
 // The shredding job: engine hand-over, the polling loop, folder removal and the failure test.
 #include "zelvar/shredding/ShredJob.h"
 
+#include <map>
 #include <set>
 
 #include "platform/os/Identity.h"
@@ -48,6 +49,22 @@ std::set<std::string> UpperNames(const StringList& list) {
     return names;
 }
 
+// The engine's reason for each item it lists, by upper-cased name.
+std::map<std::string, std::int32_t> ReasonsByName(const std::vector<EngineFailure>& engineFailures) {
+    std::map<std::string, std::int32_t> reasons;
+    for (const EngineFailure& failure : engineFailures) reasons.emplace(UpperName(failure.path), failure.reason);
+    return reasons;
+}
+
+// Only a label for the report: the decision that the folder survived is made on the folder itself.
+bool HoldsAny(const std::string& folder, const std::vector<Failure>& failures) {
+    const std::string prefix = UpperName(folder) + "\\";
+    for (const Failure& failure : failures) {
+        if (UpperName(failure.path).rfind(prefix, 0) == 0) return true;
+    }
+    return false;
+}
+
 std::string LastName(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
 
 // True when `name` (one name of a file) is covered by the named object `object`: it lies inside the
@@ -89,10 +106,6 @@ bool NamesOutside(os::Os& system, const std::string& file, const os::ObjectIdent
 bool HasNamesOutside(os::Os& system, const std::string& file, const StringList& named) {
     const std::optional<os::ObjectIdentity> identity = system.Identify(file);
     return identity && NamesOutside(system, file, *identity, named);
-}
-
-std::string FailureWithReason(const std::string& path, const std::string& reason) {
-    return path + " (" + text::Windows1252ToUtf8(reason) + ")";
 }
 
 ShredJob::ShredJob(os::Os& system, Engine& engine, ZvContext context, const bool& cancelRequested, JobView& view)
@@ -144,10 +157,9 @@ void ShredJob::Poll(std::string previousItem) {
         buffer[kTextCapacity] = 0;
         view_.ShowStatus(buffer);
 
-        (void)engine_.CurrentItem(context_, buffer, &capacity);
-        buffer[kTextCapacity] = 0;
-        // The engine speaks Windows-1252; the view takes UTF-8 like every path in the program.
-        const std::string item = text::Windows1252ToUtf8(buffer);
+        // As the engine holds it, so that a name outside Windows-1252 shows as it is.
+        std::string item;
+        (void)engine_.CurrentItemUtf8(context_, item);
         if (item != previousItem) {
             previousItem = item;
             view_.StepOverall();
@@ -183,19 +195,24 @@ void ShredJob::RemoveFolders(const StringList& folders, bool stepOverall) {
 }
 
 ShredOutcome TestFailures(os::Os& system, const StringList& files, const StringList& folders,
-                          const StringList& engineFailures, const StringList& leftAlone) {
-    const std::set<std::string> notDestroyed = UpperNames(engineFailures);
+                          const std::vector<EngineFailure>& engineFailures, bool cancelled,
+                          const StringList& leftAlone) {
+    const std::map<std::string, std::int32_t> notDestroyed = ReasonsByName(engineFailures);
     const std::set<std::string> keptForOtherNames = UpperNames(leftAlone);
     ShredOutcome outcome;
     std::vector<bool> survived(files.size());
     for (std::size_t i = files.size(); i-- > 0;) {
         if (keptForOtherNames.count(UpperName(files[i]))) {
             survived[i] = true;
-            outcome.failures.push_back(FailureWithReason(files[i], kOtherHardLinks));
+            outcome.failures.push_back({files[i], kOtherHardLinks});
             continue;
         }
-        survived[i] = notDestroyed.count(UpperName(files[i])) != 0 || Survives(system, files[i], false);
-        if (survived[i]) outcome.failures.push_back(files[i]);
+        const auto listed = notDestroyed.find(UpperName(files[i]));
+        survived[i] = listed != notDestroyed.end() || Survives(system, files[i], false);
+        if (survived[i]) {
+            const std::int32_t reason = listed != notDestroyed.end() ? listed->second : ZV_REASON_FAILED;
+            outcome.failures.push_back({files[i], ReasonText(reason)});
+        }
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!survived[i]) outcome.deletedFiles.push_back(files[i]);
@@ -203,7 +220,11 @@ ShredOutcome TestFailures(os::Os& system, const StringList& files, const StringL
     survived.assign(folders.size(), false);
     for (std::size_t i = folders.size(); i-- > 0;) {
         survived[i] = Survives(system, folders[i], true);
-        if (survived[i]) outcome.failures.push_back(folders[i]);
+        if (!survived[i]) continue;
+        const std::int32_t reason = cancelled                                ? ZV_REASON_NOT_REACHED
+                                    : HoldsAny(folders[i], outcome.failures) ? kReasonFolderNotEmpty
+                                                                             : ZV_REASON_FAILED;
+        outcome.failures.push_back({folders[i], ReasonText(reason)});
     }
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (!survived[i]) outcome.deletedFolders.push_back(folders[i]);

@@ -8,6 +8,7 @@
 #include "platform/os/Os.h"
 #include "zelvar/engine/EngineBinding.h"
 #include "zelvar/job/JobView.h"
+#include "zelvar/shredding/Report.h"
 #include "zelvar/shredding/Targets.h"
 
 namespace zelvar {
@@ -52,24 +53,23 @@ inline constexpr const char* kOtherHardLinks = "weitere harte Verknüpfungen";
 // contains nothing: links are never followed.
 bool HasNamesOutside(os::Os& system, const std::string& file, const StringList& named);
 
-// A failure entry that says why the item was not destroyed: "path (reason)". `reason` is one of the
-// program's texts (Windows-1252); the entry is UTF-8 like the path.
-std::string FailureWithReason(const std::string& path, const std::string& reason);
-
 // What the job destroyed and what it did not, decided after the job by testing what still exists
 // and by the engine's own list of items it did not destroy.
 struct ShredOutcome {
     StringList deletedFiles;
     StringList deletedFolders;
-    StringList failures;  // survivors: files in reverse order of the list, then folders likewise
+    std::vector<Failure> failures;  // survivors: files in reverse order of the list, then folders likewise
 };
 
 // A collected item is a failure when it still exists, when the engine lists it as not destroyed,
-// or when its name cannot be resolved at all (a name the system cannot look up is never "gone"). A
-// file of `leftAlone` is always a failure, with its reason: its content lives on under another name,
-// even where the shell has removed this one since.
+// or when its name cannot be resolved at all (a name the system cannot look up is never "gone").
+// A file's reason is the engine's; a folder survives unchanged when `cancelled` (the job removes
+// none then), else because something in it survived, else for an unknown reason. A file of
+// `leftAlone` is always a failure, with its reason: its content lives on under another name, even
+// where the shell has removed this one since.
 ShredOutcome TestFailures(os::Os& system, const StringList& files, const StringList& folders,
-                          const StringList& engineFailures, const StringList& leftAlone = {});
+                          const std::vector<EngineFailure>& engineFailures, bool cancelled,
+                          const StringList& leftAlone = {});
 
 // Writes the report's log text to `path`, replacing or appending; 0 when written, -1 otherwise.
 int WriteLogFile(os::Os& system, const std::string& path, bool append, const StringList& reportLines);

@@ -10,10 +10,10 @@ SourcesOutcome ShredSources(os::Os& system, Engine& engine, ZvContext context, c
     ShredJob job(system, engine, context, cancelRequested, view);
     // The sources are what was named: a source with another name beside them keeps its content.
     job.HandOverAndPoll(sources, sources.size(), sources);
-    StringList notDestroyed;
+    std::vector<EngineFailure> notDestroyed;
     (void)engine.FailedItemsUtf8(context, notDestroyed);
     SourcesOutcome outcome;
-    outcome.failures = TestFailures(system, sources, {}, notDestroyed, job.LeftAlone()).failures;
+    outcome.failures = TestFailures(system, sources, {}, notDestroyed, cancelRequested, job.LeftAlone()).failures;
     for (const std::string& source : sources) {
         if (TestFileExists(system, source)) outcome.survivors.push_back(source);
     }

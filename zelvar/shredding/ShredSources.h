@@ -4,13 +4,15 @@
 #include "platform/os/Os.h"
 #include "zelvar/engine/EngineBinding.h"
 #include "zelvar/job/JobView.h"
+#include "zelvar/shredding/Report.h"
 #include "zelvar/shredding/Targets.h"
 
 namespace zelvar {
 
 struct SourcesOutcome {
-    // What the job did not destroy, as TestFailures decides it (still there, or listed by the engine).
-    StringList failures;
+    // What the job did not destroy, as TestFailures decides it (still there, or listed by the engine),
+    // each with its reason.
+    std::vector<Failure> failures;
     // The sources that still exist afterwards: the ones the user must be told about.
     StringList survivors;
 };

@@ -1,6 +1,7 @@
 // The sources' part of an outcome message.
 #include "zelvar/shredding/SourcesReport.h"
 
+#include <map>
 #include <set>
 
 #include "platform/text/Encoding.h"
@@ -14,12 +15,21 @@ constexpr std::size_t kNamesShown = 10;
 
 }  // namespace
 
-SourcesReport SortSources(const StringList& sources, const StringList& failures, const StringList& stillThere) {
-    std::set<std::string> survivors(failures.begin(), failures.end());
-    survivors.insert(stillThere.begin(), stillThere.end());
+SourcesReport SortSources(const StringList& sources, const std::vector<Failure>& failures,
+                          const StringList& stillThere) {
+    std::map<std::string, std::string> why;
+    for (const Failure& failure : failures) why.emplace(failure.path, failure.reason);
+    const std::set<std::string> present(stillThere.begin(), stillThere.end());
     SourcesReport report;
     for (const std::string& source : sources) {
-        (survivors.count(source) ? report.survived : report.shredded).push_back(source);
+        const auto listed = why.find(source);
+        if (listed != why.end()) {
+            report.survived.push_back({source, listed->second});
+        } else if (present.count(source)) {
+            report.survived.push_back({source, ReasonText(ZV_REASON_FAILED)});
+        } else {
+            report.shredded.push_back(source);
+        }
     }
     return report;
 }
@@ -30,7 +40,9 @@ std::string SourcesReportText(const SourcesReport& report) {
     if (report.survived.empty()) return text;
     text += "\nOriginaldateien nicht vernichtet: " + std::to_string(report.survived.size());
     for (std::size_t i = 0; i < report.survived.size() && i < kNamesShown; ++i) {
-        text += "\n" + text::Utf8ToWindows1252(report.survived[i]);
+        const Failure& survivor = report.survived[i];
+        text += "\n" + text::Utf8ToWindows1252(survivor.path);
+        if (!survivor.reason.empty()) text += " (" + survivor.reason + ")";
     }
     if (report.survived.size() > kNamesShown) {
         text += "\n... und " + std::to_string(report.survived.size() - kNamesShown) + " weitere";

@@ -3,22 +3,27 @@
 
 #include <string>
 
+#include <vector>
+
+#include "zelvar/shredding/Report.h"
 #include "zelvar/shredding/Targets.h"
 
 namespace zelvar {
 
 struct SourcesReport {
     StringList shredded;  // gone (UTF-8), in the order they were handed over
-    StringList survived;  // still there, or not destroyed by the engine's own account (UTF-8)
+    std::vector<Failure> survived;  // still there, or not destroyed by the engine's own account, and why
     bool cancelled = false;
 };
 
 // The sources of `sources` sorted by what the shredding did to them: a source among `failures` (what
-// the job did not destroy) or `stillThere` survived, every other one is shredded.
-SourcesReport SortSources(const StringList& sources, const StringList& failures, const StringList& stillThere);
+// the job did not destroy, with its reason) or `stillThere` survived, every other one is shredded.
+SourcesReport SortSources(const StringList& sources, const std::vector<Failure>& failures,
+                          const StringList& stillThere);
 
 // The lines the outcome ends with when the sources were shredded (Windows-1252, starting with an
-// empty line): how many were shredded, and each survivor by name; long lists are cut after a few.
+// empty line): how many were shredded, and each survivor by name with its reason; long lists are cut
+// after a few.
 std::string SourcesReportText(const SourcesReport& report);
 
 // The same place when the user asked for the shredding and none took place; `why` in Windows-1252.

@@ -17,11 +17,14 @@ std::optional<ReadBack> ReadBackFiles(os::Os& system, SplitView& view, const std
         if (!file) return std::nullopt;
         const std::int64_t size = file->Size();
         std::int64_t got = 0;
-        for (std::size_t n; (n = file->Read(buffer.data(), buffer.size())) > 0;) {
-            hash.Add(buffer.data(), n);
-            got += static_cast<std::int64_t>(n);
+        for (;;) {
+            const os::ReadResult read = file->Read(buffer.data(), buffer.size());
+            if (read.status == os::ReadStatus::Failed) return std::nullopt;
+            hash.Add(buffer.data(), read.bytes);
+            got += static_cast<std::int64_t>(read.bytes);
+            if (read.status == os::ReadStatus::EndOfFile) break;
         }
-        // A read that ends early looks like the end of the file: the size tells them apart.
+        // The size taken before the reads must be what was read: a file that changed meanwhile proves nothing.
         if (size < 0 || got != size) return std::nullopt;
     }
     ReadBack result;

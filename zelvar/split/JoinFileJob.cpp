@@ -99,7 +99,12 @@ bool JoinFileJob::ReadPlan(const JoinRequest& request, Plan& plan, JoinOutcome& 
         return false;
     }
     std::string bytes(kDescriptionReadLimit, '\0');
-    bytes.resize(file->Read(bytes.data(), bytes.size()));
+    const os::ReadResult read = file->Read(bytes.data(), bytes.size());
+    if (read.status == os::ReadStatus::Failed) {
+        outcome.problem = "Die Split-Datei kann nicht gelesen werden.";
+        return false;
+    }
+    bytes.resize(read.bytes);
     if (!ParseDescription(bytes, plan.description, outcome.problem)) return false;
     view_.Trace("\nNumber of files: " + std::to_string(plan.description.pieceCount) + "\n");
     // The name's folder part is dropped: the output goes into the destination folder only.
@@ -157,14 +162,21 @@ bool JoinFileJob::CopyPieces(Plan& plan, os::File& output, JoinOutcome& outcome)
                 "Die Teildatei " + text::Utf8ToWindows1252(FileNamePart(path)) + " kann nicht geöffnet werden.";
             return false;
         }
-        for (std::size_t got; !cancelRequested_ && (got = piece->Read(buffer_.data(), buffer_.size())) > 0;) {
-            if (plan.piecesHash) plan.piecesHash->Add(buffer_.data(), got);
-            if (!WriteAll(output, buffer_.data(), got)) {
+        while (!cancelRequested_) {
+            const os::ReadResult read = piece->Read(buffer_.data(), buffer_.size());
+            if (plan.piecesHash) plan.piecesHash->Add(buffer_.data(), read.bytes);
+            if (!WriteAll(output, buffer_.data(), read.bytes)) {
                 outcome.problem = "Die Zieldatei kann nicht vollständig geschrieben werden (Datenträger voll?).";
                 return false;
             }
-            bytesDone += static_cast<std::int64_t>(got);
+            if (read.status == os::ReadStatus::Failed) {
+                outcome.problem =
+                    "Die Teildatei " + text::Utf8ToWindows1252(FileNamePart(path)) + " kann nicht gelesen werden.";
+                return false;
+            }
+            bytesDone += static_cast<std::int64_t>(read.bytes);
             pacer.Advance(bytesDone);
+            if (read.status == os::ReadStatus::EndOfFile) break;
         }
     }
     if (cancelRequested_) {

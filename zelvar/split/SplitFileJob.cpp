@@ -125,7 +125,12 @@ bool SplitFileJob::CopyPieces(const SplitRequest& request, os::File& source, Sta
         pacer.Advance(state.bytesRead);
         const std::int64_t want = std::min<std::int64_t>(static_cast<std::int64_t>(buffer_.size()),
                                                          leftInPiece > 0 ? leftInPiece : request.pieceSize);
-        const std::size_t got = source.Read(buffer_.data(), static_cast<std::size_t>(want));
+        const os::ReadResult read = source.Read(buffer_.data(), static_cast<std::size_t>(want));
+        if (read.status == os::ReadStatus::Failed) {
+            state.problem = "Die Datei kann nicht gelesen werden.";
+            return false;
+        }
+        const std::size_t got = read.bytes;
         if (got == 0) return true;
         if (leftInPiece == 0) {
             view_.Trace("\nWorking ...");

@@ -31,13 +31,24 @@ FakeFile::~FakeFile() {
     journal_->log.push_back("CloseFile " + path_);
 }
 
-std::size_t FakeFile::Read(void* buffer, std::size_t sizeBytes) {
+ReadResult FakeFile::Read(void* buffer, std::size_t sizeBytes) {
+    ReadResult result;
     const auto size = static_cast<std::int64_t>(data_->bytes.size());
-    if (position_ >= size || sizeBytes == 0) return 0;
-    const std::size_t count = std::min<std::size_t>(sizeBytes, static_cast<std::size_t>(size - position_));
-    std::memcpy(buffer, data_->bytes.data() + position_, count);
-    position_ += static_cast<std::int64_t>(count);
-    return count;
+    // A bad spot gives what lies before it and fails the read there.
+    const std::int64_t readable = data_->unreadableFrom >= 0 ? std::min(size, data_->unreadableFrom) : size;
+    const std::size_t available = position_ < readable ? static_cast<std::size_t>(readable - position_) : 0;
+    result.bytes = std::min(sizeBytes, available);
+    if (result.bytes > 0) std::memcpy(buffer, data_->bytes.data() + position_, result.bytes);
+    position_ += static_cast<std::int64_t>(result.bytes);
+    if (result.bytes < sizeBytes) {
+        if (readable < size) {
+            journal_->lastError = WinError::kCrc;
+            result.status = ReadStatus::Failed;
+        } else {
+            result.status = ReadStatus::EndOfFile;
+        }
+    }
+    return result;
 }
 
 std::size_t FakeFile::Write(const void* data, std::size_t sizeBytes) {

@@ -20,7 +20,7 @@ public:
     FakeFile(const FakeFile&) = delete;
     FakeFile& operator=(const FakeFile&) = delete;
 
-    std::size_t Read(void* buffer, std::size_t sizeBytes) override;
+    ReadResult Read(void* buffer, std::size_t sizeBytes) override;
     std::size_t Write(const void* data, std::size_t sizeBytes) override;
     [[nodiscard]] bool Seek(std::int64_t offset) override;
     std::int64_t Position() override;

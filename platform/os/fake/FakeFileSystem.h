@@ -24,7 +24,8 @@ struct FileData {
     int names = 1;  // the entries that lead to these bytes (hard links); the space is freed with the last
     int readers = 0;
     int writers = 0;
-    bool locked = false;  // another process holds it open: every open fails with a sharing violation
+    bool locked = false;               // another process holds it open: every open fails with a sharing violation
+    std::int64_t unreadableFrom = -1;  // from this offset on every read fails (a bad sector); -1: none
     bool InUse() const { return locked || readers > 0 || writers > 0; }
 };
 

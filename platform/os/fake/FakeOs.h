@@ -163,6 +163,8 @@ public:
     // (ERROR_SHARING_VIOLATION). For a folder: it is listed as usual, but removing or moving it (or a folder
     // above it) fails with 32.
     void LockFile(const std::string& path, bool locked = true);
+    // Reads of the file fail from `offset` on (a bad sector); what lies before it reads as usual.
+    void FailReadsFrom(const std::string& path, std::int64_t offset);
     // A folder whose names are told apart by case (as Windows allows per folder, and as a Wine drive on a
     // case-sensitive host shows them): "a.txt" and "A.txt" are two entries, found only by their exact name.
     // Throws when turning it off would merge two names.

@@ -129,6 +129,12 @@ void FakeOs::FailListing(const std::string& folder, std::uint32_t error) {
     FailOperation(FsOp::ListDirectory, folder, error);
 }
 
+void FakeOs::FailReadsFrom(const std::string& path, std::int64_t offset) {
+    fake::Node* node = fs_->Peek(path);
+    if (node == nullptr || node->IsDir()) throw std::invalid_argument("FakeOs: no file to fail reads of: " + path);
+    node->data->unreadableFrom = offset;
+}
+
 void FakeOs::LockFile(const std::string& path, bool locked) {
     fake::Node* node = fs_->Peek(path);
     if (node == nullptr) throw std::invalid_argument("FakeOs: nothing to lock: " + path);

@@ -14,6 +14,7 @@ struct WinError {
     static constexpr std::uint32_t kNotSameDevice = 17;
     static constexpr std::uint32_t kNoMoreFiles = 18;
     static constexpr std::uint32_t kNotReady = 21;
+    static constexpr std::uint32_t kCrc = 23;
     static constexpr std::uint32_t kSharingViolation = 32;
     static constexpr std::uint32_t kFileExists = 80;
     static constexpr std::uint32_t kInvalidParameter = 87;

@@ -13,16 +13,24 @@ constexpr std::size_t kMaxPiece = 0x40000000;
 
 }  // namespace
 
-std::size_t WinFile::Read(void* buffer, std::size_t sizeBytes) {
+ReadResult WinFile::Read(void* buffer, std::size_t sizeBytes) {
     auto* bytes = static_cast<char*>(buffer);
-    std::size_t done = 0;
-    while (done < sizeBytes) {
-        const auto piece = static_cast<DWORD>(std::min(sizeBytes - done, kMaxPiece));
+    ReadResult result;
+    while (result.bytes < sizeBytes) {
+        const auto piece = static_cast<DWORD>(std::min(sizeBytes - result.bytes, kMaxPiece));
         DWORD read = 0;
-        if (!ReadFile(handle_.Get(), bytes + done, piece, &read, nullptr) || read == 0) break;
-        done += read;
+        if (!ReadFile(handle_.Get(), bytes + result.bytes, piece, &read, nullptr)) {
+            // A read at the end of a file opened for overlapped or unbuffered use ends so.
+            result.status = GetLastError() == ERROR_HANDLE_EOF ? ReadStatus::EndOfFile : ReadStatus::Failed;
+            return result;
+        }
+        if (read == 0) {
+            result.status = ReadStatus::EndOfFile;
+            return result;
+        }
+        result.bytes += read;
     }
-    return done;
+    return result;
 }
 
 std::size_t WinFile::Write(const void* data, std::size_t sizeBytes) {

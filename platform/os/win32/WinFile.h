@@ -13,7 +13,7 @@ class WinFile final : public File {
 public:
     WinFile(FileHandle handle, bool append) : handle_(std::move(handle)), append_(append) {}
 
-    std::size_t Read(void* buffer, std::size_t sizeBytes) override;
+    ReadResult Read(void* buffer, std::size_t sizeBytes) override;
     std::size_t Write(const void* data, std::size_t sizeBytes) override;
     [[nodiscard]] bool Seek(std::int64_t offset) override;
     std::int64_t Position() override;

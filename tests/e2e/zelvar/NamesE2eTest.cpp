@@ -200,7 +200,9 @@ TEST_F(NamesE2eTest, AFileHeldByAnotherProgramIsReportedAsAFailureNeverAsDeleted
     CloseHandle(handle);
     EXPECT_EQ(e2e::WindowText(Control(window, kMemo2)), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
     EXPECT_EQ(DeletedBlock(report), Sorted({target + "\\??????.txt"})) << report;
-    EXPECT_EQ(FailureBlock(report), Sorted({target, target + "\\?? ?ód?.txt"})) << report;
+    // Each with why: the file is held, and so its folder is not empty.
+    EXPECT_EQ(FailureBlock(report), Sorted({target + " (Ordner nicht leer)", target + "\\?? ?ód?.txt (gesperrt)"}))
+        << report;
     Close();
 
     EXPECT_FALSE(e2e::wide::Exists(free));

@@ -15,6 +15,12 @@ std::string Marker(const std::string& name, std::size_t size) {
     return content;
 }
 
+std::uint64_t SizeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 // The control of another process's window that has the keyboard focus.
 HWND GetFocusedControlOf(HWND window) {
     GUITHREADINFO info{};
@@ -115,7 +121,8 @@ TEST_F(ShredE2eTest, LockedFileEndsWithTheFailureReport) {
     EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::IsVisible(Control(window, kButton1)); }, 5000));
     EXPECT_EQ(e2e::WindowText(Control(window, kMemo2)), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
     const std::string report = e2e::WindowText(Control(window, kMemo8));
-    EXPECT_NE(report.find("Bei folgende Dateien traten Fehler auf:\r\n" + locked + "\r\n"), std::string::npos)
+    EXPECT_NE(report.find("Bei folgende Dateien traten Fehler auf:\r\n" + locked + " (gesperrt)\r\n"),
+              std::string::npos)
         << report;
     EXPECT_FALSE(FileExists(free));
     EXPECT_TRUE(FileExists(locked));
@@ -124,12 +131,20 @@ TEST_F(ShredE2eTest, LockedFileEndsWithTheFailureReport) {
     EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
 }
 
-TEST_F(ShredE2eTest, CancelDuringALargeFileStopsAndReportsWhatIsLeft) {
+// Three large files, "&Abbrechen" while the first is overwritten: that one is listed as partly
+// overwritten and keeps its length (not the length grown to its last cluster), the two others as
+// unchanged, and are.
+TEST_F(ShredE2eTest, CancelInTheFirstOfThreeLargeFilesReportsItPartialAndTheOthersUnchanged) {
     const std::string folder = DataFolder();
-    const std::string big = WriteFile(folder + "\\gross.bin", std::string(64 << 20, 'x'));
-    const std::string later = WriteFile(folder + "\\Ordner\\spaeter.txt", "bleibt");
-    SetOption("FileShredMethod", "4");  // 35 passes: long enough to be caught running
-    PutOnClipboard({big, folder + "\\Ordner"});
+    // Not a whole number of clusters, so the cluster tip grows the file while it is overwritten;
+    // 35 passes over it take seconds, so the cancel is sure to find it in work.
+    const std::size_t size = (48u << 20) + 3;
+    const std::string content(size, 'x');
+    const std::vector<std::string> big = {WriteFile(folder + "\\gross1.bin", content),
+                                          WriteFile(folder + "\\gross2.bin", content),
+                                          WriteFile(folder + "\\gross3.bin", content)};
+    SetOption("FileShredMethod", "4");  // 35 passes
+    PutOnClipboard(big);
 
     StartZelvar("/TweakShredder/");
     HWND window = MainWindow();
@@ -137,18 +152,40 @@ TEST_F(ShredE2eTest, CancelDuringALargeFileStopsAndReportsWhatIsLeft) {
     ASSERT_TRUE(e2e::Click(Control(window, kButton1)));
     HWND cancel = Control(window, kButton2);
     ASSERT_TRUE(e2e::WaitForText(cancel, "&Abbrechen"));
-    EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::WindowText(Control(window, kLabel5)).rfind("Durchgang ", 0) == 0; },
-                               kJobTimeoutMs));
+    // Working on the first file: its name in the item field and a pass in the pass line.
+    ASSERT_TRUE(e2e::WaitUntil(
+        [&] {
+            const std::string item = e2e::WindowText(Control(window, kMemo2));
+            return e2e::WindowText(Control(window, kLabel5)).rfind("Durchgang ", 0) == 0 && item.size() >= 10 &&
+                   item.compare(item.size() - 10, 10, "gross1.bin") == 0;
+        },
+        kJobTimeoutMs));
     EXPECT_FALSE(e2e::IsEnabled(Control(window, kButton3)));  // "&Einstellungen" while the job runs
     EXPECT_FALSE(e2e::IsEnabled(Control(window, kButton1)));
     KeepScreenshot(window, "fortschritt");
     ASSERT_TRUE(e2e::Click(cancel));
     WaitForEnd(window);
-    EXPECT_TRUE(FolderExists(folder + "\\Ordner"));
-    EXPECT_TRUE(FileExists(later));
+
     const std::string report = e2e::WindowText(Control(window, kMemo8));
     EXPECT_NE(report.find("Bei folgende Dateien traten Fehler auf:"), std::string::npos) << report;
-    EXPECT_NE(report.find(later), std::string::npos) << report;
+    EXPECT_NE(report.find(big[0] + " (teilweise überschrieben)\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find(big[1] + " (unverändert)\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find(big[2] + " (unverändert)\r\n"), std::string::npos) << report;
+    auto count = [&](const std::string& words) {
+        std::size_t n = 0;
+        for (std::size_t at = report.find(words); at != std::string::npos; at = report.find(words, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("teilweise überschrieben"), 1u) << report;
+    EXPECT_EQ(count("unverändert"), 2u) << report;
+    for (const std::string& path : big) {
+        SCOPED_TRACE(path);
+        ASSERT_TRUE(FileExists(path));
+        EXPECT_EQ(SizeOf(path), size);
+    }
+    EXPECT_NE(ReadFile(big[0]).substr(0, 4096), content.substr(0, 4096));  // overwritten from the start
+    EXPECT_TRUE(ReadFile(big[1]) == content);
+    EXPECT_TRUE(ReadFile(big[2]) == content);
     ASSERT_TRUE(e2e::Click(Control(window, kButton2)));
     EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
 }

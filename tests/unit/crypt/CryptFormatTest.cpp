@@ -112,9 +112,9 @@ TEST(CryptFormatTest, TailKeystreamIsTheSameForBothDirectionsAndDependsOnThePass
     DeriveKeys("abcd", keys);
     DeriveKeys("abcE", otherKeys);
     static std::uint8_t first[kChunkBytes], second[kChunkBytes], other[kChunkBytes], block[kChunkBytes];
-    MakeTailKeystream(keys, first);
-    MakeTailKeystream(keys, second);
-    MakeTailKeystream(otherKeys, other);
+    ASSERT_TRUE(MakeTailKeystream(keys, first));
+    ASSERT_TRUE(MakeTailKeystream(keys, second));
+    ASSERT_TRUE(MakeTailKeystream(otherKeys, other));
     FillTailBlock(block);
     EXPECT_EQ(0, std::memcmp(first, second, kChunkBytes));
     EXPECT_NE(0, std::memcmp(first, other, kChunkBytes));

@@ -107,7 +107,7 @@ TEST_F(CryptTaskTest, SourcesTheEngineLeavesAreNamedToTheUser) {
     ASSERT_EQ(system.MessageBoxes().size(), 1u);
     EXPECT_THAT(system.MessageBoxes()[0].text,
                 testing::EndsWith("\n\nOriginaldateien vernichtet: 0\nOriginaldateien nicht vernichtet: 1\n"
-                                  "C:\\w\\eins.txt"));
+                                  "C:\\w\\eins.txt (Fehler beim Vernichten)"));
     EXPECT_EQ(system.MessageBoxes()[0].style & os::kMbIconWarning, os::kMbIconWarning);
     EXPECT_TRUE(application->Terminated());
 }
@@ -139,7 +139,8 @@ TEST_F(CryptTaskTest, CancelWhileTheSourcesAreShreddedStopsTheEngine) {
     ASSERT_EQ(system.MessageBoxes().size(), 1u);
     EXPECT_THAT(system.MessageBoxes()[0].text,
                 testing::EndsWith("\n\nOriginaldateien vernichtet: 0\nVernichten der Originaldateien abgebrochen.\n"
-                                  "Originaldateien nicht vernichtet: 2\nC:\\w\\eins.txt\nC:\\w\\zwei.txt"));
+                                  "Originaldateien nicht vernichtet: 2\nC:\\w\\eins.txt (Fehler beim Vernichten)\n"
+                                  "C:\\w\\zwei.txt (Fehler beim Vernichten)"));
     EXPECT_TRUE(system.FileExists("C:\\w\\eins.txt"));
     EXPECT_TRUE(application->Terminated());
 }

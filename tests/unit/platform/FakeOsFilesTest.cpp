@@ -20,7 +20,7 @@ std::vector<std::string> Names(Os& system, const std::string& pattern) {
 std::string ReadAll(File& file) {
     std::string text(static_cast<std::size_t>(file.Size()), '\0');
     EXPECT_TRUE(file.Seek(0));
-    text.resize(file.Read(text.data(), text.size()));
+    text.resize(file.Read(text.data(), text.size()).bytes);
     return text;
 }
 
@@ -187,7 +187,7 @@ TEST_F(FakeOsFilesTest, StreamsReadWriteSeekAndAppend) {
     auto reader = system.OpenFile("C:\\S.BIN", FileMode::Read);
     ASSERT_TRUE(reader);
     char buffer[4];
-    EXPECT_EQ(reader->Read(buffer, 4), 4u);
+    EXPECT_EQ(reader->Read(buffer, 4).bytes, 4u);
     EXPECT_EQ(std::string(buffer, 4), "abXY");
     EXPECT_EQ(reader->Write("no", 2), 0u);
     EXPECT_FALSE(reader->Flush());
@@ -315,6 +315,44 @@ TEST_F(FakeOsFilesTest, ShellDeleteRemovesTreesIntoTheRecycleBin) {
     EXPECT_EQ(system.RecycleBinQuery("D:\\")->items, 0);
     fake.SetRecycleBin('D', std::nullopt);
     EXPECT_FALSE(system.RecycleBinQuery("D:\\"));
+}
+
+// One meaning per result: the bytes that landed, and whether the file ended or the read failed.
+TEST_F(FakeOsFilesTest, ReadTellsTheEndOfTheFileFromAFailure) {
+    fake.AddFile("C:\\r.bin", "0123456789");
+    fake.AddFile("C:\\bad.bin", "0123456789");
+    fake.FailReadsFrom("C:\\bad.bin", 6);
+    struct Case {
+        const char* path;
+        std::size_t ask;
+        std::size_t bytes;
+        ReadStatus status;
+    };
+    const Case cases[] = {
+        {"C:\\r.bin", 4, 4, ReadStatus::Ok},          {"C:\\r.bin", 10, 10, ReadStatus::Ok},
+        {"C:\\r.bin", 16, 10, ReadStatus::EndOfFile}, {"C:\\r.bin", 0, 0, ReadStatus::Ok},
+        {"C:\\bad.bin", 4, 4, ReadStatus::Ok},        {"C:\\bad.bin", 10, 6, ReadStatus::Failed},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.path) + " " + std::to_string(k.ask));
+        auto file = system.OpenFile(k.path, FileMode::Read);
+        ASSERT_TRUE(file);
+        char buffer[16] = {};
+        const ReadResult read = file->Read(buffer, k.ask);
+        EXPECT_EQ(read.bytes, k.bytes);
+        EXPECT_EQ(read.status, k.status);
+        EXPECT_EQ(std::string(buffer, read.bytes), std::string("0123456789").substr(0, read.bytes));
+        if (k.status == ReadStatus::Failed) {
+            EXPECT_EQ(system.LastError(), WinError::kCrc);
+        }
+    }
+    // At the end: nothing more, and the end again rather than a failure.
+    auto file = system.OpenFile("C:\\r.bin", FileMode::Read);
+    char buffer[16];
+    ASSERT_EQ(file->Read(buffer, sizeof buffer).bytes, 10u);
+    const ReadResult after = file->Read(buffer, sizeof buffer);
+    EXPECT_EQ(after.bytes, 0u);
+    EXPECT_EQ(after.status, ReadStatus::EndOfFile);
 }
 
 }  // namespace

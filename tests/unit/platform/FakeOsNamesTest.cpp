@@ -27,7 +27,7 @@ std::string Read(Os& system, const std::string& path) {
     auto file = system.OpenFile(path, FileMode::Read);
     if (!file) return "<cannot open>";
     std::string content(static_cast<std::size_t>(file->Size()), '\0');
-    content.resize(file->Read(content.data(), content.size()));
+    content.resize(file->Read(content.data(), content.size()).bytes);
     return content;
 }
 

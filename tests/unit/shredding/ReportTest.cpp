@@ -31,17 +31,51 @@ TEST(ReportTest, JobWithoutFailuresHasNoFailureBlock) {
                                                      "C:\\O", "", "", "Löschvorgang beendet 13.12.2026 09:06:00"));
 }
 
-TEST(ReportTest, FailuresFollowTheDeletedItems) {
+TEST(ReportTest, FailuresFollowTheDeletedItemsEachWithItsReasonOnItsLine) {
     ReportInput input = Input();
     input.start.weekday = 6;
     input.deletedFiles = {"C:\\a.txt"};
-    input.failures = {"C:\\z.txt", "C:\\O"};
+    input.failures = {{"C:\\z.txt", "gesperrt"}, {"C:\\O", ""}, {"C:\\(x).txt", "weitere harte Verknüpfungen"}};
     input.verified = true;
-    EXPECT_THAT(BuildReportLines(input),
-                ElementsAre("Löschprotokoll vom Samstag, den 13.12.2026 09:05:07", testing::_,
-                            "Prüfung des letzten Durchgangs: ja", "", "Auflistung der gelöschten Dateien:", "C:\\a.txt",
-                            "", "Bei folgende Dateien traten Fehler auf:", "C:\\z.txt", "C:\\O", "",
-                            "Löschvorgang beendet 13.12.2026 09:06:00"));
+    EXPECT_THAT(BuildReportLines(input), ElementsAre("Löschprotokoll vom Samstag, den 13.12.2026 09:05:07", testing::_,
+                                                     "Prüfung des letzten Durchgangs: ja", "", "Auflistung der gelöschten Dateien:", "C:\\a.txt", "",
+                                                     "Bei folgende Dateien traten Fehler auf:", "C:\\z.txt (gesperrt)",
+                                                     "C:\\O", "C:\\(x).txt (weitere harte Verknüpfungen)", "",
+                                                     "Löschvorgang beendet 13.12.2026 09:06:00"));
+}
+
+struct ReasonCase {
+    std::int32_t reason;
+    const char* text;
+};
+
+class ReasonTextTest : public testing::TestWithParam<ReasonCase> {};
+
+TEST_P(ReasonTextTest, SaysWhyInGerman) { EXPECT_EQ(ReasonText(GetParam().reason), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(Table, ReasonTextTest,
+                         testing::Values(ReasonCase{ZV_REASON_FAILED, "Fehler beim Vernichten"},
+                                         ReasonCase{ZV_REASON_LOCKED, "gesperrt"},
+                                         ReasonCase{ZV_REASON_ACCESS_DENIED, "Zugriff verweigert"},
+                                         ReasonCase{ZV_REASON_DISK_FULL, "Datenträger voll"},
+                                         ReasonCase{ZV_REASON_NOT_FOUND, "nicht gefunden"},
+                                         ReasonCase{ZV_REASON_LINK_REFUSED, "Verknüpfung nicht verfolgt"},
+                                         ReasonCase{ZV_REASON_VERIFY_FAILED, "Prüfung fehlgeschlagen"},
+                                         ReasonCase{ZV_REASON_PARTIAL, "teilweise überschrieben"},
+                                         ReasonCase{ZV_REASON_NOT_REACHED, "unverändert"},
+                                         ReasonCase{kReasonFolderNotEmpty, "Ordner nicht leer"},
+                                         ReasonCase{kReasonRefusedName, "Name nicht zulässig"},
+                                         // An engine newer than this program: still a failure, never silence.
+                                         ReasonCase{0, "Fehler beim Vernichten"},
+                                         ReasonCase{77, "Fehler beim Vernichten"}));
+
+// The report is Windows-1252 while paths are UTF-8: the path is converted, the reason is already so.
+TEST(ReportTest, ReportForConvertsThePathsButNotTheReasons) {
+    os::FakeOs system;
+    const std::vector<std::string> lines =
+        ReportFor(system, {2026, 12, 13, 0, 9, 5, 7, 0}, "Methode", {}, {},
+                  {{reinterpret_cast<const char*>(u8"C:\\ä\\Пароль.txt"), ReasonText(ZV_REASON_DISK_FULL)}});
+    EXPECT_THAT(lines, testing::Contains("C:\\\xE4\\??????.txt (Datentr\xE4ger voll)"));
 }
 
 TEST(ReportTest, LogTextEndsEveryLineWithCrLfAndClosesWithTheSeparator) {
@@ -111,7 +145,7 @@ TEST(ReportTest, FlashDrivesGetOneNoteAndEachDriveIsAskedOnce) {
     system.SetDriveMedia('E', os::DriveMedia{false});
     const std::vector<std::string> lines =
         ReportFor(system, {}, "Methode", {"C:\\a.txt", "c:\\b.txt", "D:\\c.txt", "E:\\d.txt"}, {"C:\\O"},
-                  {"\\\\server\\share\\x"}, true);
+                  {{"\\\\server\\share\\x", ""}}, true);
     EXPECT_EQ(system.DriveMediaQueries(), 3);
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[2], "Prüfung des letzten Durchgangs: ja");

@@ -42,8 +42,8 @@ protected:
     ~ShredJobTest() override { testing_support::ResetEngine(); }
 
     ShredJob Job() { return ShredJob(system, engine, context, cancel, view); }
-    StringList FailedItems() {
-        StringList items;
+    std::vector<EngineFailure> FailedItems() {
+        std::vector<EngineFailure> items;
         EXPECT_EQ(engine.FailedItemsUtf8(context, items), 0);
         return items;
     }
@@ -120,21 +120,43 @@ TEST_F(ShredJobTest, AttributesThatStandInTheWayAreResetButNeverThroughALink) {
     EXPECT_EQ(system.LogStartingWith("SetAttributes"), expected);
 }
 
-TEST_F(ShredJobTest, WhatSurvivesWhatTheEngineListsAndWhatCannotBeResolvedAreFailures) {
+TEST_F(ShredJobTest, WhatSurvivesWhatTheEngineListsAndWhatCannotBeResolvedAreFailuresEachWithItsReason) {
     system.AddFile("C:\\bleibt.txt", "noch da");
     system.AddFolder("C:\\Ordner\\Sub2");
+    system.AddFile("C:\\Ordner\\Sub2\\gesperrt.txt", "g");
     // Looks gone to the existence test, but the engine says it did not destroy it.
-    testing_support::Engine().failedItems = {"c:\\ordner\\WEG.txt"};
+    testing_support::Engine().failedItems = {"c:\\ordner\\WEG.txt", "C:\\Ordner\\Sub2\\gesperrt.txt"};
+    testing_support::Engine().failedReasons = {ZV_REASON_ACCESS_DENIED, ZV_REASON_LOCKED};
     system.AddFile("C:\\Ordner\\unlesbar.txt", "u");
     system.FailOperation(os::FsOp::GetAttributes, "C:\\Ordner\\unlesbar.txt", 123);  // ERROR_INVALID_NAME
+    system.AddFolder("C:\\Halb");
 
-    const StringList all = {"C:\\gone.txt", "C:\\bleibt.txt", "C:\\Ordner\\weg.txt", "C:\\Ordner\\unlesbar.txt"};
-    const ShredOutcome outcome = TestFailures(system, all, {"C:\\Leer", "C:\\Ordner\\Sub2"}, FailedItems());
+    const StringList all = {"C:\\gone.txt", "C:\\bleibt.txt", "C:\\Ordner\\weg.txt", "C:\\Ordner\\unlesbar.txt",
+                            "C:\\Ordner\\Sub2\\gesperrt.txt"};
+    const ShredOutcome outcome =
+        TestFailures(system, all, {"C:\\Halb", "C:\\Leer", "C:\\Ordner\\Sub2"}, FailedItems(), false);
 
     EXPECT_THAT(outcome.deletedFiles, ElementsAre("C:\\gone.txt"));
     EXPECT_THAT(outcome.deletedFolders, ElementsAre("C:\\Leer"));
+    EXPECT_THAT(outcome.failures, ElementsAre(Failure{"C:\\Ordner\\Sub2\\gesperrt.txt", "gesperrt"},
+                                              Failure{"C:\\Ordner\\unlesbar.txt", "Fehler beim Vernichten"},
+                                              Failure{"C:\\Ordner\\weg.txt", "Zugriff verweigert"},
+                                              Failure{"C:\\bleibt.txt", "Fehler beim Vernichten"},
+                                              Failure{"C:\\Ordner\\Sub2", "Ordner nicht leer"},
+                                              Failure{"C:\\Halb", "Fehler beim Vernichten"}));
+}
+
+// After a cancel the engine names the file it was in (partly overwritten) and those it did not reach;
+// the folders were not touched at all.
+TEST_F(ShredJobTest, ACancelledJobNamesThePartialFileAndLeavesTheRestUnchanged) {
+    testing_support::Engine().failedItems = files;
+    testing_support::Engine().failedReasons = {ZV_REASON_PARTIAL, ZV_REASON_NOT_REACHED};
+    const ShredOutcome outcome = TestFailures(system, files, folders, FailedItems(), true);
+    EXPECT_TRUE(outcome.deletedFiles.empty());
     EXPECT_THAT(outcome.failures,
-                ElementsAre("C:\\Ordner\\unlesbar.txt", "C:\\Ordner\\weg.txt", "C:\\bleibt.txt", "C:\\Ordner\\Sub2"));
+                ElementsAre(Failure{"C:\\Ordner\\Sub\\b.txt", "unverändert"},
+                            Failure{"C:\\Ordner\\a.txt", "teilweise überschrieben"},
+                            Failure{"C:\\Ordner\\Sub", "unverändert"}, Failure{"C:\\Ordner", "unverändert"}));
 }
 
 // A file with more than one name shares its storage among them: overwriting it under one name destroys what
@@ -220,10 +242,10 @@ TEST_F(ShredJobTest, NamesAreInsideTheNamedFolderAlsoUnderAnotherDriveLetter) {
 
 TEST_F(ShredJobTest, AFileLeftAloneForItsOtherNamesIsAFailureWithItsReasonEvenWhenThisNameIsGone) {
     const ShredOutcome outcome =
-        TestFailures(system, {"C:\\Ordner\\a.txt", "C:\\weg.txt"}, {}, {}, {"c:\\ordner\\A.TXT", "C:\\weg.txt"});
+        TestFailures(system, {"C:\\Ordner\\a.txt", "C:\\weg.txt"}, {}, {}, false, {"c:\\ordner\\A.TXT", "C:\\weg.txt"});
     EXPECT_TRUE(outcome.deletedFiles.empty());
-    EXPECT_THAT(outcome.failures, ElementsAre("C:\\weg.txt (weitere harte Verkn\xC3\xBCpfungen)",
-                                              "C:\\Ordner\\a.txt (weitere harte Verkn\xC3\xBCpfungen)"));
+    EXPECT_THAT(outcome.failures, ElementsAre(Failure{"C:\\weg.txt", kOtherHardLinks},
+                                              Failure{"C:\\Ordner\\a.txt", kOtherHardLinks}));
 }
 
 TEST_F(ShredJobTest, LogFileThatCannotBeWrittenCompletelyIsAFailure) {

@@ -38,6 +38,16 @@ protected:
     RecordingView view;
 };
 
+// A piece that cannot be read to its end is a failed join that names the piece, not a short output.
+TEST_F(JoinFileJobTest, APieceThatCannotBeReadFailsTheJoinAndNamesIt) {
+    system.FailReadsFrom("C:\\p\\video.002", 4);
+    const JoinOutcome outcome = Join();
+    EXPECT_EQ(outcome.status, JobStatus::Failed);
+    EXPECT_NE(outcome.problem.find("video.002 kann nicht gelesen werden"), std::string::npos) << outcome.problem;
+    EXPECT_TRUE(outcome.consumed.empty());
+    EXPECT_FALSE(system.FileExists("C:\\p\\video.avi"));
+}
+
 TEST_F(JoinFileJobTest, RebuildsTheFileAndNamesWhatItConsumed) {
     const JoinOutcome outcome = Join();
     EXPECT_EQ(outcome.status, JobStatus::Completed);

@@ -236,7 +236,7 @@ TEST_F(SplitTaskTest, SourcesTheEngineLeavesAreNamedInTheOutcome) {
     EXPECT_TRUE(system.FileExists("C:\\Daten\\film.avi"));
     EXPECT_EQ(LastBox().text,
               "C:\\Daten\\film.avi aufgespalten in 2 Dateien\n\nOriginaldateien vernichtet: 0\n"
-              "Originaldateien nicht vernichtet: 1\nC:\\Daten\\film.avi");
+              "Originaldateien nicht vernichtet: 1\nC:\\Daten\\film.avi (Fehler beim Vernichten)");
     EXPECT_EQ(LastBox().style, 0x43030u);
 }
 

@@ -166,21 +166,44 @@ int32_t ZV_ENGINE_CALL FailedCount(ZvContext, uint32_t* out) {
 int32_t ZV_ENGINE_CALL FailedString(ZvContext, uint32_t index, char* buffer, int32_t* capacity) {
     if (index >= state.failedItems.size()) {
         CopyText("", buffer, capacity);
-        return ZV_ERR_NOT_DONE;
+        return ZV_ERR_PAST_END;
     }
     CopyText(text::Utf8ToWindows1252(state.failedItems[index]), buffer, capacity);
     return Result("nichterfolgreich_String");
 }
 
-int32_t ZV_ENGINE_CALL FailedStringW(ZvContext, uint32_t index, uint16_t* buffer, int32_t* capacity) {
-    if (!buffer || !capacity || *capacity <= 0) return ZV_ERR_ARGUMENT;
-    buffer[0] = 0;
-    if (index >= state.failedItems.size()) return ZV_ERR_NOT_DONE;
-    const std::u16string wide = text::Utf8ToUtf16(state.failedItems[index]);
+// As the engine's wide text getters: a null buffer asks for the capacity, a short one cuts the text.
+int32_t CopyWide(const std::u16string& wide, uint16_t* buffer, int32_t* capacity) {
+    if (!capacity) return ZV_ERR_ARGUMENT;
+    if (!buffer) {
+        *capacity = static_cast<int32_t>(wide.size() + 1);
+        return 0;
+    }
+    if (*capacity <= 0) return ZV_ERR_ARGUMENT;
     const std::size_t n = std::min<std::size_t>(wide.size(), static_cast<std::size_t>(*capacity - 1));
     for (std::size_t i = 0; i < n; ++i) buffer[i] = wide[i];
     buffer[n] = 0;
-    return Result("nichterfolgreich_StringW");
+    return n < wide.size() ? ZV_ERR_SMALL_BUFFER : 0;
+}
+
+int32_t ZV_ENGINE_CALL FailedStringW(ZvContext, uint32_t index, uint16_t* buffer, int32_t* capacity) {
+    if (!capacity || (buffer && *capacity <= 0)) return ZV_ERR_ARGUMENT;
+    if (buffer) buffer[0] = 0;
+    if (index >= state.failedItems.size()) return ZV_ERR_PAST_END;
+    const std::int32_t status = CopyWide(text::Utf8ToUtf16(state.failedItems[index]), buffer, capacity);
+    return status != 0 ? status : Result("nichterfolgreich_StringW");
+}
+
+int32_t ZV_ENGINE_CALL FailedReason(ZvContext, uint32_t index, int32_t* out) {
+    if (!out) return ZV_ERR_ARGUMENT;
+    *out = 0;
+    if (index >= state.failedItems.size()) return ZV_ERR_PAST_END;
+    *out = index < state.failedReasons.size() ? state.failedReasons[index] : ZV_REASON_FAILED;
+    return Result("nichterfolgreich_Grund");
+}
+
+int32_t ZV_ENGINE_CALL CurrentItemW(ZvContext, uint16_t* buffer, int32_t* capacity) {
+    return CopyWide(text::Utf8ToUtf16(text::Windows1252ToUtf8(Shown().item)), buffer, capacity);
 }
 
 int32_t ZV_ENGINE_CALL AddItemW(ZvContext c, const uint16_t* path, int32_t lengthPlus1) {
@@ -249,6 +272,8 @@ constexpr auto AddDelItemW_ = &AddItemW;
 constexpr auto loeschedateiW_ = &DeleteFileEntryW;
 constexpr auto loescheordnerW_ = &DeleteFolderW;
 constexpr auto nichterfolgreich_StringW = &FailedStringW;
+constexpr auto nichterfolgreich_Grund = &FailedReason;
+constexpr auto holeaktuellendatennachrichtW_ = &CurrentItemW;
 }  // namespace entry
 
 // A fake entry point with another signature than the list's does not compile.

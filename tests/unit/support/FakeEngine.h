@@ -16,7 +16,7 @@ namespace testing_support {
 // What the engine reports during one poll (one call of istaktiv_ ends a poll).
 struct EnginePoll {
     std::string status = "Überschreibe";
-    std::string item;
+    std::string item;  // Windows-1252, as the narrow getter gives it; the wide one gives the same name
     std::uint8_t percent = 0;
     std::uint32_t pass = 1;
     std::uint32_t passes = 1;
@@ -32,9 +32,10 @@ struct FakeEngineState {
     ZvContext nextContext = 1;
     bool running = false;
     bool stopped = false;
-    os::FakeOs* files = nullptr;           // when set, finished jobs delete their items here
-    std::set<std::string> survivors;       // items the engine fails to destroy (upper-cased paths)
-    std::vector<std::string> failedItems;  // what nichterfolgreich_* lists (UTF-8; the narrow one in Windows-1252)
+    os::FakeOs* files = nullptr;              // when set, finished jobs delete their items here
+    std::set<std::string> survivors;          // items the engine fails to destroy (upper-cased paths)
+    std::vector<std::string> failedItems;     // what nichterfolgreich_* lists (UTF-8; the narrow one in Windows-1252)
+    std::vector<std::int32_t> failedReasons;  // nichterfolgreich_Grund by index; ZV_REASON_FAILED beyond
     EnginePoll current;
 };
 

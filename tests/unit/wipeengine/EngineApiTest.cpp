@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -139,7 +140,7 @@ TEST_F(EngineApi, AJobRunsToItsEndWithGettersSafeBeforeDuringAndAfter) {
     EXPECT_EQ(active, 0);
 }
 
-TEST_F(EngineApi, TextGettersCopyCapacityMinusOneAndAlwaysTerminate) {
+TEST_F(EngineApi, TextGettersCutToTheCapacitySayItAndTellTheSizeTheyNeed) {
     fs().AddFile("C:\\a.txt", Bytes("x"));
     ZvContext c = 0;
     ASSERT_EQ(build_Ex(&c, ZV_METHOD_RANDOM, 1, 0), 0);
@@ -150,19 +151,40 @@ TEST_F(EngineApi, TextGettersCopyCapacityMinusOneAndAlwaysTerminate) {
     struct Case {
         int32_t capacity;
         std::string expected;
+        int32_t result;
     };
-    for (const Case& k : {Case{1, ""}, Case{2, "C"}, Case{5, "C:\\a"}, Case{255, "C:\\a.txt"}}) {
+    for (const Case& k :
+         {Case{1, "", ZV_ERR_SMALL_BUFFER}, Case{2, "C", ZV_ERR_SMALL_BUFFER}, Case{8, "C:\\a.tx", ZV_ERR_SMALL_BUFFER},
+          Case{9, "C:\\a.txt", 0}, Case{255, "C:\\a.txt", 0}}) {
+        SCOPED_TRACE(k.capacity);
         char buffer[300];
         std::memset(buffer, 'x', sizeof buffer);
         int32_t capacity = k.capacity;
-        EXPECT_EQ(holeaktuellendatennachricht_(c, buffer, &capacity), 0);
+        EXPECT_EQ(holeaktuellendatennachricht_(c, buffer, &capacity), k.result);
         EXPECT_EQ(std::string(buffer), k.expected);
-        EXPECT_EQ(capacity, k.capacity);
+        EXPECT_EQ(capacity, k.capacity);  // kept even when cut: a caller may reuse it for its buffer
+        uint16_t wide[300];
+        std::fill(std::begin(wide), std::end(wide), uint16_t{'x'});
+        EXPECT_EQ(holeaktuellendatennachrichtW_(c, wide, &capacity), k.result);
+        EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(wide)),
+                  std::u16string(k.expected.begin(), k.expected.end()));
     }
+    // A null buffer asks for the size, terminator included.
+    int32_t needed = 0;
+    EXPECT_EQ(holeaktuellendatennachricht_(c, nullptr, &needed), 0);
+    EXPECT_EQ(needed, 9);
+    needed = 0;
+    EXPECT_EQ(holeaktuellendatennachrichtW_(c, nullptr, &needed), 0);
+    EXPECT_EQ(needed, 9);
+    needed = 0;
+    EXPECT_EQ(holeloeschnachricht_(c, nullptr, &needed), 0);
+    EXPECT_EQ(needed, static_cast<int32_t>(std::strlen("Löschvorgang beendet") + 1));
     int32_t zero = 0;
     char buffer[4];
     EXPECT_EQ(holeloeschnachricht_(c, buffer, &zero), ZV_ERR_ARGUMENT);
-    EXPECT_EQ(holeloeschnachricht_(c, nullptr, &zero), ZV_ERR_ARGUMENT);
+    EXPECT_EQ(holeloeschnachricht_(c, buffer, nullptr), ZV_ERR_ARGUMENT);
+    EXPECT_EQ(holeloeschnachricht_(12345, nullptr, &needed), ZV_ERR_CONTEXT);
+    EXPECT_EQ(needed, 1);
     EXPECT_EQ(destroybuild_(c), 0);
 }
 
@@ -185,22 +207,34 @@ TEST_F(EngineApi, BadArgumentsAreRefused) {
     char text[8];
     EXPECT_EQ(nichterfolgreich_String(c, 0, text, nullptr), ZV_ERR_ARGUMENT);
     int32_t capacity = 8;
-    EXPECT_EQ(nichterfolgreich_String(c, 0, text, &capacity), ZV_ERR_NOT_DONE);
+    EXPECT_EQ(nichterfolgreich_String(c, 0, text, &capacity), ZV_ERR_PAST_END);
     EXPECT_STREQ(text, "");
+    int32_t reason = 9;
+    EXPECT_EQ(nichterfolgreich_Grund(c, 0, &reason), ZV_ERR_PAST_END);
+    EXPECT_EQ(reason, 0);
+    EXPECT_EQ(nichterfolgreich_Grund(c, 0, nullptr), ZV_ERR_ARGUMENT);
+    reason = 9;
+    EXPECT_EQ(nichterfolgreich_Grund(12345, 0, &reason), ZV_ERR_CONTEXT);
+    EXPECT_EQ(reason, 0);
     EXPECT_EQ(destroybuild_(c), 0);
     EXPECT_EQ(destroybuild_(c), ZV_ERR_CONTEXT);
 }
 
-TEST_F(EngineApi, EndeStopsTheJobAndListsTheItemInWorkAndThoseAfterIt) {
-    fs().AddFile("C:\\big.bin", std::vector<uint8_t>(10 << 20, 'b'));
+TEST_F(EngineApi, EndeStopsTheJobAndListsTheItemInWorkAsPartialAndThoseAfterItAsNotReached) {
+    // Not a whole number of clusters: the first pass also overwrites the tip beyond the end.
+    const size_t bigSize = (10u << 20) + 3;
+    fs().AddFile("C:\\big.bin", std::vector<uint8_t>(bigSize, 'b'));
     fs().AddFile("C:\\later.txt", Bytes("later"));
     Gate gate;
     int writes = 0;
-    fs().onWrite = [&](const std::string&, uint64_t, size_t) {
-        if (++writes == 2) gate.Wait();
+    int passStarts = 0;
+    // Held at the first write of the second pass: the first one has grown the file to its cluster.
+    fs().onWrite = [&](const std::string&, uint64_t offset, size_t) {
+        ++writes;
+        if (offset == 0 && ++passStarts == 2) gate.Wait();
     };
     ZvContext c = 0;
-    ASSERT_EQ(build_Ex(&c, ZV_METHOD_GUTMANN, 35, 0x02), 0);
+    ASSERT_EQ(build_Ex(&c, ZV_METHOD_GUTMANN, 35, ZV_OPT_CLUSTER_TIPS | ZV_OPT_SCRUB_NAMES), 0);
     ASSERT_EQ(Add(c, "C:\\big.bin"), 0);
     ASSERT_EQ(Add(c, "C:\\later.txt"), 0);
     ASSERT_EQ(beginne_(c), 0);
@@ -209,13 +243,15 @@ TEST_F(EngineApi, EndeStopsTheJobAndListsTheItemInWorkAndThoseAfterIt) {
     EXPECT_EQ(beginne_(c), ZV_ERR_BUSY);
     EXPECT_EQ(optionen_(c, 0), ZV_ERR_BUSY);
     EXPECT_EQ(Text(holeaktuellendatennachricht_, c), "C:\\big.bin");
+    EXPECT_GT(fs().Data("C:\\big.bin")->size(), bigSize);
     ReadAll(c);
-    // The stop request goes in while the second write is under way; ende_ then waits for idle.
+    // The stop request goes in while a write is under way; ende_ then waits for idle.
+    const int writesBeforeStop = writes;
     Registry().Find(c)->Stop(std::chrono::milliseconds(0));
     gate.Open();
     EXPECT_EQ(ende_(c), 0);
     EXPECT_FALSE(Active(c));
-    EXPECT_EQ(writes, 2);
+    EXPECT_EQ(writes, writesBeforeStop);
     uint8_t flag = 9;
     EXPECT_EQ(beendet_(c, &flag), 0);
     EXPECT_EQ(flag, 0);
@@ -226,12 +262,21 @@ TEST_F(EngineApi, EndeStopsTheJobAndListsTheItemInWorkAndThoseAfterIt) {
     ASSERT_EQ(count, 2u);
     char text[255];
     int32_t capacity = sizeof text;
+    int32_t reason = 0;
     EXPECT_EQ(nichterfolgreich_String(c, 0, text, &capacity), 0);
     EXPECT_STREQ(text, "C:\\big.bin");
+    EXPECT_EQ(nichterfolgreich_Grund(c, 0, &reason), 0);
+    EXPECT_EQ(reason, ZV_REASON_PARTIAL);
     EXPECT_EQ(nichterfolgreich_String(c, 1, text, &capacity), 0);
     EXPECT_STREQ(text, "C:\\later.txt");
-    EXPECT_TRUE(fs().Exists("C:\\big.bin"));
-    EXPECT_TRUE(fs().Exists("C:\\later.txt"));
+    EXPECT_EQ(nichterfolgreich_Grund(c, 1, &reason), 0);
+    EXPECT_EQ(reason, ZV_REASON_NOT_REACHED);
+    // The one in work: overwritten, at its old length again; the one after it as it was.
+    ASSERT_TRUE(fs().Exists("C:\\big.bin"));
+    EXPECT_EQ(fs().Data("C:\\big.bin")->size(), bigSize);
+    const std::vector<uint8_t>& big = *fs().Data("C:\\big.bin");
+    EXPECT_LT(std::count(big.begin(), big.end(), 'b'), 1000000);
+    EXPECT_EQ(*fs().Data("C:\\later.txt"), Bytes("later"));
     EXPECT_EQ(Text(holeloeschnachricht_, c), "Löschvorgang abgebrochen");
     EXPECT_EQ(destroybuild_(c), 0);
 }

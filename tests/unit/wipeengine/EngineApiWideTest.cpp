@@ -32,9 +32,9 @@ void RunToEnd(ZvContext c) {
     while (active) ASSERT_EQ(istaktiv_(c, &active), 0);
 }
 
-std::u16string FailedW(ZvContext c, uint32_t index, int32_t capacity = 400) {
+std::u16string FailedW(ZvContext c, uint32_t index, int32_t capacity = 400, int32_t result = 0) {
     std::vector<uint16_t> buffer(static_cast<size_t>(capacity) + 4, 'x');
-    EXPECT_EQ(nichterfolgreich_StringW(c, index, buffer.data(), &capacity), 0);
+    EXPECT_EQ(nichterfolgreich_StringW(c, index, buffer.data(), &capacity), result);
     return std::u16string(buffer.begin(), buffer.begin() + static_cast<ptrdiff_t>(std::char_traits<char16_t>::length(
                                                                reinterpret_cast<const char16_t*>(buffer.data()))));
 }
@@ -66,7 +66,13 @@ TEST_F(EngineApiWide, NamesOutsideTheAnsiCodePageAreDestroyedAndFailuresGivenBac
     EXPECT_EQ(nichterfolgreich_Count(c, &count), 0);
     ASSERT_EQ(count, 1u);
     EXPECT_EQ(FailedW(c, 0), locked);
-    EXPECT_EQ(FailedW(c, 0, 6), locked.substr(0, 5));  // capacity - 1 code units, terminated
+    EXPECT_EQ(FailedW(c, 0, 6, ZV_ERR_SMALL_BUFFER), locked.substr(0, 5));  // capacity - 1 code units, terminated
+    int32_t needed = 0;
+    EXPECT_EQ(nichterfolgreich_StringW(c, 0, nullptr, &needed), 0);
+    EXPECT_EQ(needed, static_cast<int32_t>(locked.size() + 1));
+    int32_t reason = 0;
+    EXPECT_EQ(nichterfolgreich_Grund(c, 0, &reason), 0);
+    EXPECT_EQ(reason, ZV_REASON_LOCKED);
     // The narrow twin spells what it can and writes '?' for the rest, never a look-alike.
     char narrow[64];
     int32_t capacity = sizeof narrow;
@@ -74,7 +80,7 @@ TEST_F(EngineApiWide, NamesOutsideTheAnsiCodePageAreDestroyedAndFailuresGivenBac
     EXPECT_EQ(std::string(narrow), "C:\\d\\gesperrt?.txt");
     uint16_t unit[4];
     capacity = 4;
-    EXPECT_EQ(nichterfolgreich_StringW(c, 1, unit, &capacity), ZV_ERR_NOT_DONE);
+    EXPECT_EQ(nichterfolgreich_StringW(c, 1, unit, &capacity), ZV_ERR_PAST_END);
     EXPECT_EQ(destroybuild_(c), 0);
 }
 

@@ -82,7 +82,7 @@ public:
                 (*fs_.Data(path_))[fault.offset] ^= 0x01;
             }
         }
-        return status == FsStatus::Ok && hitsBadSpot ? FsStatus::Failed : status;
+        return status == FsStatus::Ok && hitsBadSpot ? fs_.nodes[SplitStream(path_).first].badSpotFails : status;
     }
     FsStatus Trim(const std::vector<ByteRange>& ranges) override {
         std::lock_guard lock(fs_.mutex);
@@ -323,6 +323,7 @@ FsStatus FakeWipeFs::Open(const std::string& path, bool create, std::unique_ptr<
     } else {
         const auto it = nodes.find(base);
         if (it == nodes.end()) return FsStatus::NotFound;
+        if (it->second.openFails != FsStatus::Ok) return it->second.openFails;
         if (it->second.locked) return FsStatus::Locked;
         if (it->second.readOnly) return FsStatus::AccessDenied;
     }
@@ -377,6 +378,7 @@ FsStatus FakeWipeFs::RemoveFile(const std::u16string& widePath) {
 FsStatus FakeWipeFs::RemoveLink(const std::u16string& widePath, bool) {
     const std::string path = N(widePath);
     std::lock_guard lock(mutex);
+    if (nodes.count(path) && nodes[path].linkStays) return FsStatus::Failed;
     if (!nodes.erase(path)) return FsStatus::NotFound;
     log.push_back("removelink " + path);
     return FsStatus::Ok;

@@ -32,6 +32,9 @@ struct FakeNode {
     bool allocationUnknown = false;                       // the allocation query fails
     bool unreadable = false;                              // opened without read access
     ByteRange badSpot;                                    // a write reaching into it fails there
+    FsStatus badSpotFails = FsStatus::Failed;             // ... with this status
+    FsStatus openFails = FsStatus::Ok;                    // opening it fails with this status
+    bool linkStays = false;                               // removing it as a link is refused
     std::set<uint64_t> clusters;                          // indices of the allocated clusters
     std::map<std::string, std::vector<uint8_t>> streams;  // ":name:$DATA" -> bytes
 };

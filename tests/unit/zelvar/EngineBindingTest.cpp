@@ -1,6 +1,8 @@
 // Binding the engine by name: messages for what is missing, and no call through a missing entry.
 #include "tests/unit/support/StartupFixture.h"
 
+#include "platform/text/Encoding.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -73,12 +75,41 @@ TEST(EngineBindingTest, WideCallsCarryUtf8PathsWholeAndFailedItemsComeBackAsUtf8
     EXPECT_EQ(calls[calls.size() - 2], "loeschedateiW_ 4 " + report + " 12");
     EXPECT_EQ(calls.back(), "loescheordnerW_ " + emoji + " 6 0");
 
-    testing_support::Engine().failedItems = {report, "C:\\plain.txt"};
-    std::vector<std::string> failed;
+    // A name longer than the first buffer the binding tries comes back whole all the same.
+    const std::string longName = "C:\\" + std::string(700, 'l') + reinterpret_cast<const char*>(u8"ж.txt");
+    testing_support::Engine().failedItems = {report, "C:\\plain.txt", longName};
+    testing_support::Engine().failedReasons = {ZV_REASON_LOCKED, 0};  // 0 and none given read as FAILED
+    std::vector<EngineFailure> failed;
     EXPECT_EQ(engine.FailedItemsUtf8(4, failed), 0);
-    EXPECT_EQ(failed, testing_support::Engine().failedItems);
+    ASSERT_EQ(failed.size(), 3u);
+    EXPECT_EQ(failed[0].path, report);
+    EXPECT_EQ(failed[0].reason, ZV_REASON_LOCKED);
+    EXPECT_EQ(failed[1].path, "C:\\plain.txt");
+    EXPECT_EQ(failed[1].reason, ZV_REASON_FAILED);
+    EXPECT_EQ(failed[2].path, longName);
+    EXPECT_EQ(failed[2].reason, ZV_REASON_FAILED);
     testing_support::Engine().results["nichterfolgreich_StringW"] = ZV_ERR_CONTEXT;
     EXPECT_EQ(engine.FailedItemsUtf8(4, failed), ZV_ERR_CONTEXT);
+}
+
+// The item in work comes through the wide getter as it is, also a name Windows-1252 cannot spell and
+// one longer than the first buffer; without it, through the narrow one.
+TEST(EngineBindingTest, TheCurrentItemComesWholeAsUtf8) {
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide);
+        StartupFixture fixture(wide ? std::set<std::string>{} : std::set<std::string>{"holeaktuellendatennachrichtW_"});
+        fixture.system.SetClipboard("C:\\Programme\\Orvanta\\zelvar.dll");
+        fixture.Start("/TweakShredder/");
+        ASSERT_TRUE(fixture.form);
+        zelvar::Engine engine = fixture.form->State().WipeEngine;
+        const std::string longName = "C:\\" + std::string(900, 'n') + "\xE4.txt";  // Windows-1252, as scripted
+        for (const std::string& item : {std::string("C:\\d\\\xE4rger.txt"), longName}) {
+            testing_support::Engine().current.item = item;
+            std::string shown;
+            EXPECT_EQ(engine.CurrentItemUtf8(1, shown), 0);
+            EXPECT_EQ(shown, text::Windows1252ToUtf8(item));
+        }
+    }
 }
 
 TEST(EngineBindingTest, WithoutTheWideEntryPointsTheCallsSayMissingAndTheNarrowListIsRead) {
@@ -90,9 +121,10 @@ TEST(EngineBindingTest, WithoutTheWideEntryPointsTheCallsSayMissingAndTheNarrowL
     zelvar::Engine engine = fixture.form->State().WipeEngine;
     EXPECT_EQ(engine.AddItemUtf8(1, "C:\\a.txt"), kMissingEntryPoint);
     testing_support::Engine().failedItems = {"C:\\\xC3\xA4.txt"};  // UTF-8 of a-umlaut
-    std::vector<std::string> failed;
+    std::vector<EngineFailure> failed;
     EXPECT_EQ(engine.FailedItemsUtf8(1, failed), 0);
-    EXPECT_EQ(failed, testing_support::Engine().failedItems);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(failed[0].path, testing_support::Engine().failedItems[0]);
 }
 
 }  // namespace

@@ -71,8 +71,10 @@ TEST_F(RecycleBinTaskTest, LinksAndItemsWithOtherNamesAreListedAsNotDestroyed) {
     Click("Button1");
     EXPECT_EQ(Text("Memo2"), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
     EXPECT_THAT(form->State().ObjectList,
-                testing::IsSupersetOf({"C:\\RECYCLER\\S-1-5-21-7-1000\\Verweis",
-                                       "D:\\RECYCLED\\Dd3.doc (weitere harte Verkn\xC3\xBCpfungen)"}));
+                testing::IsSupersetOf({"C:\\RECYCLER\\S-1-5-21-7-1000\\Verweis", "D:\\RECYCLED\\Dd3.doc"}));
+    EXPECT_THAT(form->State().ReportLines,
+                testing::IsSupersetOf({"C:\\RECYCLER\\S-1-5-21-7-1000\\Verweis (Verkn\xFCpfung nicht verfolgt)",
+                                       "D:\\RECYCLED\\Dd3.doc (weitere harte Verkn\xFCpfungen)"}));
     EXPECT_EQ(system.FileContent("C:\\Daten\\wichtig.doc").value_or(""), "wichtig");
     EXPECT_EQ(system.FileContent("D:\\Daten\\original.doc").value_or(""), "original");
     EXPECT_FALSE(application->Terminated());

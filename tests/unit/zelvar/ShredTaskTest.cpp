@@ -115,6 +115,9 @@ TEST_F(ShredTaskTest, ItemNamesAreShortenedToTheFieldWidth) {
 }
 
 TEST_F(ShredTaskTest, CancelStopsTheEngineOnceAndRemovesNoFolder) {
+    // As the engine lists a stopped job: the file in work partly overwritten, the rest not reached.
+    Engine().failedItems = {"C:\\Akte.doc", "C:\\Ordner\\b.txt", "C:\\Ordner\\Sub\\c.txt"};
+    Engine().failedReasons = {ZV_REASON_PARTIAL, ZV_REASON_NOT_REACHED, ZV_REASON_NOT_REACHED};
     StartShredder();
     application->AtProcessMessages(1, [&] { Click("Button2"); });
     Click("Button1");
@@ -129,8 +132,14 @@ TEST_F(ShredTaskTest, CancelStopsTheEngineOnceAndRemovesNoFolder) {
     EXPECT_FALSE(application->Terminated());
     EXPECT_EQ(ActivePage(), "TabSheet12");
     EXPECT_FALSE(Widget("Button1").Visible());
-    EXPECT_NE(Text("Memo8").find("Bei folgende Dateien traten Fehler auf:\r\nC:\\Ordner\\Sub\\c.txt"),
-              std::string::npos);
+    EXPECT_NE(Text("Memo8").find("Bei folgende Dateien traten Fehler auf:\r\n"
+                                 "C:\\Ordner\\Sub\\c.txt (unverändert)\r\n"
+                                 "C:\\Ordner\\b.txt (unverändert)\r\n"
+                                 "C:\\Akte.doc (teilweise überschrieben)\r\n"
+                                 "C:\\Ordner\\Sub (unverändert)\r\n"
+                                 "C:\\Ordner (unverändert)\r\n"),
+              std::string::npos)
+        << Text("Memo8");
     // After the job the settings can be opened again.
     EXPECT_TRUE(Widget("Button3").Enabled());
 }
@@ -267,6 +276,7 @@ TEST_F(ShredTaskTest, NamedObjectsThatWereNotFoundAreReportedNotCountedAsSuccess
     Click("Button1");
     EXPECT_THAT(form->State().ObjectList, ElementsAre("C:\\fehlt.doc", "relativ.doc"));
     EXPECT_EQ(Text("Memo2"), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
+    EXPECT_NE(Text("Memo8").find("C:\\fehlt.doc (nicht gefunden)\r\nrelativ.doc (nicht gefunden)"), std::string::npos);
     EXPECT_FALSE(system.Exists("C:\\Akte.doc"));
 }
 

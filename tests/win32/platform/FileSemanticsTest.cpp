@@ -51,7 +51,7 @@ std::string ReadFile(Os& system, const std::string& path) {
     auto file = system.OpenFile(path, FileMode::Read);
     if (!file) return "<cannot open>";
     std::string content(static_cast<std::size_t>(file->Size()), '\0');
-    content.resize(file->Read(content.data(), content.size()));
+    content.resize(file->Read(content.data(), content.size()).bytes);
     return content;
 }
 
@@ -157,9 +157,14 @@ TEST_P(FileSemanticsTest, StreamsWriteReadSeekAndAppend) {
         EXPECT_EQ(file->Size(), 9);
         ASSERT_TRUE(file->Seek(0));
         char buffer[16] = {};
-        EXPECT_EQ(file->Read(buffer, sizeof buffer), 9u);
+        // Fewer bytes than asked for: the end of the file, not an error; then nothing, still the end.
+        const ReadResult whole = file->Read(buffer, sizeof buffer);
+        EXPECT_EQ(whole.bytes, 9u);
+        EXPECT_EQ(whole.status, ReadStatus::EndOfFile);
         EXPECT_EQ(std::string(buffer, 9), std::string("abXYef\0\0Z", 9));
-        EXPECT_EQ(file->Read(buffer, sizeof buffer), 0u);
+        const ReadResult after = file->Read(buffer, sizeof buffer);
+        EXPECT_EQ(after.bytes, 0u);
+        EXPECT_EQ(after.status, ReadStatus::EndOfFile);
         EXPECT_TRUE(file->Flush());
         EXPECT_FALSE(file->Seek(-1));
     }
@@ -170,7 +175,9 @@ TEST_P(FileSemanticsTest, StreamsWriteReadSeekAndAppend) {
         EXPECT_EQ(file->Write("+", 1), 1u);
         ASSERT_TRUE(file->Seek(0));
         char first = 0;
-        EXPECT_EQ(file->Read(&first, 1), 1u);
+        const ReadResult one = file->Read(&first, 1);
+        EXPECT_EQ(one.bytes, 1u);
+        EXPECT_EQ(one.status, ReadStatus::Ok);
         EXPECT_EQ(first, 'a');
     }
     {

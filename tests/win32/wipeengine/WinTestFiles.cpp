@@ -118,6 +118,12 @@ std::vector<std::string> ListNames(const std::string& folder) {
     return names;
 }
 
+uint64_t FileSizeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
 std::vector<uint8_t> MarkedBytes(const std::string& marker, size_t length) {
     std::vector<uint8_t> bytes;
     bytes.reserve(length);
@@ -180,6 +186,18 @@ std::vector<std::string> Engine::NotDestroyed(ZvContext c) {
         if (nichterfolgreich_String(c, i, buffer, &capacity) == 0) items.push_back(buffer);
     }
     return items;
+}
+
+std::vector<int32_t> Engine::Reasons(ZvContext c) {
+    std::vector<int32_t> reasons;
+    uint32_t count = 0;
+    nichterfolgreich_Count(c, &count);
+    for (uint32_t i = 0; i < count; ++i) {
+        int32_t reason = 0;
+        nichterfolgreich_Grund(c, i, &reason);
+        reasons.push_back(reason);
+    }
+    return reasons;
 }
 
 std::string Engine::Text(ZvTextOutFn getter, ZvContext c) {

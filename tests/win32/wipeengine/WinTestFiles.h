@@ -33,6 +33,7 @@ void WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 void FlushFolder(const std::string& path);
 [[nodiscard]] std::vector<uint8_t> ReadFileBytes(const std::string& path);  // shares with any writer
 [[nodiscard]] bool PathExists(const std::string& path);
+[[nodiscard]] uint64_t FileSizeOf(const std::string& path);
 [[nodiscard]] std::vector<std::string> ListNames(const std::string& folder);
 [[nodiscard]] std::vector<uint8_t> MarkedBytes(const std::string& marker, size_t length);
 [[nodiscard]] bool ContainsBytes(const std::vector<uint8_t>& haystack, const std::string& needle);
@@ -53,6 +54,7 @@ struct Engine {
     [[nodiscard]] bool Active(ZvContext c);
     void WaitIdle(ZvContext c);
     [[nodiscard]] std::vector<std::string> NotDestroyed(ZvContext c);
+    [[nodiscard]] std::vector<int32_t> Reasons(ZvContext c);  // nichterfolgreich_Grund of each
     [[nodiscard]] std::string Text(ZvTextOutFn getter, ZvContext c);
 };
 

@@ -63,7 +63,10 @@ TEST(WipeEngineDll, ExportsEveryEntryPointUnderItsPlainName) {
                              "loescheordner_",
                              "nichterfolgreich_",
                              "nichterfolgreich_Count",
-                             "nichterfolgreich_String"}) {
+                             "nichterfolgreich_String",
+                             "nichterfolgreich_StringW",
+                             "nichterfolgreich_Grund",
+                             "holeaktuellendatennachrichtW_"}) {
         EXPECT_NE(GetProcAddress(engine.module, name), nullptr) << name;
     }
     EXPECT_TRUE(engine.Bound());
@@ -143,7 +146,7 @@ TEST(WipeEngineFiles, TheDllDestroysReadOnlyHiddenAndEmptyFilesAndLeavesOnlyEmpt
     EXPECT_EQ(engine.destroybuild_(c), 0);
 }
 
-TEST(WipeEngineFiles, ALockedFileIsListedAndTheJobGoesOn) {
+TEST(WipeEngineFiles, ALockedFileIsListedAsLockedAndTheJobGoesOn) {
     Engine& engine = Engine::Get();
     ASSERT_TRUE(engine.Bound());
     TempFolder work;
@@ -158,6 +161,7 @@ TEST(WipeEngineFiles, ALockedFileIsListedAndTheJobGoesOn) {
     engine.WaitIdle(c);
     CloseHandle(holder);
     EXPECT_EQ(engine.NotDestroyed(c), std::vector<std::string>{locked});
+    EXPECT_EQ(engine.Reasons(c), std::vector<int32_t>{ZV_REASON_LOCKED});
     EXPECT_EQ(ReadFileBytes(locked), MarkedBytes(kMarker, 2000));
     EXPECT_FALSE(PathExists(free));
     EXPECT_EQ(engine.destroybuild_(c), 0);
@@ -194,17 +198,23 @@ TEST(WipeEngineFiles, AHeldEntryRenamesWithoutReplacingAndIsRemoved) {
     EXPECT_EQ(ListNames(work.Path()), std::vector<std::string>{"other.txt"});
 }
 
-TEST(WipeEngineFiles, EndeStopsPromptlyAndLeavesTheItemListedAndPresent) {
+// Stopped in the second pass, after the first has overwritten the cluster tip and so grown the file:
+// the file is listed as partly overwritten and is back at its own length; the file after it is unchanged.
+TEST(WipeEngineFiles, EndeStopsPromptlyAndLeavesTheItemPartialAtItsLengthAndTheNextUnchanged) {
     Engine& engine = Engine::Get();
     ASSERT_TRUE(engine.Bound());
     TempFolder work;
     const std::string big = work / "big.bin";
-    WriteFileBytes(big, std::vector<uint8_t>(32u << 20, 'b'));
-    const ZvContext c = engine.Start(ZV_METHOD_GUTMANN, 35, 0x02, {big, work / "never.txt"});
+    const std::string never = work / "never.txt";
+    const uint64_t size = (32u << 20) + 3;
+    WriteFileBytes(big, std::vector<uint8_t>(size, 'b'));
+    WriteFileBytes(never, MarkedBytes(kMarker, 100));
+    const ZvContext c = engine.Start(ZV_METHOD_GUTMANN, 35, ZV_OPT_CLUSTER_TIPS | ZV_OPT_SCRUB_NAMES, {big, never});
     ASSERT_NE(c, 0u);
     uint64_t wiped = 0;
-    while (engine.Active(c) && wiped == 0) engine.holestatwiped_(c, &wiped);
-    ASSERT_GT(wiped, 0u) << "the job ended before it could be stopped";
+    while (engine.Active(c) && wiped <= size + 4096) engine.holestatwiped_(c, &wiped);
+    ASSERT_GT(wiped, size + 4096) << "the job ended before it could be stopped";
+    EXPECT_GT(FileSizeOf(big), size);  // grown to its last cluster by the first pass
     EXPECT_EQ(engine.ende_(c), 0);
     EXPECT_FALSE(engine.Active(c));  // ende_ returns once the worker is idle
     uint32_t pass = 0;
@@ -215,8 +225,14 @@ TEST(WipeEngineFiles, EndeStopsPromptlyAndLeavesTheItemListedAndPresent) {
     Sleep(50);
     engine.holestatwiped_(c, &later);
     EXPECT_EQ(after, later);
-    EXPECT_EQ(engine.NotDestroyed(c), (std::vector<std::string>{big, work / "never.txt"}));
+    EXPECT_EQ(engine.NotDestroyed(c), (std::vector<std::string>{big, never}));
+    EXPECT_EQ(engine.Reasons(c), (std::vector<int32_t>{ZV_REASON_PARTIAL, ZV_REASON_NOT_REACHED}));
     EXPECT_TRUE(PathExists(big));
+    EXPECT_EQ(FileSizeOf(big), size);
+    const std::vector<uint8_t> bytes = ReadFileBytes(big);
+    ASSERT_EQ(bytes.size(), size);
+    EXPECT_NE(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 4096), std::vector<uint8_t>(4096, 'b'));
+    EXPECT_EQ(ReadFileBytes(never), MarkedBytes(kMarker, 100));
     EXPECT_EQ(engine.Text(engine.holeloeschnachricht_, c), "Löschvorgang abgebrochen");
     EXPECT_EQ(engine.destroybuild_(c), 0);
 }
