@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kestrun/ComparablePath.h"
@@ -50,6 +51,29 @@ std::string Path(FuzzedDataProvider& input) {
 std::string FirstPart(const std::string& path, std::size_t length) {
     while (length > 0 && length < path.size() && (static_cast<unsigned char>(path[length]) & 0xC0) == 0x80) --length;
     return path.substr(0, length);
+}
+
+// The same text with every letter in the other case, code-page letters included.
+std::string OtherCase(const std::string& path) {
+    static const std::vector<std::pair<std::string, std::string>> kPairs = {
+        {"\xC3\xA4", "\xC3\x84"}, {"\xC3\xBF", "\xC5\xB8"}, {"\xC5\xA1", "\xC5\xA0"}};
+    std::string swapped;
+    for (std::size_t i = 0; i < path.size();) {
+        bool paired = false;
+        for (const auto& [lower, upper] : kPairs) {
+            for (const auto& [from, to] : {std::pair(lower, upper), std::pair(upper, lower)}) {
+                if (!paired && path.compare(i, from.size(), from) == 0) {
+                    swapped += to;
+                    i += from.size();
+                    paired = true;
+                }
+            }
+        }
+        if (paired) continue;
+        const char c = path[i++];
+        swapped += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    }
+    return swapped;
 }
 
 // A name that the plain calls would shorten: it ends in a dot or a blank and is not "." or "..".
@@ -109,8 +133,12 @@ void CheckOnePolicy(const Policy& policy, const std::string& inner, const std::s
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     const std::string a = Path(input);
-    const std::string b =
-        input.ConsumeBool() ? Path(input) : FirstPart(a, input.ConsumeIntegralInRange<std::size_t>(0, a.size()));
+    std::string b;
+    switch (input.ConsumeIntegralInRange(0, 2)) {
+        case 0: b = Path(input); break;
+        case 1: b = FirstPart(a, input.ConsumeIntegralInRange<std::size_t>(0, a.size())); break;
+        default: b = OtherCase(FirstPart(a, input.ConsumeIntegralInRange<std::size_t>(0, a.size()))); break;
+    }
 
     bool answers[std::size(winpath::kAllPolicies)];
     bool allRead = true;

@@ -128,8 +128,10 @@ TEST(WinPath, EachPolicyAnswersWhetherOnePathLiesInsideAnother) {
         }
     }
     // Beyond the code page: the Unicode policies fold Cyrillic and Greek as well.
+    const std::string inner = U8(u8"C:\\Привет\\σ");
+    const std::string outer = U8(u8"C:\\ПРИВЕТ");
     for (const Policy& policy : {winpath::kShredTargets, winpath::kEngine, winpath::kSystemCalls}) {
-        EXPECT_TRUE(InsideAs(policy, U8(u8"C:\\Привет\\σ"), U8(u8"C:\\ПРИВЕТ"))) << policy.name;
+        EXPECT_TRUE(InsideAs(policy, inner, outer)) << policy.name;
     }
 }
 
