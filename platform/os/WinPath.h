@@ -430,12 +430,15 @@ bool Inside(std::basic_string_view<C> inner, std::basic_string_view<C> outer, co
 // other path, device and long forms included, is returned unchanged.
 template <typename C>
 std::basic_string<C> WithLongPrefix(std::basic_string_view<C> path) {
-    const std::basic_string<C> prefix = {C('\\'), C('\\'), C('?'), C('\\')};
-    switch (Classify(path)) {
-        case PathKind::DriveAbsolute: return prefix + std::basic_string<C>(path);
-        case PathKind::Unc: return prefix + std::basic_string<C>{C('U'), C('N'), C('C')} + std::basic_string<C>(path.substr(1));
-        default: return std::basic_string<C>(path);
+    const PathKind kind = Classify(path);
+    if (kind != PathKind::DriveAbsolute && kind != PathKind::Unc) return std::basic_string<C>(path);
+    std::basic_string<C> prefixed = {C('\\'), C('\\'), C('?'), C('\\')};
+    if (kind == PathKind::Unc) {
+        prefixed.append({C('U'), C('N'), C('C')});
+        path.remove_prefix(1);
     }
+    prefixed.append(path);
+    return prefixed;
 }
 
 // Back from the long form to the plain one, for paths the system hands out ("\\?\C:\a" -> "C:\a",
@@ -444,7 +447,11 @@ template <typename C>
 std::basic_string<C> WithoutLongPrefix(std::basic_string_view<C> path) {
     if (detail::LongPrefixLength(path) == 0) return std::basic_string<C>(path);
     const std::basic_string_view<C> rest = path.substr(4);
-    if (detail::StartsWithIgnoringAsciiCase(rest, "UNC\\")) return std::basic_string<C>{C('\\')} + std::basic_string<C>(rest.substr(3));
+    if (detail::StartsWithIgnoringAsciiCase(rest, "UNC\\")) {
+        std::basic_string<C> share(1, C('\\'));
+        share.append(rest.substr(3));
+        return share;
+    }
     if (rest.size() >= 2 && detail::IsLetter(rest[0]) && rest[1] == C(':')) return std::basic_string<C>(rest);
     return std::basic_string<C>(path);
 }
