@@ -123,8 +123,8 @@ bool SameFinalName(std::u16string_view reached, std::u16string_view named) {
 // Volume serial and file index of a folder; false when it cannot be opened.
 bool FolderIdentity(const std::u16string& folder, BY_HANDLE_FILE_INFORMATION& identity) {
     FileHandle handle(CreateFileW(Api(folder).c_str(), FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     return handle.Valid() && GetFileInformationByHandle(handle.Get(), &identity);
 }
 
@@ -388,8 +388,8 @@ public:
         // Where the system resolves a file link on open (Wine shows it with its target's attributes), setting them
         // by name would change the target, which lies outside what was named: left to the link handling.
         FileHandle handle(CreateFileW(api.c_str(), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (handle.Valid() && Win32File(std::move(handle), path, false).ReachesElsewhere()) return FsStatus::Failed;
         return SetFileAttributesW(api.c_str(), cleared) ? FsStatus::Ok : LastError();
     }
@@ -451,8 +451,8 @@ public:
     FsStatus OpenEntry(const std::u16string& path, std::unique_ptr<WipeEntry>& entry) override {
         // The entry itself, never a link's target; shared as DeleteFileW and MoveFileExW share.
         FileHandle handle(CreateFileW(Api(path).c_str(), DELETE | SYNCHRONIZE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         if (!handle.Valid()) return LastError();
         entry = std::make_unique<Win32Entry>(std::move(handle), path);
         return FsStatus::Ok;
@@ -462,8 +462,8 @@ public:
         // Deleted through a handle that is known to be the link itself: where the system resolves the
         // link on open (Wine), a delete by name would remove the target instead, so the link stays.
         FileHandle link(CreateFileW(Api(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (!link.Valid()) return LastError();
         FILE_ATTRIBUTE_TAG_INFO tag{};
         if (!GetFileInformationByHandleEx(link.Get(), FileAttributeTagInfo, &tag, sizeof tag) ||
@@ -478,8 +478,8 @@ public:
 
     FsStatus FlushFolder(const std::u16string& path) override {
         FileHandle folder(CreateFileW(Api(WithoutTrailingSeparators(path)).c_str(), GENERIC_WRITE,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (!folder.Valid()) return LastError();
         return FlushFileBuffers(folder.Get()) ? FsStatus::Ok : LastError();
     }

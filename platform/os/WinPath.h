@@ -48,20 +48,21 @@ struct Policy {
 
 // What the program's wide file calls get (os::NormalisePath, os::ExtendedPath): exact names, ".." stops
 // at the root as the system stops it, a long form is already the system's and stays as given.
-inline constexpr Policy kSystemCalls{"SystemCalls", Names::Exact,    AboveRoot::Clamp, Devices::NotAPath,
+inline constexpr Policy kSystemCalls{"SystemCalls",     Names::Exact,   AboveRoot::Clamp, Devices::NotAPath,
                                      LongForm::AsGiven, Trailing::Kept, Text::Utf8};
 // The objects a user names for shredding (zelvar::WorkingPath): exact names, since the engine opens them
 // behind "\\?\"; a ".." above the root makes the name mean something the user did not write: refused.
-inline constexpr Policy kShredTargets{"ShredTargets",       Names::Exact,           AboveRoot::Refuse,
-                                      Devices::NotAPath,    LongForm::SameAsPlain, Trailing::KeptBelowRoot,
+inline constexpr Policy kShredTargets{"ShredTargets",    Names::Exact,          AboveRoot::Refuse,
+                                      Devices::NotAPath, LongForm::SameAsPlain, Trailing::KeptBelowRoot,
                                       Text::Utf8};
 // The wipe engine's names (UTF-16), opened behind "\\?\": exact, as the system resolves them.
-inline constexpr Policy kEngine{"Engine",          Names::Exact,      AboveRoot::Clamp, Devices::NotAPath,
-                                LongForm::SameAsPlain, Trailing::Dropped, Text::Utf16};
+inline constexpr Policy kEngine{
+    "Engine", Names::Exact, AboveRoot::Clamp, Devices::NotAPath, LongForm::SameAsPlain, Trailing::Dropped, Text::Utf16};
 // Kestrun's folders (Windows-1252), opened with the plain calls: names as those calls reduce them, and
 // every spelling of a drive path it may be handed.
-inline constexpr Policy kUpdater{"Updater",           Names::AsPlainCalls, AboveRoot::Clamp, Devices::DrivePath,
-                                 LongForm::SameAsPlain, Trailing::Dropped,   Text::Windows1252};
+inline constexpr Policy kUpdater{"Updater",          Names::AsPlainCalls,   AboveRoot::Clamp,
+                                 Devices::DrivePath, LongForm::SameAsPlain, Trailing::Dropped,
+                                 Text::Windows1252};
 
 inline constexpr Policy kAllPolicies[] = {kSystemCalls, kShredTargets, kEngine, kUpdater};
 
@@ -321,7 +322,8 @@ inline std::string Folded(std::string_view text, Text encoding) {
     if (encoding == Text::Windows1252 || !IsUtf8(text)) return Fold1252(text);
     std::string folded;
     folded.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) detail::AppendUtf8(folded, UpperCodePoint(*detail::DecodeUtf8(text, at)));
+    for (std::size_t at = 0; at < text.size();)
+        detail::AppendUtf8(folded, UpperCodePoint(*detail::DecodeUtf8(text, at)));
     return folded;
 }
 

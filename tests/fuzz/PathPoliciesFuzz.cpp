@@ -25,15 +25,29 @@ namespace {
 using winpath::Policy;
 
 // Roots of every kind; the last ones no policy takes as fully qualified.
-const std::vector<std::string> kRoots = {
-    "C:\\",       "c:/",       "D:\\",        "\\\\srv\\share\\", "//SRV/Share/", "\\\\?\\C:\\", "\\\\?\\c:\\",
-    "\\\\?\\UNC\\srv\\share\\", "\\\\.\\C:\\", "//?/c:/",        "\\??\\C:\\",   "\\\\.\\UNC\\srv\\share\\",
-    "C:",         "",          "\\",          "\\\\srv\\",        "\\\\..\\share\\", "\\\\?\\Volume{1}\\"};
+const std::vector<std::string> kRoots = {"C:\\",
+                                         "c:/",
+                                         "D:\\",
+                                         "\\\\srv\\share\\",
+                                         "//SRV/Share/",
+                                         "\\\\?\\C:\\",
+                                         "\\\\?\\c:\\",
+                                         "\\\\?\\UNC\\srv\\share\\",
+                                         "\\\\.\\C:\\",
+                                         "//?/c:/",
+                                         "\\??\\C:\\",
+                                         "\\\\.\\UNC\\srv\\share\\",
+                                         "C:",
+                                         "",
+                                         "\\",
+                                         "\\\\srv\\",
+                                         "\\\\..\\share\\",
+                                         "\\\\?\\Volume{1}\\"};
 
 // Names in UTF-8: letters in both cases (ä Ä ÿ Ÿ š Š), dots and blanks in and at the end of names.
-const std::vector<std::string> kNames = {"a",     "A",     "dir", "DIR", ".",  "..", "a.", "a ", "...",
-                                         ". .",   "x.y",   "\xC3\xA4", "\xC3\x84", "\xC3\xBF", "\xC5\xB8",
-                                         "\xC5\xA1", "\xC5\xA0"};
+const std::vector<std::string> kNames = {"a",        "A",        "dir",      "DIR",      ".",       "..",
+                                         "a.",       "a ",       "...",      ". .",      "x.y",     "\xC3\xA4",
+                                         "\xC3\x84", "\xC3\xBF", "\xC5\xB8", "\xC5\xA1", "\xC5\xA0"};
 const std::vector<std::string> kSeparators = {"\\", "/", "\\\\"};
 
 std::string Path(FuzzedDataProvider& input) {
@@ -71,7 +85,9 @@ std::string OtherCase(const std::string& path) {
         }
         if (paired) continue;
         const char c = path[i++];
-        swapped += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+        swapped += (c >= 'a' && c <= 'z')   ? static_cast<char>(c - 32)
+                   : (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32)
+                                            : c;
     }
     return swapped;
 }
@@ -157,7 +173,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto x = kestrun::ComparablePath(text::Utf8ToWindows1252(a));
         const auto y = kestrun::ComparablePath(text::Utf8ToWindows1252(b));
         const bool sameOrInside = x && y && kestrun::IsSameOrInside(*x, *y);
-        fuzz::Check(sameOrInside == (answers[3] || (x && x == y)), "Kestrun differs from its policy: " + a + " in " + b);
+        fuzz::Check(sameOrInside == (answers[3] || (x && x == y)),
+                    "Kestrun differs from its policy: " + a + " in " + b);
     }
 
     // Where every policy reads both paths and no name is one the plain calls shorten, the meant

@@ -83,9 +83,7 @@ std::optional<std::vector<std::string>> NormalNames(const std::string& path) {
 
 }  // namespace
 
-std::string UpperCase(const std::string& text) {
-    return winpath::Fold1252(text);
-}
+std::string UpperCase(const std::string& text) { return winpath::Fold1252(text); }
 
 std::string NameKey(const std::string& name) { return text::UpperUtf8KeepingMalformed(name); }
 

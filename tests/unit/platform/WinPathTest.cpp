@@ -57,17 +57,25 @@ TEST(WinPath, EachPolicyNormalisesAsItsCallerReadsPaths) {
     const NormalRow rows[] = {
         {"all agree", "c:/Dir//x/./y", {"C:\\Dir\\x\\y", "C:\\Dir\\x\\y", "C:\\Dir\\x\\y", "C:\\Dir\\x\\y"}},
         {"all agree", "C:\\a\\b\\..", {"C:\\a", "C:\\a", "C:\\a", "C:\\a"}},
-        {"all agree", "\\\\srv\\\\share\\a", {"\\\\srv\\share\\a", "\\\\srv\\share\\a", "\\\\srv\\share\\a", "\\\\srv\\share\\a"}},
+        {"all agree",
+         "\\\\srv\\\\share\\a",
+         {"\\\\srv\\share\\a", "\\\\srv\\share\\a", "\\\\srv\\share\\a", "\\\\srv\\share\\a"}},
         {"trailing separator", "C:\\a\\", {"C:\\a\\", "C:\\a\\", "C:\\a", "C:\\a"}},
-        {"trailing separator on a share", "//srv/share/", {"\\\\srv\\share\\", "\\\\srv\\share", "\\\\srv\\share", "\\\\srv\\share"}},
+        {"trailing separator on a share",
+         "//srv/share/",
+         {"\\\\srv\\share\\", "\\\\srv\\share", "\\\\srv\\share", "\\\\srv\\share"}},
         {"root", "C:\\.\\", {"C:\\", "C:\\", "C:\\", "C:\\"}},
         {"exact names vs plain calls", "C:\\a. \\b.", {"C:\\a. \\b.", "C:\\a. \\b.", "C:\\a. \\b.", "C:\\a\\b"}},
         {"a name of dots", "C:\\...\\x", {"C:\\...\\x", "C:\\...\\x", "C:\\...\\x", "-"}},
         {"a name of dots and blanks", "C:\\x\\. .", {"C:\\x\\. .", "C:\\x\\. .", "C:\\x\\. .", "-"}},
         {"refuse vs clamp above the root", "C:\\a\\..\\..\\b", {"C:\\b", "-", "C:\\b", "C:\\b"}},
-        {"refuse vs clamp above the share", "\\\\srv\\share\\..", {"\\\\srv\\share", "-", "\\\\srv\\share", "\\\\srv\\share"}},
+        {"refuse vs clamp above the share",
+         "\\\\srv\\share\\..",
+         {"\\\\srv\\share", "-", "\\\\srv\\share", "\\\\srv\\share"}},
         {"long form as given vs read", "\\\\?\\C:\\a\\b", {"-", "C:\\a\\b", "C:\\a\\b", "C:\\a\\b"}},
-        {"long form of a share", "\\\\?\\UNC\\srv\\share\\a", {"-", "\\\\srv\\share\\a", "\\\\srv\\share\\a", "\\\\srv\\share\\a"}},
+        {"long form of a share",
+         "\\\\?\\UNC\\srv\\share\\a",
+         {"-", "\\\\srv\\share\\a", "\\\\srv\\share\\a", "\\\\srv\\share\\a"}},
         {"NT spelling of the long form", "\\??\\C:\\a", {"-", "C:\\a", "C:\\a", "C:\\a"}},
         {"device path to a drive", "\\\\.\\C:\\x", {"-", "-", "-", "C:\\x"}},
         {"device path in another spelling", "//?/c:/x", {"-", "-", "-", "C:\\x"}},
@@ -105,7 +113,10 @@ struct InsideRow {
 TEST(WinPath, EachPolicyAnswersWhetherOnePathLiesInsideAnother) {
     const InsideRow rows[] = {
         {"names compare in any case", "c:\\dir\\x", "C:\\Dir", {true, true, true, true}},
-        {"letters of the code page in any case", U8(u8"C:\\Äpfel\\ÿ\\x"), U8(u8"c:\\äPFEL\\Ÿ"), {true, true, true, true}},
+        {"letters of the code page in any case",
+         U8(u8"C:\\Äpfel\\ÿ\\x"),
+         U8(u8"c:\\äPFEL\\Ÿ"),
+         {true, true, true, true}},
         {"the folder itself is not inside", "C:\\Dir\\", "c:\\dir", {false, false, false, false}},
         {"whole names only", "C:\\Dirx\\a", "C:\\Dir", {false, false, false, false}},
         {"out again through ..", "C:\\Dir\\..\\keep", "C:\\Dir", {false, false, false, false}},
@@ -144,8 +155,8 @@ TEST(WinPath, CodePageFoldAgreesWithTheUnicodeFold) {
         const std::u32string folded =
             text::Utf8ToUtf32(text::Windows1252ToUtf8(std::string(1, winpath::Fold1252(static_cast<char>(byte)))));
         bool spelt = true;
-        (void)text::Utf8ToWindows1252(
-            text::Utf32ToUtf8(std::u32string(1, winpath::UpperCodePoint(original[0]))), &spelt);
+        (void)text::Utf8ToWindows1252(text::Utf32ToUtf8(std::u32string(1, winpath::UpperCodePoint(original[0]))),
+                                      &spelt);
         if (!spelt) continue;
         EXPECT_EQ(folded[0], winpath::UpperCodePoint(original[0])) << "byte " << byte;
     }
