@@ -18,7 +18,7 @@ namespace wipe {
 
 namespace {
 
-using handles::FileHandle;
+using UniqueHandle = handles::FileHandle;
 using handles::FindHandle;
 
 FsStatus FromError(DWORD error) {
@@ -122,15 +122,15 @@ bool SameFinalName(std::u16string_view reached, std::u16string_view named) {
 
 // Volume serial and file index of a folder; false when it cannot be opened.
 bool FolderIdentity(const std::u16string& folder, BY_HANDLE_FILE_INFORMATION& identity) {
-    FileHandle handle(CreateFileW(Api(folder).c_str(), FILE_READ_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    UniqueHandle handle(CreateFileW(Api(folder).c_str(), FILE_READ_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     return handle.Valid() && GetFileInformationByHandle(handle.Get(), &identity);
 }
 
 class Win32File final : public WipeFile {
 public:
-    Win32File(FileHandle handle, std::u16string path, bool keepTimes)
+    Win32File(UniqueHandle handle, std::u16string path, bool keepTimes)
         : handle_(std::move(handle)), path_(std::move(path)) {
         keepTimes_ = keepTimes && GetFileTime(handle_.Get(), &created_, &accessed_, &written_);
     }
@@ -298,7 +298,7 @@ public:
     }
 
 private:
-    FileHandle handle_;
+    UniqueHandle handle_;
     std::u16string path_;
     bool keepTimes_ = false;
     FILETIME created_{}, accessed_{}, written_{};
@@ -306,7 +306,7 @@ private:
 
 FsStatus Open(const std::u16string& path, DWORD access, DWORD share, DWORD disposition, DWORD flags, bool keepTimes,
               std::unique_ptr<WipeFile>& file) {
-    FileHandle handle(
+    UniqueHandle handle(
         CreateFileW(Api(path).c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr, disposition, flags, nullptr));
     if (!handle.Valid()) return LastError();
     file = std::make_unique<Win32File>(std::move(handle), path, keepTimes);
@@ -324,7 +324,7 @@ std::wstring NtName(std::u16string_view path) {
 // without the open and close by name that MoveFileExW adds around it.
 class Win32Entry final : public WipeEntry {
 public:
-    Win32Entry(FileHandle handle, std::u16string path) : handle_(std::move(handle)), path_(std::move(path)) {}
+    Win32Entry(UniqueHandle handle, std::u16string path) : handle_(std::move(handle)), path_(std::move(path)) {}
 
     FsStatus Rename(const std::u16string& to) override {
         const std::wstring target = NtName(to);
@@ -356,12 +356,12 @@ public:
         if (!SetFileInformationByHandle(handle_.Get(), FileDispositionInfo, &dispose, sizeof dispose)) {
             return LastError();
         }
-        handle_ = FileHandle();  // the entry goes with the last handle
+        handle_ = UniqueHandle();  // the entry goes with the last handle
         return FsStatus::Ok;
     }
 
 private:
-    FileHandle handle_;
+    UniqueHandle handle_;
     std::u16string path_;
 };
 
@@ -387,9 +387,9 @@ public:
         if (cleared == 0) cleared = FILE_ATTRIBUTE_NORMAL;
         // Where the system resolves a file link on open (Wine shows it with its target's attributes), setting them
         // by name would change the target, which lies outside what was named: left to the link handling.
-        FileHandle handle(CreateFileW(api.c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        UniqueHandle handle(CreateFileW(api.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (handle.Valid() && Win32File(std::move(handle), path, false).ReachesElsewhere()) return FsStatus::Failed;
         return SetFileAttributesW(api.c_str(), cleared) ? FsStatus::Ok : LastError();
     }
@@ -450,9 +450,9 @@ public:
 
     FsStatus OpenEntry(const std::u16string& path, std::unique_ptr<WipeEntry>& entry) override {
         // The entry itself, never a link's target; shared as DeleteFileW and MoveFileExW share.
-        FileHandle handle(CreateFileW(Api(path).c_str(), DELETE | SYNCHRONIZE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        UniqueHandle handle(CreateFileW(Api(path).c_str(), DELETE | SYNCHRONIZE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         if (!handle.Valid()) return LastError();
         entry = std::make_unique<Win32Entry>(std::move(handle), path);
         return FsStatus::Ok;
@@ -461,9 +461,9 @@ public:
     FsStatus RemoveLink(const std::u16string& path, bool) override {
         // Deleted through a handle that is known to be the link itself: where the system resolves the
         // link on open (Wine), a delete by name would remove the target instead, so the link stays.
-        FileHandle link(CreateFileW(Api(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                    FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        UniqueHandle link(CreateFileW(Api(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (!link.Valid()) return LastError();
         FILE_ATTRIBUTE_TAG_INFO tag{};
         if (!GetFileInformationByHandleEx(link.Get(), FileAttributeTagInfo, &tag, sizeof tag) ||
@@ -477,9 +477,9 @@ public:
     }
 
     FsStatus FlushFolder(const std::u16string& path) override {
-        FileHandle folder(CreateFileW(Api(WithoutTrailingSeparators(path)).c_str(), GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        UniqueHandle folder(CreateFileW(Api(WithoutTrailingSeparators(path)).c_str(), GENERIC_WRITE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_BACKUP_SEMANTICS, nullptr));
         if (!folder.Valid()) return LastError();
         return FlushFileBuffers(folder.Get()) ? FsStatus::Ok : LastError();
     }
