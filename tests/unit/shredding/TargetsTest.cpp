@@ -198,6 +198,7 @@ TEST(TargetsPathTest, WorkingPathsAndContainment) {
         {"\\\\srv", ""},
         {"\\\\srv\\share\\..", ""},
         {"\\\\?\\C:\\x", "C:\\x"},
+        {"\\\\?\\UNC\\srv\\share\\x", "\\\\srv\\share\\x"},
         {"//?/C:\\x", ""},
         {"\\\\?/C:\\x", ""},
         {"\\\\.\\C:\\x", ""},
