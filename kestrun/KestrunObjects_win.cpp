@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "kestrun/KestrunObjects_win.h"
+#include "platform/os/WinPath.h"
 #include "platform/win32/UniqueHandle.h"
 
 namespace kestrun::win {
@@ -54,7 +55,7 @@ std::wstring ForOpening(const std::wstring& path) {
     const DWORD length = GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
     if (length == 0 || length >= full.size()) return path;
     full.resize(length);
-    return full.rfind(L"\\\\", 0) == 0 ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+    return winpath::WithLongPrefix(std::wstring_view(full));
 }
 
 // Wine marks its host links to folders with the tag 0; Windows links carry a name-surrogate tag
@@ -102,13 +103,7 @@ std::string FinalPathOf(HANDLE handle) {
         if (length != 0 && length < buffer.size()) break;
         length = 0;
     }
-    std::wstring path = buffer.substr(0, length);
-    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) {
-        path = L"\\\\" + path.substr(8);
-    } else if (path.rfind(L"\\\\?\\", 0) == 0) {
-        path = path.substr(4);
-    }
-    return Ansi(path).value_or(std::string());
+    return Ansi(winpath::WithoutLongPrefix(std::wstring_view(buffer.data(), length))).value_or(std::string());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Path helpers: separators are both '\' and '/', as Windows accepts; normalising is lexical, as Windows does it.
 #include "wipeengine/Paths.h"
 
-#include <vector>
+#include "platform/os/WinPath.h"
 
 namespace wipe {
 
@@ -16,31 +16,6 @@ size_t LastSeparator(std::u16string_view path) {
         if (IsSeparator(path[i - 1])) return i - 1;
     }
     return std::u16string_view::npos;
-}
-
-bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
-    return text.size() >= prefix.size() && text.substr(0, prefix.size()) == prefix;
-}
-
-// Drops a long-path prefix: "\\?\C:\a" is "C:\a", "\\?\UNC\s\h" is "\\s\h".
-std::u16string WithoutLongPrefix(std::u16string_view path) {
-    if (StartsWith(path, u"\\\\?\\UNC\\") || StartsWith(path, u"\\\\?\\unc\\")) {
-        return u"\\\\" + std::u16string(path.substr(8));
-    }
-    if (StartsWith(path, u"\\\\?\\") || StartsWith(path, u"\\??\\")) return std::u16string(path.substr(4));
-    return std::u16string(path);
-}
-
-std::vector<std::u16string_view> Components(std::u16string_view rest) {
-    std::vector<std::u16string_view> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= rest.size(); ++i) {
-        if (i == rest.size() || IsSeparator(rest[i])) {
-            if (i > start) parts.push_back(rest.substr(start, i - start));
-            start = i + 1;
-        }
-    }
-    return parts;
 }
 
 }  // namespace
@@ -87,62 +62,14 @@ std::u16string JoinPath(std::u16string_view folder, std::u16string_view name) {
     return joined;
 }
 
-bool IsFullyQualified(std::u16string_view raw) {
-    const std::u16string path = WithoutLongPrefix(raw);
-    if (path.size() >= 3 && IsLetter(path[0]) && path[1] == u':' && IsSeparator(path[2])) return true;
-    // "\\server\share": two separators, then a server name that is not "." or "?" (device paths).
-    return path.size() >= 5 && IsSeparator(path[0]) && IsSeparator(path[1]) && !IsSeparator(path[2]) &&
-           path[2] != u'.' && path[2] != u'?';
-}
+bool IsFullyQualified(std::u16string_view path) { return winpath::Normalise(path, winpath::kEngine).has_value(); }
 
-std::u16string Normalized(std::u16string_view raw) {
-    const std::u16string path = WithoutLongPrefix(raw);
-    std::u16string root;
-    std::u16string_view rest = path;
-    if (path.size() >= 2 && IsLetter(path[0]) && path[1] == u':') {
-        root = path.substr(0, 2);
-        rest = std::u16string_view(path).substr(2);
-        if (!rest.empty() && IsSeparator(rest[0])) root += u'\\';
-    } else if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
-        // A share root ("\\server\share") is the floor that ".." cannot climb above.
-        std::vector<std::u16string_view> parts = Components(std::u16string_view(path).substr(2));
-        root = u"\\\\";
-        size_t used = 0;
-        for (; used < parts.size() && used < 2; ++used) root += std::u16string(parts[used]) + u"\\";
-        std::u16string tail;
-        for (size_t i = used; i < parts.size(); ++i) tail += std::u16string(parts[i]) + u"\\";
-        std::u16string result = root + Normalized(u"C:\\" + tail).substr(3);
-        return WithoutTrailingSeparators(result);
-    } else if (!path.empty() && IsSeparator(path[0])) {
-        root = u"\\";
-    }
-    std::vector<std::u16string_view> kept;
-    for (std::u16string_view part : Components(rest)) {
-        if (part == u".") continue;
-        if (part == u"..") {
-            if (!kept.empty() && kept.back() != u"..") {
-                kept.pop_back();
-            } else if (root.empty()) {
-                kept.push_back(part);  // a relative path keeps what it cannot resolve
-            }
-            continue;
-        }
-        kept.push_back(part);
-    }
-    std::u16string result = root;
-    for (size_t i = 0; i < kept.size(); ++i) {
-        if (i > 0) result += u'\\';
-        result += kept[i];
-    }
-    return result;
+std::u16string Normalized(std::u16string_view path) {
+    return winpath::Normalise(path, winpath::kEngine).value_or(std::u16string(path));
 }
 
 bool LiesInside(std::u16string_view folder, std::u16string_view path) {
-    std::u16string outer = Normalized(folder);
-    const std::u16string inner = Normalized(path);
-    if (outer.empty() || !IsFullyQualified(outer)) return false;
-    if (outer.back() != u'\\') outer += u'\\';
-    return inner.size() > outer.size() && StartsWith(inner, outer);
+    return winpath::Inside(path, folder, winpath::kEngine);
 }
 
 bool IsPlainName(std::u16string_view name) {

@@ -25,13 +25,14 @@ namespace wipe {
 // True for "C:\..." and "\\server\share..." (also behind "\\?\"): the paths that mean the same
 // file whatever the current folder is.
 [[nodiscard]] bool IsFullyQualified(std::u16string_view path);
-// The path as Windows resolves it, done by hand so that nothing else changes: '/' becomes '\',
-// repeated separators and "." components go, ".." takes the component before it (never the root),
-// a "\\?\" or "\\?\UNC\" prefix is dropped. Trailing dots and spaces stay: they are part of a name
-// that only the long-path form can reach.
+// A fully qualified path as Windows resolves it (winpath::kEngine), done by hand so that nothing else
+// changes: '/' becomes '\', repeated separators and "." components go, ".." takes the component before it
+// (never the root), a "\\?\" or "\\?\UNC\" prefix is dropped, the drive letter is upper case. Trailing
+// dots and spaces stay: they are part of a name that only the long-path form can reach. Any other path
+// is returned as it is.
 [[nodiscard]] std::u16string Normalized(std::u16string_view path);
-// True when `path` names something strictly below `folder`, both normalised; exact comparison, so
-// anything unusual counts as outside.
+// True when `path` names something strictly below `folder`, as names compare on Windows (in any case);
+// anything not fully qualified counts as outside.
 [[nodiscard]] bool LiesInside(std::u16string_view folder, std::u16string_view path);
 // True for a name a listing may give back: not empty, not "." or "..", and no separator or colon
 // that would make it address something else than an entry of the listed folder.

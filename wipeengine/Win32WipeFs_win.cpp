@@ -11,17 +11,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/WinPath.h"
 #include "platform/win32/DriveMedia.h"
+#include "platform/win32/UniqueHandle.h"
 #include "wipeengine/Paths.h"
-#include "wipeengine/Win32Handles_win.h"
 #include "wipeengine/WipeFs.h"
 
 namespace wipe {
 
 namespace {
 
-using win::FindHandle;
-using win::UniqueHandle;
+using UniqueHandle = handles::FileHandle;
+using handles::FindHandle;
 
 FsStatus FromError(DWORD error) {
     static_assert(ERROR_SHARING_VIOLATION == 32 && ERROR_DISK_FULL == 112 && ERROR_ALREADY_EXISTS == 183);
@@ -62,13 +63,7 @@ std::u16string U(const wchar_t* text) { return std::u16string(text, text + wcsle
 // The form every call gets: a fully qualified path, normalised by hand, behind "\\?\" (or
 // "\\?\UNC\"), so that neither MAX_PATH nor the system's own clean-up (trailing dots and spaces,
 // device names) changes which file is meant. Anything else is passed as it is.
-std::wstring Api(std::u16string_view path) {
-    if (!IsFullyQualified(path)) return W(path);
-    const std::u16string normal = Normalized(path);
-    if (normal.size() >= 2 && normal[0] == u'\\' && normal[1] == u'\\') return L"\\\\?\\UNC\\" + W(normal.substr(2));
-    // A bare drive root keeps its separator: "\\?\C:" would name the volume device.
-    return L"\\\\?\\" + W(normal.size() == 2 ? normal + u"\\" : normal);
-}
+std::wstring Api(std::u16string_view path) { return W(winpath::ExtendedPath(path, winpath::kEngine)); }
 
 bool SameTextIgnoringCase(std::u16string_view a, std::u16string_view b) {
     const std::wstring x = W(a), y = W(b);
@@ -133,27 +128,27 @@ bool FolderIdentity(const std::u16string& folder, BY_HANDLE_FILE_INFORMATION& id
     UniqueHandle handle(CreateFileW(Api(folder).c_str(), FILE_READ_ATTRIBUTES,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    return handle.valid() && GetFileInformationByHandle(handle.get(), &identity);
+    return handle.Valid() && GetFileInformationByHandle(handle.Get(), &identity);
 }
 
 class Win32File final : public WipeFile {
 public:
     Win32File(UniqueHandle handle, std::u16string path, bool keepTimes)
         : handle_(std::move(handle)), path_(std::move(path)) {
-        keepTimes_ = keepTimes && GetFileTime(handle_.get(), &created_, &accessed_, &written_);
+        keepTimes_ = keepTimes && GetFileTime(handle_.Get(), &created_, &accessed_, &written_);
     }
     ~Win32File() override {
-        if (keepTimes_) SetFileTime(handle_.get(), &created_, &accessed_, &written_);
+        if (keepTimes_) SetFileTime(handle_.Get(), &created_, &accessed_, &written_);
     }
 
     bool ReachesElsewhere() override {
         FILE_ATTRIBUTE_TAG_INFO tag{};
-        if (GetFileInformationByHandleEx(handle_.get(), FileAttributeTagInfo, &tag, sizeof tag) &&
+        if (GetFileInformationByHandleEx(handle_.Get(), FileAttributeTagInfo, &tag, sizeof tag) &&
             (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             return true;
         }
         std::vector<wchar_t> final(32768);
-        const DWORD n = GetFinalPathNameByHandleW(handle_.get(), final.data(), static_cast<DWORD>(final.size()),
+        const DWORD n = GetFinalPathNameByHandleW(handle_.Get(), final.data(), static_cast<DWORD>(final.size()),
                                                   FILE_NAME_NORMALIZED);
         if (n == 0 || n >= final.size()) return false;
         const std::u16string reached = Normalized(U(final.data()));
@@ -173,7 +168,7 @@ public:
 
     FsStatus Size(uint64_t& size) override {
         LARGE_INTEGER value{};
-        if (!GetFileSizeEx(handle_.get(), &value)) return LastError();
+        if (!GetFileSizeEx(handle_.Get(), &value)) return LastError();
         size = static_cast<uint64_t>(value.QuadPart);
         return FsStatus::Ok;
     }
@@ -187,7 +182,7 @@ public:
             at.Offset = static_cast<DWORD>(position);
             at.OffsetHigh = static_cast<DWORD>(position >> 32);
             DWORD done = 0;
-            if (!WriteFile(handle_.get(), data + written, chunk, &done, &at)) {
+            if (!WriteFile(handle_.Get(), data + written, chunk, &done, &at)) {
                 written += done;
                 return LastError();
             }
@@ -197,7 +192,7 @@ public:
         return FsStatus::Ok;
     }
 
-    FsStatus Flush() override { return FlushFileBuffers(handle_.get()) ? FsStatus::Ok : LastError(); }
+    FsStatus Flush() override { return FlushFileBuffers(handle_.Get()) ? FsStatus::Ok : LastError(); }
 
     FsStatus Read(uint64_t offset, uint8_t* data, size_t length, size_t& read) override {
         read = 0;
@@ -208,7 +203,7 @@ public:
             at.Offset = static_cast<DWORD>(position);
             at.OffsetHigh = static_cast<DWORD>(position >> 32);
             DWORD done = 0;
-            if (!ReadFile(handle_.get(), data + read, chunk, &done, &at)) {
+            if (!ReadFile(handle_.Get(), data + read, chunk, &done, &at)) {
                 const DWORD error = GetLastError();
                 return error == ERROR_HANDLE_EOF ? FsStatus::Ok : FromError(error);
             }
@@ -223,11 +218,11 @@ public:
     // cache answers, which is still the file system's view, not this process's buffers.
     FsStatus ReadUncached(uint64_t offset, uint8_t* data, size_t length, size_t& read) override {
         read = 0;
-        if (!uncached_.valid()) {
-            uncached_ = UniqueHandle(ReOpenFile(handle_.get(), GENERIC_READ,
+        if (!uncached_.Valid()) {
+            uncached_ = UniqueHandle(ReOpenFile(handle_.Get(), GENERIC_READ,
                                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                                 FILE_FLAG_NO_BUFFERING));
-            if (!uncached_.valid()) return LastError();
+            if (!uncached_.Valid()) return LastError();
         }
         while (read < length) {
             const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - read, 1u << 30));
@@ -236,7 +231,7 @@ public:
             at.Offset = static_cast<DWORD>(position);
             at.OffsetHigh = static_cast<DWORD>(position >> 32);
             DWORD done = 0;
-            if (!ReadFile(uncached_.get(), data + read, chunk, &done, &at)) {
+            if (!ReadFile(uncached_.Get(), data + read, chunk, &done, &at)) {
                 const DWORD error = GetLastError();
                 return error == ERROR_HANDLE_EOF ? FsStatus::Ok : FromError(error);
             }
@@ -256,7 +251,7 @@ public:
         auto* out = reinterpret_cast<TrimRange*>(request.data() + 1);
         for (size_t i = 0; i < ranges.size(); ++i) out[i] = {ranges[i].offset, ranges[i].length};
         DWORD processed = 0, bytes = 0;
-        return DeviceIoControl(handle_.get(), kFsctlFileLevelTrim, request.data(),
+        return DeviceIoControl(handle_.Get(), kFsctlFileLevelTrim, request.data(),
                                static_cast<DWORD>(request.size() * sizeof request[0]), &processed, sizeof processed,
                                &bytes, nullptr)
                    ? FsStatus::Ok
@@ -265,7 +260,7 @@ public:
 
     FsStatus Allocation(uint64_t& bytes) override {
         FILE_STANDARD_INFO standard{};
-        if (!GetFileInformationByHandleEx(handle_.get(), FileStandardInfo, &standard, sizeof standard)) {
+        if (!GetFileInformationByHandleEx(handle_.Get(), FileStandardInfo, &standard, sizeof standard)) {
             return LastError();
         }
         bytes = static_cast<uint64_t>(standard.AllocationSize.QuadPart);
@@ -273,9 +268,9 @@ public:
         // several times the attributes (Wine has no compression and fails it).
         FILE_BASIC_INFO basic{};
         FILE_COMPRESSION_INFO compression{};
-        if (GetFileInformationByHandleEx(handle_.get(), FileBasicInfo, &basic, sizeof basic) &&
+        if (GetFileInformationByHandleEx(handle_.Get(), FileBasicInfo, &basic, sizeof basic) &&
             (basic.FileAttributes & FILE_ATTRIBUTE_COMPRESSED) &&
-            GetFileInformationByHandleEx(handle_.get(), FileCompressionInfo, &compression, sizeof compression) &&
+            GetFileInformationByHandleEx(handle_.Get(), FileCompressionInfo, &compression, sizeof compression) &&
             compression.CompressionFormat != COMPRESSION_FORMAT_NONE && compression.CompressedFileSize.QuadPart >= 0) {
             bytes = std::min(bytes, static_cast<uint64_t>(compression.CompressedFileSize.QuadPart));
         }
@@ -290,7 +285,7 @@ public:
         for (;;) {
             DWORD bytes = 0;
             const BOOL ok =
-                DeviceIoControl(handle_.get(), FSCTL_QUERY_ALLOCATED_RANGES, &query, sizeof query, found.data(),
+                DeviceIoControl(handle_.Get(), FSCTL_QUERY_ALLOCATED_RANGES, &query, sizeof query, found.data(),
                                 static_cast<DWORD>(found.size() * sizeof found[0]), &bytes, nullptr);
             const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
             if (!ok && error != ERROR_MORE_DATA) return FromError(error);
@@ -315,7 +310,7 @@ public:
         zero.FileOffset.QuadPart = static_cast<LONGLONG>(range.offset);
         zero.BeyondFinalZero.QuadPart = static_cast<LONGLONG>(range.offset + range.length);
         DWORD bytes = 0;
-        return DeviceIoControl(handle_.get(), FSCTL_SET_ZERO_DATA, &zero, sizeof zero, nullptr, 0, &bytes, nullptr)
+        return DeviceIoControl(handle_.Get(), FSCTL_SET_ZERO_DATA, &zero, sizeof zero, nullptr, 0, &bytes, nullptr)
                    ? FsStatus::Ok
                    : LastError();
     }
@@ -323,7 +318,7 @@ public:
     FsStatus SetLength(uint64_t length) override {
         LARGE_INTEGER position{};
         position.QuadPart = static_cast<LONGLONG>(length);
-        if (!SetFilePointerEx(handle_.get(), position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_.get())) {
+        if (!SetFilePointerEx(handle_.Get(), position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_.Get())) {
             return LastError();
         }
         return FsStatus::Ok;
@@ -334,7 +329,7 @@ public:
         std::vector<uint64_t> buffer(512);  // 4 KiB, aligned as the records need; grown when too small
         for (;;) {
             const DWORD bytes = static_cast<DWORD>(buffer.size() * sizeof buffer[0]);
-            if (GetFileInformationByHandleEx(handle_.get(), FileStreamInfo, buffer.data(), bytes)) break;
+            if (GetFileInformationByHandleEx(handle_.Get(), FileStreamInfo, buffer.data(), bytes)) break;
             // Not answered through the handle (Wine, some file systems): the caller asks by name.
             if (GetLastError() != ERROR_MORE_DATA || buffer.size() >= (1u << 20)) return FsStatus::Failed;
             buffer.resize(buffer.size() * 4);
@@ -362,7 +357,7 @@ FsStatus Open(const std::u16string& path, DWORD access, DWORD share, DWORD dispo
               std::unique_ptr<WipeFile>& file) {
     UniqueHandle handle(
         CreateFileW(Api(path).c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr, disposition, flags, nullptr));
-    if (!handle.valid()) return LastError();
+    if (!handle.Valid()) return LastError();
     file = std::make_unique<Win32File>(std::move(handle), path, keepTimes);
     return FsStatus::Ok;
 }
@@ -397,7 +392,7 @@ public:
         std::memcpy(info->FileName, target.c_str(), bytes + sizeof(wchar_t));
         IO_STATUS_BLOCK io{};
         const NTSTATUS status =
-            NtSetInformationFile(handle_.get(), &io, info, static_cast<ULONG>(buffer.size() * 8),
+            NtSetInformationFile(handle_.Get(), &io, info, static_cast<ULONG>(buffer.size() * 8),
                                  static_cast<FILE_INFORMATION_CLASS>(10 /* FileRenameInformation */));
         if (status < 0) return FromError(RtlNtStatusToDosError(status));
         path_ = to;
@@ -407,7 +402,7 @@ public:
     FsStatus Remove() override {
         FILE_DISPOSITION_INFO dispose{};
         dispose.DeleteFile = TRUE;
-        if (!SetFileInformationByHandle(handle_.get(), FileDispositionInfo, &dispose, sizeof dispose)) {
+        if (!SetFileInformationByHandle(handle_.Get(), FileDispositionInfo, &dispose, sizeof dispose)) {
             return LastError();
         }
         handle_ = UniqueHandle();  // the entry goes with the last handle
@@ -444,7 +439,7 @@ public:
         UniqueHandle handle(CreateFileW(api.c_str(), FILE_READ_ATTRIBUTES,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (handle.valid() && Win32File(std::move(handle), path, false).ReachesElsewhere()) return FsStatus::Failed;
+        if (handle.Valid() && Win32File(std::move(handle), path, false).ReachesElsewhere()) return FsStatus::Failed;
         return SetFileAttributesW(api.c_str(), cleared) ? FsStatus::Ok : LastError();
     }
 
@@ -481,7 +476,7 @@ public:
         names.clear();
         WIN32_FIND_STREAM_DATA data{};
         FindHandle find(FindFirstStreamW(Api(path).c_str(), FindStreamInfoStandard, &data, 0));
-        if (!find.valid()) {
+        if (!find.Valid()) {
             const DWORD error = GetLastError();
             // No streams, or a file system that has none (FAT).
             if (error == ERROR_HANDLE_EOF || error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED ||
@@ -493,7 +488,7 @@ public:
         do {
             const std::u16string name = U(data.cStreamName);
             if (!SameTextIgnoringCase(name, u"::$DATA")) names.push_back(name);
-        } while (FindNextStreamW(find.get(), &data));
+        } while (FindNextStreamW(find.Get(), &data));
         return GetLastError() == ERROR_HANDLE_EOF ? FsStatus::Ok : LastError();
     }
 
@@ -510,7 +505,7 @@ public:
         UniqueHandle handle(CreateFileW(Api(path).c_str(), DELETE | SYNCHRONIZE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-        if (!handle.valid()) return LastError();
+        if (!handle.Valid()) return LastError();
         entry = std::make_unique<Win32Entry>(std::move(handle), path);
         return FsStatus::Ok;
     }
@@ -521,15 +516,15 @@ public:
         UniqueHandle link(CreateFileW(Api(path).c_str(), DELETE | FILE_READ_ATTRIBUTES,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (!link.valid()) return LastError();
+        if (!link.Valid()) return LastError();
         FILE_ATTRIBUTE_TAG_INFO tag{};
-        if (!GetFileInformationByHandleEx(link.get(), FileAttributeTagInfo, &tag, sizeof tag) ||
+        if (!GetFileInformationByHandleEx(link.Get(), FileAttributeTagInfo, &tag, sizeof tag) ||
             !(tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
             return FsStatus::AccessDenied;
         }
         FILE_DISPOSITION_INFO dispose{};
         dispose.DeleteFile = TRUE;
-        return SetFileInformationByHandle(link.get(), FileDispositionInfo, &dispose, sizeof dispose) ? FsStatus::Ok
+        return SetFileInformationByHandle(link.Get(), FileDispositionInfo, &dispose, sizeof dispose) ? FsStatus::Ok
                                                                                                      : LastError();
     }
 
@@ -537,8 +532,8 @@ public:
         UniqueHandle folder(CreateFileW(Api(WithoutTrailingSeparators(path)).c_str(), GENERIC_WRITE,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                         FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-        if (!folder.valid()) return LastError();
-        return FlushFileBuffers(folder.get()) ? FsStatus::Ok : LastError();
+        if (!folder.Valid()) return LastError();
+        return FlushFileBuffers(folder.Get()) ? FsStatus::Ok : LastError();
     }
 
     FsStatus CreateFolder(const std::u16string& path, bool hidden) override {
@@ -563,7 +558,7 @@ public:
         // real separator among them.
         WIN32_FIND_DATAW data{};
         FindHandle find(FindFirstFileW(Api(JoinPath(path, u"*")).c_str(), &data));
-        if (!find.valid()) {
+        if (!find.Valid()) {
             const FsStatus status = LastError();
             return status == FsStatus::NotFound ? FsStatus::Ok : status;
         }
@@ -571,7 +566,7 @@ public:
             const std::u16string name = U(data.cFileName);
             if (name == u"." || name == u"..") continue;
             entries.push_back({name, InfoFromAttributes(data.dwFileAttributes, data.nFileSizeHigh, data.nFileSizeLow)});
-        } while (FindNextFileW(find.get(), &data));
+        } while (FindNextFileW(find.Get(), &data));
         return FsStatus::Ok;
     }
 

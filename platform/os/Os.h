@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/ErrorCode.h"
 #include "platform/os/OsTypes.h"
 
 namespace os {

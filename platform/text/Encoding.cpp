@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "platform/os/WinPath.h"
+
 namespace text {
 
 namespace {
@@ -178,25 +180,7 @@ bool FitsWindows1252(std::string_view utf8) {
     return lossless;
 }
 
-char32_t UpperCodePoint(char32_t c) {
-    if (c >= 'a' && c <= 'z') return c - 32;
-    if (c < 0x80) return c;
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 32;
-    if (c == 0xFF) return 0x178;
-    if (c >= 0x100 && c <= 0x17F) {
-        // Latin Extended-A pairs upper/lower on even/odd code points, with two runs shifted by one.
-        const bool shifted = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-        if (c == 0x131) return 'I';  // dotless i
-        if (c == 0x138 || c == 0x149 || c == 0x17F) return c;
-        if (shifted) return (c % 2 == 0) ? c - 1 : c;
-        return (c % 2 == 1) ? c - 1 : c;
-    }
-    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return c - 32;  // Greek small letters
-    if (c == 0x3C2) return 0x3A3;                               // final sigma
-    if (c >= 0x430 && c <= 0x44F) return c - 32;                // Cyrillic а..я
-    if (c >= 0x450 && c <= 0x45F) return c - 80;                // Cyrillic ѐ..џ
-    return c;
-}
+char32_t UpperCodePoint(char32_t c) { return winpath::UpperCodePoint(c); }
 
 std::string UpperUtf8(std::string_view utf8) {
     std::u32string points = Utf8ToUtf32(utf8);

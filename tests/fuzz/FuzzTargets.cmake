@@ -23,3 +23,4 @@ zelvar_fuzz_target(recycle_record SOURCES RecycleRecordFuzz.cpp LIBS zelvar_shre
 set(fake_wipe_fs ../unit/wipeengine/FakeWipeFs.cpp)
 zelvar_fuzz_target(engine_shred SOURCES EngineShredFuzz.cpp ${fake_wipe_fs} LIBS wipeengine_core platform_text)
 zelvar_fuzz_target(engine_free_space SOURCES EngineFreeSpaceFuzz.cpp ${fake_wipe_fs} LIBS wipeengine_core platform_text)
+zelvar_fuzz_target(path_policies SOURCES PathPoliciesFuzz.cpp LIBS zelvar_shredding wipeengine_core kestrun_logic platform_text)

@@ -30,7 +30,7 @@ fixed_runs() {
 }
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(command_line clipboard_lines settings target_collection kestrun_run engine_shred engine_free_space split_join recycle_record)
+  targets=(command_line clipboard_lines settings target_collection kestrun_run engine_shred engine_free_space split_join recycle_record path_policies)
 fi
 
 open_fault() { grep -q "^$1:" "$FUZZ/open-faults.txt" 2>/dev/null; }

@@ -182,7 +182,7 @@ std::optional<std::wstring> MakeFullPath(const std::wstring& path, const std::ws
                                          const DriveFolder& driveFolder) {
     if (IsVerbatimPath(path)) return path;
     const std::string name = ToUtf8(path);
-    const std::string current = os::OrdinaryPath(ToUtf8(currentFolder));
+    const std::string current = winpath::WithoutLongPrefix(std::string_view(ToUtf8(currentFolder)));
     std::string full;
     switch (os::ClassifyPath(name)) {
         case os::PathKind::DriveAbsolute:
@@ -200,7 +200,7 @@ std::optional<std::wstring> MakeFullPath(const std::wstring& path, const std::ws
             const std::optional<std::wstring> folder =
                 sameDrive ? std::optional<std::wstring>(FromUtf8(current)) : driveFolder(static_cast<wchar_t>(name[0]));
             if (!folder) return std::nullopt;
-            full = os::OrdinaryPath(ToUtf8(*folder));
+            full = winpath::WithoutLongPrefix(std::string_view(ToUtf8(*folder)));
             if (name.size() > 2) full.append(1, '\\').append(name, 2);
             break;
         }

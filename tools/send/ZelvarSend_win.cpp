@@ -240,9 +240,9 @@ int Run() {
         }
         return Fail(L"Zelvar.exe kann nicht gestartet werden.", kNoStart);
     }
-    WaitUntilTaken(process.hProcess);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    const handles::KernelHandle thread(process.hThread);
+    const handles::KernelHandle zelvarProcess(process.hProcess);
+    WaitUntilTaken(zelvarProcess.Get());
     return kDone;
 }
 

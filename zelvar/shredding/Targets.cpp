@@ -1,8 +1,7 @@
 // Target collection: existence tests, path forms, the recursive folder scan and the confirmation sentence.
 #include "zelvar/shredding/Targets.h"
 
-#include <cctype>
-
+#include "platform/os/WinPath.h"
 #include "platform/text/Encoding.h"
 
 namespace zelvar {
@@ -24,10 +23,6 @@ private:
 };
 
 bool Cancelled(const ScanSettings& settings) { return settings.cancelRequested && *settings.cancelRequested; }
-
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 // A name as the file system lists it: anything that could reach another folder is refused.
 bool IsPlainName(const std::string& name) {
@@ -52,96 +47,21 @@ std::string Quoted(const std::string& path) {
 
 }  // namespace
 
-std::string UpperAnsi(std::string text) {
-    for (char& c : text) {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte >= 'a' && byte <= 'z') {
-            c = static_cast<char>(byte - 32);
-        } else if ((byte >= 0xE0 && byte <= 0xFE && byte != 0xF7)) {
-            c = static_cast<char>(byte - 32);
-        } else if (byte == 0x9A || byte == 0x9C || byte == 0x9E) {
-            c = static_cast<char>(byte - 16);
-        } else if (byte == 0xFF) {
-            c = static_cast<char>(0x9F);
-        }
-    }
-    return text;
-}
+std::string UpperAnsi(std::string text) { return winpath::Fold1252(text); }
 
-std::string UpperName(const std::string& path) {
-    return text::IsValidUtf8(path) ? text::UpperUtf8(path) : UpperAnsi(path);
-}
+std::string UpperName(const std::string& path) { return winpath::Folded(path, winpath::kShredTargets.text); }
 
 std::optional<std::string> WorkingPath(const std::string& named) {
-    // The long-path forms name the same objects: "\\?\UNC\srv\share" and "\\?\C:\".
-    const std::size_t prefix = named.rfind("\\\\?\\UNC\\", 0) == 0 ? 8 : named.rfind("\\\\?\\", 0) == 0 ? 4 : 0;
-    std::string path = prefix == 8 ? std::string("\\\\") : std::string();
-    path.append(named, prefix, std::string::npos);
-    std::string root;
-    std::size_t rest = 0;
-    if (path.size() >= 3 && IsDriveLetter(path[0]) && path[1] == ':' && IsSeparator(path[2])) {
-        root = std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])))) + ":\\";
-        rest = 3;
-    } else if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
-        // "\\server\share": server and share are the root and cannot be left by "..".
-        std::size_t pos = 2;
-        std::vector<std::string> parts;
-        while (parts.size() < 2 && pos < path.size()) {
-            while (pos < path.size() && IsSeparator(path[pos])) ++pos;
-            const std::size_t end = path.find_first_of("\\/", pos);
-            const std::string part = path.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-            if (!part.empty()) parts.push_back(part);
-            pos = end == std::string::npos ? path.size() : end;
-        }
-        // "?" and "." are no server: "//?/C:/x" and "\\.\C:\x" are device paths, which only the exact
-        // "\\?\" form above takes.
-        if (parts.size() < 2 || parts[0] == "." || parts[0] == ".." || parts[0] == "?" || parts[1] == "." ||
-            parts[1] == "..") {
-            return std::nullopt;
-        }
-        root = "\\\\" + parts[0] + "\\" + parts[1];
-        rest = pos;
-    } else {
-        return std::nullopt;
-    }
-    std::vector<std::string> components;
-    std::size_t pos = rest;
-    while (pos < path.size()) {
-        const std::size_t end = path.find_first_of("\\/", pos);
-        const std::string part = path.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        pos = end == std::string::npos ? path.size() : end + 1;
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (components.empty()) return std::nullopt;  // above the root
-            components.pop_back();
-            continue;
-        }
-        components.push_back(part);
-    }
-    std::string result = root;
-    for (const std::string& part : components) {
-        if (result.back() != '\\') result += '\\';
-        result += part;
-    }
-    if (!components.empty() && IsSeparator(path.back())) result += '\\';
-    return result;
+    return winpath::Normalise(named, winpath::kShredTargets);
 }
 
 bool IsRootPath(const std::string& path) {
     const std::optional<std::string> working = WorkingPath(path);
-    if (!working) return false;
-    if (working->size() == 3 && (*working)[1] == ':') return true;
-    return working->rfind("\\\\", 0) == 0 && working->find('\\', working->find('\\', 2) + 1) == std::string::npos;
+    return working && winpath::IsRoot(std::string_view(*working));
 }
 
 bool LiesInside(const std::string& path, const std::string& folder) {
-    const std::optional<std::string> inner = WorkingPath(path);
-    const std::optional<std::string> outer = WorkingPath(folder);
-    if (!inner || !outer) return false;
-    std::string base = UpperName(*outer);
-    if (base.back() != '\\') base += '\\';
-    const std::string candidate = UpperName(WithoutTrailingBackslash(*inner));
-    return candidate.size() > base.size() && candidate.compare(0, base.size(), base) == 0;
+    return winpath::Inside(std::string_view(path), std::string_view(folder), winpath::kShredTargets);
 }
 
 bool IsRecycleBinPath(const std::string& path, bool orRecycler) {

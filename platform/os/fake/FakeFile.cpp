@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/os/fake/WinError.h"
+#include "platform/os/ErrorCode.h"
 
 namespace os::fake {
 
@@ -54,7 +54,7 @@ ReadResult FakeFile::Read(void* buffer, std::size_t sizeBytes) {
 std::size_t FakeFile::Write(const void* data, std::size_t sizeBytes) {
     journal_->log.push_back("WriteFile " + path_ + " " + std::to_string(sizeBytes));
     if (!Writable()) {
-        journal_->lastError = WinError::kAccessDenied;
+        journal_->lastError = ErrorCode::kAccessDenied;
         return 0;
     }
     if (mode_ == FileMode::Append) position_ = static_cast<std::int64_t>(data_->bytes.size());
@@ -72,14 +72,14 @@ std::size_t FakeFile::Write(const void* data, std::size_t sizeBytes) {
         std::memcpy(data_->bytes.data() + position_, data, count);
         position_ = end;
     }
-    if (count < sizeBytes) journal_->lastError = WinError::kDiskFull;
+    if (count < sizeBytes) journal_->lastError = ErrorCode::kDiskFull;
     return count;
 }
 
 bool FakeFile::Seek(std::int64_t offset) {
     journal_->log.push_back("SeekFile " + path_ + " " + std::to_string(offset));
     if (offset < 0) {
-        journal_->lastError = WinError::kInvalidParameter;
+        journal_->lastError = ErrorCode::kInvalidParameter;
         return false;
     }
     position_ = offset;
@@ -93,7 +93,7 @@ std::int64_t FakeFile::Size() { return static_cast<std::int64_t>(data_->bytes.si
 bool FakeFile::Flush() {
     journal_->log.push_back("FlushFile " + path_);
     if (!Writable()) {
-        journal_->lastError = WinError::kAccessDenied;  // FlushFileBuffers needs write access
+        journal_->lastError = ErrorCode::kAccessDenied;  // FlushFileBuffers needs write access
         return false;
     }
     return true;

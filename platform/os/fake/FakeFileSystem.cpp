@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/os/fake/FakeFile.h"
-#include "platform/os/fake/WinError.h"
+#include "platform/os/ErrorCode.h"
 
 namespace os::fake {
 namespace {
@@ -88,9 +88,9 @@ std::uint32_t FileSystem::Locate(const std::string& path, Located& out, bool fol
 
 std::uint32_t FileSystem::Walk(ParsedPath path, Located& out, bool followLast, int depth) {
     // Windows gives up on a chain of links after a few dozen steps, a loop included.
-    if (depth > 31) return WinError::kCantResolveFilename;
+    if (depth > 31) return ErrorCode::kCantResolveFilename;
     Drive* drive = FindDrive(path.drive);
-    if (drive == nullptr) return WinError::kPathNotFound;
+    if (drive == nullptr) return ErrorCode::kPathNotFound;
     const auto continueAt = [&](const std::string& base, std::size_t from) -> std::uint32_t {
         std::uint32_t error = 0;
         auto target = ParsePath(base, error);
@@ -100,7 +100,7 @@ std::uint32_t FileSystem::Walk(ParsedPath path, Located& out, bool followLast, i
         return Walk(std::move(*target), out, followLast, depth + 1);
     };
     if (!drive->aliasOf.empty()) return continueAt(drive->aliasOf, 0);
-    if (!drive->present) return WinError::kNotReady;
+    if (!drive->present) return ErrorCode::kNotReady;
     out.path = path;
     out.drive = drive;
     out.parent = nullptr;
@@ -108,7 +108,7 @@ std::uint32_t FileSystem::Walk(ParsedPath path, Located& out, bool followLast, i
     out.stored.clear();
     for (std::size_t i = 0; i < path.parts.size(); ++i) {
         const std::string& part = path.parts[i];
-        if (out.node == nullptr || !out.node->IsDir()) return WinError::kPathNotFound;
+        if (out.node == nullptr || !out.node->IsDir()) return ErrorCode::kPathNotFound;
         const auto it = out.node->children.find(out.node->KeyOf(part));
         out.parent = out.node;
         out.node = it == out.node->children.end() ? nullptr : it->second.get();
@@ -129,7 +129,7 @@ void FileSystem::ForgetNames(Node& node, Space& space) {
 std::uint32_t FileSystem::GetAttributes(const std::string& path, std::uint32_t& attributesOut) {
     Located at;
     if (const auto error = Locate(path, at)) return error;
-    if (at.node == nullptr) return WinError::kFileNotFound;
+    if (at.node == nullptr) return ErrorCode::kFileNotFound;
     attributesOut = at.node->Reported();
     return 0;
 }
@@ -137,7 +137,7 @@ std::uint32_t FileSystem::GetAttributes(const std::string& path, std::uint32_t& 
 std::uint32_t FileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
     Located at;
     if (const auto error = Locate(path, at)) return error;
-    if (at.node == nullptr) return WinError::kFileNotFound;
+    if (at.node == nullptr) return ErrorCode::kFileNotFound;
     at.node->attributes = (attributes & kSettable) | (at.node->attributes & (kAttrDirectory | kAttrReparsePoint));
     return 0;
 }
@@ -145,7 +145,7 @@ std::uint32_t FileSystem::SetAttributes(const std::string& path, std::uint32_t a
 std::uint32_t FileSystem::CreateDirectory(const std::string& path) {
     Located at;
     if (const auto error = Locate(path, at)) return error;
-    if (at.node != nullptr) return WinError::kAlreadyExists;
+    if (at.node != nullptr) return ErrorCode::kAlreadyExists;
     auto folder = std::make_unique<Node>();
     folder->name = at.path.Name();
     folder->attributes = kAttrDirectory;
@@ -156,12 +156,12 @@ std::uint32_t FileSystem::CreateDirectory(const std::string& path) {
 std::uint32_t FileSystem::RemoveDirectory(const std::string& path) {
     Located at;
     if (const auto error = Locate(path, at)) return error;
-    if (at.node == nullptr) return WinError::kFileNotFound;
-    if (at.parent == nullptr) return WinError::kAccessDenied;
-    if (!at.node->IsDir()) return WinError::kDirectory;
-    if (!at.node->children.empty()) return WinError::kDirNotEmpty;
-    if (at.node->attributes & kAttrReadOnly) return WinError::kAccessDenied;
-    if (at.node->held) return WinError::kSharingViolation;
+    if (at.node == nullptr) return ErrorCode::kFileNotFound;
+    if (at.parent == nullptr) return ErrorCode::kAccessDenied;
+    if (!at.node->IsDir()) return ErrorCode::kDirectory;
+    if (!at.node->children.empty()) return ErrorCode::kDirNotEmpty;
+    if (at.node->attributes & kAttrReadOnly) return ErrorCode::kAccessDenied;
+    if (at.node->held) return ErrorCode::kSharingViolation;
     at.parent->children.erase(at.parent->KeyOf(at.path.Name()));
     return 0;
 }
@@ -169,9 +169,9 @@ std::uint32_t FileSystem::RemoveDirectory(const std::string& path) {
 std::uint32_t FileSystem::DeleteFile(const std::string& path) {
     Located at;
     if (const auto error = Locate(path, at)) return error;
-    if (at.node == nullptr) return WinError::kFileNotFound;
-    if (at.node->IsDir() || (at.node->attributes & kAttrReadOnly)) return WinError::kAccessDenied;
-    if (at.node->data && at.node->data->InUse()) return WinError::kSharingViolation;
+    if (at.node == nullptr) return ErrorCode::kFileNotFound;
+    if (at.node->IsDir() || (at.node->attributes & kAttrReadOnly)) return ErrorCode::kAccessDenied;
+    if (at.node->data && at.node->data->InUse()) return ErrorCode::kSharingViolation;
     ForgetNames(*at.node, *at.drive->space);
     at.parent->children.erase(at.parent->KeyOf(at.path.Name()));
     return 0;
@@ -180,20 +180,20 @@ std::uint32_t FileSystem::DeleteFile(const std::string& path) {
 std::uint32_t FileSystem::CopyFile(const std::string& from, const std::string& to, bool failIfExists) {
     Located source;
     if (const auto error = Locate(from, source, true)) return error;
-    if (source.node == nullptr) return WinError::kFileNotFound;
-    if (source.node->IsDir()) return WinError::kAccessDenied;
-    if (source.node->data->locked || source.node->data->writers > 0) return WinError::kSharingViolation;
+    if (source.node == nullptr) return ErrorCode::kFileNotFound;
+    if (source.node->IsDir()) return ErrorCode::kAccessDenied;
+    if (source.node->data->locked || source.node->data->writers > 0) return ErrorCode::kSharingViolation;
     Located target;
     if (const auto error = Locate(to, target, true)) return error;
     if (target.node == source.node || (target.node != nullptr && target.node->data == source.node->data)) {
-        return WinError::kSharingViolation;
+        return ErrorCode::kSharingViolation;
     }
     if (target.node != nullptr) {
-        if (failIfExists) return WinError::kFileExists;
+        if (failIfExists) return ErrorCode::kFileExists;
         if (target.node->IsDir() || (target.node->attributes & (kAttrReadOnly | kAttrHidden))) {
-            return WinError::kAccessDenied;
+            return ErrorCode::kAccessDenied;
         }
-        if (target.node->data->InUse()) return WinError::kSharingViolation;
+        if (target.node->data->InUse()) return ErrorCode::kSharingViolation;
     }
     return WriteCopy(target, *source.node, *source.drive, true);
 }
@@ -206,7 +206,7 @@ std::uint32_t FileSystem::WriteCopy(Located& target, const Node& source, Drive& 
     Space& space = *target.drive->space;
     const bool sameDrive = &sourceDrive == target.drive;
     const std::int64_t needed = (keepSource || !sameDrive) ? size : 0;
-    if (needed > space.free + existing) return WinError::kDiskFull;
+    if (needed > space.free + existing) return ErrorCode::kDiskFull;
     if (target.node != nullptr) ForgetNames(*target.node, space);
     space.free -= needed;
     auto copy = std::make_unique<Node>();
@@ -221,16 +221,16 @@ std::uint32_t FileSystem::WriteCopy(Located& target, const Node& source, Drive& 
 std::uint32_t FileSystem::MoveFile(const std::string& from, const std::string& to) {
     Located source;
     if (const auto error = Locate(from, source)) return error;
-    if (source.node == nullptr) return WinError::kFileNotFound;
-    if (source.parent == nullptr) return WinError::kAccessDenied;
-    if (TreeInUse(*source.node)) return WinError::kSharingViolation;
+    if (source.node == nullptr) return ErrorCode::kFileNotFound;
+    if (source.parent == nullptr) return ErrorCode::kAccessDenied;
+    if (TreeInUse(*source.node)) return ErrorCode::kSharingViolation;
     Located target;
     if (const auto error = Locate(to, target)) return error;
     const bool renameCase = target.node == source.node;
-    if (target.node != nullptr && !renameCase) return WinError::kAlreadyExists;
-    if (target.parent == nullptr || IsInside(target.path, source.path)) return WinError::kAccessDenied;
+    if (target.node != nullptr && !renameCase) return ErrorCode::kAlreadyExists;
+    if (target.parent == nullptr || IsInside(target.path, source.path)) return ErrorCode::kAccessDenied;
     if (source.drive != target.drive) {
-        if (source.node->IsDir() || !source.node->data) return WinError::kNotSameDevice;
+        if (source.node->IsDir() || !source.node->data) return ErrorCode::kNotSameDevice;
         Node moved;
         moved.name = source.node->name;
         moved.attributes = source.node->attributes;
@@ -253,16 +253,16 @@ std::uint32_t FileSystem::OpenFile(const std::string& path, FileMode mode, std::
     if (const auto error = Locate(path, at, true)) return error;
     Node* node = at.node;
     if (node != nullptr) {
-        if (mode == FileMode::CreateNew) return WinError::kFileExists;
-        if (node->IsDir() || node->data == nullptr) return WinError::kAccessDenied;
+        if (mode == FileMode::CreateNew) return ErrorCode::kFileExists;
+        if (node->IsDir() || node->data == nullptr) return ErrorCode::kAccessDenied;
         const bool writing = mode != FileMode::Read;
-        if (writing && (node->attributes & kAttrReadOnly)) return WinError::kAccessDenied;
+        if (writing && (node->attributes & kAttrReadOnly)) return ErrorCode::kAccessDenied;
         // CREATE_ALWAYS refuses hidden and system files unless the caller repeats those attributes.
         if (mode == FileMode::CreateAlways && (node->attributes & (kAttrHidden | kAttrSystem))) {
-            return WinError::kAccessDenied;
+            return ErrorCode::kAccessDenied;
         }
         const FileData& data = *node->data;
-        if (writing ? data.InUse() : (data.locked || data.writers > 0)) return WinError::kSharingViolation;
+        if (writing ? data.InUse() : (data.locked || data.writers > 0)) return ErrorCode::kSharingViolation;
         if (mode == FileMode::CreateAlways) {
             // Every name of the file sees it emptied, as every name shares its bytes.
             at.drive->space->Release(static_cast<std::int64_t>(node->data->bytes.size()));
@@ -270,8 +270,8 @@ std::uint32_t FileSystem::OpenFile(const std::string& path, FileMode mode, std::
             node->attributes = kAttrArchive;
         }
     } else {
-        if (mode == FileMode::Read || mode == FileMode::ReadWrite) return WinError::kFileNotFound;
-        if (at.parent == nullptr) return WinError::kAccessDenied;
+        if (mode == FileMode::Read || mode == FileMode::ReadWrite) return ErrorCode::kFileNotFound;
+        if (at.parent == nullptr) return ErrorCode::kAccessDenied;
         auto created = std::make_unique<Node>();
         created->name = at.path.Name();
         created->attributes = kAttrArchive;
@@ -285,11 +285,11 @@ std::uint32_t FileSystem::OpenFile(const std::string& path, FileMode mode, std::
 
 std::uint32_t FileSystem::List(const std::string& pattern, std::vector<FindData>& entriesOut) {
     const auto slash = pattern.find_last_of("\\/");
-    if (slash == std::string::npos) return WinError::kPathNotFound;
+    if (slash == std::string::npos) return ErrorCode::kPathNotFound;
     const std::string mask = pattern.substr(slash + 1);
     Located at;
     if (const auto error = Locate(pattern.substr(0, slash + 1), at, true)) return error;
-    if (at.node == nullptr || !at.node->IsDir()) return WinError::kPathNotFound;
+    if (at.node == nullptr || !at.node->IsDir()) return ErrorCode::kPathNotFound;
     entriesOut.clear();
     if (at.parent != nullptr) {
         if (MatchesPattern(".", mask)) entriesOut.push_back(EntryOf(".", *at.node));
@@ -304,9 +304,9 @@ std::uint32_t FileSystem::List(const std::string& pattern, std::vector<FindData>
 std::uint32_t FileSystem::RemoveTree(const std::string& path, std::int64_t& bytesOut) {
     Located at;
     if (const auto error = Locate(path, at)) return error;
-    if (at.node == nullptr) return WinError::kFileNotFound;
-    if (at.parent == nullptr) return WinError::kAccessDenied;
-    if (TreeInUse(*at.node)) return WinError::kSharingViolation;
+    if (at.node == nullptr) return ErrorCode::kFileNotFound;
+    if (at.parent == nullptr) return ErrorCode::kAccessDenied;
+    if (TreeInUse(*at.node)) return ErrorCode::kSharingViolation;
     bytesOut = at.node->TreeBytes();
     ForgetNames(*at.node, *at.drive->space);
     at.parent->children.erase(at.parent->KeyOf(at.path.Name()));
@@ -316,7 +316,7 @@ std::uint32_t FileSystem::RemoveTree(const std::string& path, std::int64_t& byte
 std::uint32_t FileSystem::Identify(const std::string& path, ObjectIdentity& identityOut) {
     Located at;
     if (const auto error = Locate(path, at)) return error;
-    if (at.node == nullptr) return WinError::kFileNotFound;
+    if (at.node == nullptr) return ErrorCode::kFileNotFound;
     identityOut.volumeSerial = at.drive->serial;
     // A file's identity is its bytes, which all its names share; a folder's is its entry.
     identityOut.fileId = at.node->data ? reinterpret_cast<std::uintptr_t>(at.node->data.get())
@@ -329,7 +329,7 @@ std::uint32_t FileSystem::Identify(const std::string& path, ObjectIdentity& iden
 std::uint32_t FileSystem::FinalPath(const std::string& path, std::string& finalOut) {
     Located at;
     if (const auto error = Locate(path, at, true)) return error;
-    if (at.node == nullptr) return WinError::kFileNotFound;
+    if (at.node == nullptr) return ErrorCode::kFileNotFound;
     ParsedPath reached;
     reached.drive = at.path.drive;
     reached.parts = at.stored;
@@ -350,7 +350,7 @@ void CollectNames(const Node& node, const FileData* data, const std::string& pat
 std::uint32_t FileSystem::LinkNames(const std::string& path, std::vector<std::string>& namesOut) {
     Located at;
     if (const auto error = Locate(path, at, true)) return error;
-    if (at.node == nullptr) return WinError::kFileNotFound;
+    if (at.node == nullptr) return ErrorCode::kFileNotFound;
     namesOut.clear();
     if (!at.node->data) {
         ParsedPath reached;

@@ -74,7 +74,7 @@ public:
     Drive* FindVolume(char letter);
     std::uint32_t DriveMask() const;
 
-    // Operations with Windows semantics; each returns 0 or the Windows error code.
+    // Operations with Windows semantics; each returns 0 or the os::ErrorCode of the failure.
     std::uint32_t GetAttributes(const std::string& path, std::uint32_t& attributesOut);
     std::uint32_t SetAttributes(const std::string& path, std::uint32_t attributes);
     std::uint32_t CreateDirectory(const std::string& path);

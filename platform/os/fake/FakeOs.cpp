@@ -152,7 +152,7 @@ std::optional<RegValue> FakeOs::RegRead(RegRoot root, const std::string& key, co
         return std::nullopt;
     }
     auto value = registry_->Read(root, key, name);
-    if (!value) Fail(WinError::kFileNotFound);
+    if (!value) Fail(ErrorCode::kFileNotFound);
     return value;
 }
 
@@ -163,7 +163,7 @@ std::optional<std::string> FakeOs::RegReadText(RegRoot root, const std::string& 
         return std::nullopt;
     }
     auto text = registry_->ReadText(root, key, name);
-    if (!text) Fail(WinError::kFileNotFound);
+    if (!text) Fail(ErrorCode::kFileNotFound);
     return text;
 }
 
@@ -177,7 +177,7 @@ bool FakeOs::RegWrite(RegRoot root, const std::string& key, const std::string& n
 bool FakeOs::RegKeyExists(RegRoot root, const std::string& key) {
     Record("RegKeyExists " + RootName(root) + "\\" + key);
     if (const auto error = RegKeyError(root, key)) return Fail(*error);
-    return registry_->Find(root, key) != nullptr || Fail(WinError::kFileNotFound);
+    return registry_->Find(root, key) != nullptr || Fail(ErrorCode::kFileNotFound);
 }
 
 bool FakeOs::RegDeleteValue(RegRoot root, const std::string& key, const std::string& name) {
@@ -201,7 +201,7 @@ std::optional<std::vector<std::string>> FakeOs::RegSubkeys(RegRoot root, const s
         return std::nullopt;
     }
     auto names = registry_->Subkeys(root, key);
-    if (!names) Fail(WinError::kFileNotFound);
+    if (!names) Fail(ErrorCode::kFileNotFound);
     return names;
 }
 
@@ -210,7 +210,7 @@ std::optional<std::vector<std::string>> FakeOs::RegSubkeys(RegRoot root, const s
 std::optional<std::string> FakeOs::ClipboardText() {
     Record("ClipboardText");
     if (clipboardFails_) {
-        Fail(WinError::kAccessDenied);
+        Fail(ErrorCode::kAccessDenied);
         return std::nullopt;
     }
     return clipboard_;
@@ -219,7 +219,7 @@ std::optional<std::string> FakeOs::ClipboardText() {
 void FakeOs::ClipboardEmpty() {
     Record("ClipboardEmpty");
     if (clipboardFails_) {
-        Fail(WinError::kAccessDenied);
+        Fail(ErrorCode::kAccessDenied);
         return;
     }
     clipboard_.reset();
@@ -228,7 +228,7 @@ void FakeOs::ClipboardEmpty() {
 
 bool FakeOs::ClipboardSetText(const std::string& text) {
     Record("ClipboardSetText " + text);
-    if (clipboardFails_) return Fail(WinError::kAccessDenied);
+    if (clipboardFails_) return Fail(ErrorCode::kAccessDenied);
     clipboard_ = text;
     return true;
 }
@@ -288,7 +288,7 @@ WindowId FakeOs::FindWindow(const std::string& className, const std::string& tit
         const bool titleMatches = title.empty() || fake::UpperCase(title) == fake::UpperCase(window.title);
         if (classMatches && titleMatches) return window.id;
     }
-    Fail(WinError::kFileNotFound);
+    Fail(ErrorCode::kFileNotFound);
     return 0;
 }
 
@@ -311,7 +311,7 @@ bool FakeOs::EnableShutdownPrivilege() {
 bool FakeOs::ExitWindows(std::uint32_t flags, std::uint32_t reason) {
     Record("ExitWindows " + Hex(flags) + " " + Hex(reason));
     exitWindowsCalls_.push_back({flags, reason});
-    return exitWindowsOk_ || Fail(WinError::kAccessDenied);
+    return exitWindowsOk_ || Fail(ErrorCode::kAccessDenied);
 }
 
 OsVersion FakeOs::Version() {
@@ -371,13 +371,13 @@ LibHandle FakeOs::LoadLibrary(const std::string& path) {
     loadLibraryCalls_.push_back(path);
     const auto it = libraries_.find(LibraryKey(path));
     if (it == libraries_.end()) {
-        Fail(WinError::kModNotFound);
+        Fail(ErrorCode::kModNotFound);
         return nullptr;
     }
     if (it->second->requireFile) {
         const fake::Node* node = fs_->Peek(path);
         if (node == nullptr || node->IsDir()) {
-            Fail(WinError::kModNotFound);
+            Fail(ErrorCode::kModNotFound);
             return nullptr;
         }
     }
@@ -391,10 +391,10 @@ void* FakeOs::BindFunction(LibHandle library, const std::string& name) {
         if (registered.get() != library) continue;
         const auto it = registered->functions.find(name);  // GetProcAddress names are case-sensitive
         if (it != registered->functions.end()) return it->second;
-        Fail(WinError::kProcNotFound);
+        Fail(ErrorCode::kProcNotFound);
         return nullptr;
     }
-    Fail(WinError::kInvalidHandle);
+    Fail(ErrorCode::kInvalidHandle);
     return nullptr;
 }
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/os/Os.h"
-#include "platform/os/fake/WinError.h"
+#include "platform/os/ErrorCode.h"
 
 namespace os {
 
@@ -158,7 +158,7 @@ public:
     // The operation `op` on `path` fails with `error` (times < 0: every time; else that many times).
     // For ListDirectory give the folder; for CopyFile and MoveFile either side matches.
     void FailOperation(FsOp op, const std::string& path, std::uint32_t error, int times = -1);
-    void FailListing(const std::string& folder, std::uint32_t error = WinError::kAccessDenied);
+    void FailListing(const std::string& folder, std::uint32_t error = ErrorCode::kAccessDenied);
     // Another process holds the file open: opening, deleting, moving and copying it fail with 32
     // (ERROR_SHARING_VIOLATION). For a folder: it is listed as usual, but removing or moving it (or a folder
     // above it) fails with 32.
@@ -187,7 +187,7 @@ public:
     std::optional<std::string> RegStringOf(RegRoot root, const std::string& key, const std::string& name) const;
     bool HasRegKey(RegRoot root, const std::string& key) const;
     // Opening `key` (or a key below it) fails with `error`, for reading and for writing.
-    void FailRegKey(RegRoot root, const std::string& key, std::uint32_t error = WinError::kAccessDenied);
+    void FailRegKey(RegRoot root, const std::string& key, std::uint32_t error = ErrorCode::kAccessDenied);
 
     // --- Clipboard: UTF-8 text, as WinOs reads it ---
     void SetClipboard(std::optional<std::string> text) { clipboard_ = std::move(text); }

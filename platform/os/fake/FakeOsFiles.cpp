@@ -171,7 +171,7 @@ void FakeOs::SetRecycleBin(char letter, std::optional<RecycleBinInfo> info) {
 
 bool FakeOs::Fail(std::uint32_t error) {
     journal_->lastError = error;
-    if (error == WinError::kNotReady && (errorMode_ & kSemFailCriticalErrors) == 0) {
+    if (error == ErrorCode::kNotReady && (errorMode_ & kSemFailCriticalErrors) == 0) {
         ++criticalErrorBoxes_;
         Record("CriticalErrorBox");
     }
@@ -319,7 +319,7 @@ std::optional<std::string> FakeOs::FinalPath(const std::string& path) {
 std::optional<std::vector<std::string>> FakeOs::LinkNames(const std::string& path) {
     Record("LinkNames " + path);
     if (!linkNamesListed_) {
-        Fail(WinError::kCallNotImplemented);
+        Fail(ErrorCode::kCallNotImplemented);
         return std::nullopt;
     }
     std::vector<std::string> names;
@@ -356,12 +356,12 @@ std::optional<VolumeInfo> FakeOs::VolumeInformation(const std::string& root) {
     // GetVolumeInformation wants the root with its backslash.
     const auto letter = root.size() == 3 && root[2] == '\\' ? DriveOfRoot(root) : std::nullopt;
     if (!letter) {
-        Fail(WinError::kInvalidName);
+        Fail(ErrorCode::kInvalidName);
         return std::nullopt;
     }
     const fake::Drive* drive = fs_->FindVolume(*letter);
     if (drive == nullptr || !drive->present) {
-        Fail(drive == nullptr ? WinError::kPathNotFound : WinError::kNotReady);
+        Fail(drive == nullptr ? ErrorCode::kPathNotFound : ErrorCode::kNotReady);
         return std::nullopt;
     }
     return VolumeInfo{drive->label, drive->serial, drive->fileSystem};
@@ -375,7 +375,7 @@ std::optional<DiskSpace> FakeOs::DiskFreeSpace(const std::string& root) {
         return std::nullopt;
     }
     if ((attributes & kAttrDirectory) == 0) {
-        Fail(WinError::kDirectory);
+        Fail(ErrorCode::kDirectory);
         return std::nullopt;
     }
     const fake::Space& space = *fs_->FindVolume(root[0])->space;
@@ -405,14 +405,14 @@ std::optional<RecycleBinInfo> FakeOs::RecycleBinQuery(const std::string& root) {
     const char letter = fake::UpperCase(root.substr(0, 1))[0];
     const auto it = recycleBins_.find(letter);
     if (it == recycleBins_.end()) return RecycleBinInfo{};
-    if (!it->second) Fail(WinError::kAccessDenied);
+    if (!it->second) Fail(ErrorCode::kAccessDenied);
     return it->second;
 }
 
 bool FakeOs::RecycleBinEmpty(WindowId owner, const std::string& root, std::uint32_t flags) {
     Record("RecycleBinEmpty " + root + " " + Hex(flags));
     recycleBinEmptyCalls_.push_back({owner, root, flags});
-    if (!recycleBinEmptyOk_) return Fail(WinError::kAccessDenied);
+    if (!recycleBinEmptyOk_) return Fail(ErrorCode::kAccessDenied);
     const char only = root.empty() ? 0 : fake::UpperCase(root.substr(0, 1))[0];
     for (auto& [letter, info] : recycleBins_) {
         if (info && (only == 0 || letter == only)) *info = RecycleBinInfo{};
@@ -446,7 +446,7 @@ bool FakeOs::ShellExecute(WindowId owner, const std::string& verb, const std::st
                           const std::string& parameters, const std::string& directory, int showCommand) {
     Record("ShellExecute " + verb + " " + file + " " + parameters);
     shellExecuteCalls_.push_back({owner, verb, file, parameters, directory, showCommand});
-    return shellExecuteOk_ || Fail(WinError::kFileNotFound);
+    return shellExecuteOk_ || Fail(ErrorCode::kFileNotFound);
 }
 
 void FakeOs::ShellChangeNotify(std::int32_t eventId, std::uint32_t flags, const std::string& path) {

@@ -2,23 +2,12 @@
 #include "platform/os/fake/FakePath.h"
 
 #include "platform/os/LongPath.h"
-#include "platform/os/fake/WinError.h"
+#include "platform/os/WinPath.h"
+#include "platform/os/ErrorCode.h"
 #include "platform/text/Encoding.h"
 
 namespace os::fake {
 namespace {
-
-unsigned char UpperChar(unsigned char c) {
-    if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 0x20);
-    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<unsigned char>(c - 0x20);
-    switch (c) {
-        case 0x9A: return 0x8A;  // š
-        case 0x9C: return 0x8C;  // œ
-        case 0x9E: return 0x8E;  // ž
-        case 0xFF: return 0x9F;  // ÿ
-        default: return c;
-    }
-}
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 
@@ -94,11 +83,7 @@ std::optional<std::vector<std::string>> NormalNames(const std::string& path) {
 
 }  // namespace
 
-std::string UpperCase(const std::string& text) {
-    std::string result = text;
-    for (char& c : result) c = static_cast<char>(UpperChar(static_cast<unsigned char>(c)));
-    return result;
-}
+std::string UpperCase(const std::string& text) { return winpath::Fold1252(text); }
 
 std::string NameKey(const std::string& name) { return text::UpperUtf8KeepingMalformed(name); }
 
@@ -124,27 +109,27 @@ std::optional<ParsedPath> ParsePath(const std::string& path, std::uint32_t& erro
     const std::string local = extended ? path.substr(4) : path;
     const bool drive = local.size() >= 2 && IsLetter(local[0]) && local[1] == ':';
     if (!drive || (local.size() > 2 && local[2] != '\\' && local[2] != '/') || (extended && local.size() < 3)) {
-        errorOut = path.empty() ? WinError::kPathNotFound : WinError::kInvalidName;
+        errorOut = path.empty() ? ErrorCode::kPathNotFound : ErrorCode::kInvalidName;
         return std::nullopt;
     }
     if (text::Utf8ToUtf16(path).size() > kMaxPathUnits) {
-        errorOut = WinError::kFilenameExcedRange;
+        errorOut = ErrorCode::kFilenameExcedRange;
         return std::nullopt;
     }
     const auto names = extended ? ExtendedNames(local.substr(3)) : NormalNames(local);
     if (!names) {
-        errorOut = WinError::kInvalidName;
+        errorOut = ErrorCode::kInvalidName;
         return std::nullopt;
     }
     ParsedPath parsed;
-    parsed.drive = static_cast<char>(UpperChar(static_cast<unsigned char>(local[0])));
+    parsed.drive = winpath::Fold1252(local[0]);
     for (const std::string& name : *names) {
         if (HasForbiddenChar(name)) {
-            errorOut = WinError::kInvalidName;
+            errorOut = ErrorCode::kInvalidName;
             return std::nullopt;
         }
         if (text::Utf8ToUtf16(name).size() > kMaxNameUnits) {
-            errorOut = WinError::kFilenameExcedRange;
+            errorOut = ErrorCode::kFilenameExcedRange;
             return std::nullopt;
         }
         parsed.parts.push_back(name);

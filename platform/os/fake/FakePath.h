@@ -38,7 +38,7 @@ struct ParsedPath {
 // taken as is, where '/', "." and ".." and empty names are invalid. Names are exact in both: trailing dots and
 // blanks are kept, as the wide calls with the "\\?\" prefix keep them. Relative paths, names with characters
 // Windows forbids, names longer than 255 UTF-16 units and paths longer than 32767 are refused, with the
-// Windows error code in errorOut.
+// os::ErrorCode in errorOut.
 std::optional<ParsedPath> ParsePath(const std::string& path, std::uint32_t& errorOut);
 
 // FindFirstFile-style matching of one name against a pattern with '*' and '?' (one character), ignoring case.

@@ -2,7 +2,7 @@
 #include "platform/os/fake/FakeRegistry.h"
 
 #include "platform/os/fake/FakePath.h"
-#include "platform/os/fake/WinError.h"
+#include "platform/os/ErrorCode.h"
 #include "platform/text/Encoding.h"
 
 namespace os::fake {
@@ -87,23 +87,23 @@ void Registry::WriteText(RegRoot root, const std::string& path, const std::strin
 
 std::uint32_t Registry::DeleteValue(RegRoot root, const std::string& path, const std::string& name) {
     Key* key = Find(root, path);
-    if (key == nullptr) return WinError::kFileNotFound;
-    return key->values.erase(UpperCase(name)) > 0 ? 0 : WinError::kFileNotFound;
+    if (key == nullptr) return ErrorCode::kFileNotFound;
+    return key->values.erase(UpperCase(name)) > 0 ? 0 : ErrorCode::kFileNotFound;
 }
 
 std::uint32_t Registry::DeleteSubkey(RegRoot root, const std::string& path, const std::string& subkey) {
     const auto parts = SplitPath(subkey);
-    if (parts.empty()) return WinError::kInvalidParameter;
+    if (parts.empty()) return ErrorCode::kInvalidParameter;
     Key* parent = Find(root, path);
     for (std::size_t i = 0; parent != nullptr && i + 1 < parts.size(); ++i) {
         const auto it = parent->subkeys.find(UpperCase(parts[i]));
         parent = it == parent->subkeys.end() ? nullptr : it->second.get();
     }
-    if (parent == nullptr) return WinError::kFileNotFound;
+    if (parent == nullptr) return ErrorCode::kFileNotFound;
     const auto it = parent->subkeys.find(UpperCase(parts.back()));
-    if (it == parent->subkeys.end()) return WinError::kFileNotFound;
+    if (it == parent->subkeys.end()) return ErrorCode::kFileNotFound;
     // RegDeleteKey removes only a key without subkeys.
-    if (!it->second->subkeys.empty()) return WinError::kAccessDenied;
+    if (!it->second->subkeys.empty()) return ErrorCode::kAccessDenied;
     parent->subkeys.erase(it);
     return 0;
 }

@@ -37,7 +37,7 @@ public:
     // or one of another type.
     std::optional<std::string> ReadText(RegRoot root, const std::string& path, const std::string& name);
     void WriteText(RegRoot root, const std::string& path, const std::string& name, const std::string& utf8);
-    // 0 or the Windows error code.
+    // 0 or the os::ErrorCode of the failure.
     std::uint32_t DeleteValue(RegRoot root, const std::string& path, const std::string& name);
     std::uint32_t DeleteSubkey(RegRoot root, const std::string& path, const std::string& subkey);
     std::optional<std::vector<std::string>> Subkeys(RegRoot root, const std::string& path);

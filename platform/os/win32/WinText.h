@@ -21,7 +21,7 @@ inline std::wstring WidePath(std::string_view utf8) { return Wide(ExtendedPath(u
 inline std::string Utf8(std::wstring_view wide) { return text::Utf16ToUtf8(std::u16string(wide.begin(), wide.end())); }
 
 // A path the system hands out, without the "\\?\" it may carry.
-inline std::string Utf8Path(std::wstring_view wide) { return OrdinaryPath(Utf8(wide)); }
+inline std::string Utf8Path(std::wstring_view wide) { return winpath::WithoutLongPrefix(std::string_view(Utf8(wide))); }
 
 // A program text (Windows-1252) for a wide call.
 inline std::wstring WideFromAnsi(std::string_view windows1252) { return Wide(text::Windows1252ToUtf8(windows1252)); }

@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/os/fake/WinError.h"
+#include "platform/os/ErrorCode.h"
 #include "platform/os/fake/FakeOs.h"
 #include "tests/unit/crypt/CryptTestSupport.h"
 #include "tests/unit/support/RecordingView.h"
@@ -146,7 +146,7 @@ TEST_F(CryptJobTest, CancelInTheSecondOfThreeFilesKeepsTheFirstAndWritesNoOther)
 TEST_F(CryptJobTest, AFolderThatTakesNoNewFileSkipsOnlyThatFile) {
     system.AddFile("C:\\ro\\a.txt", Pattern(100));
     system.AddFile("C:\\rw\\b.txt", Pattern(100));
-    system.FailOperation(os::FsOp::OpenFile, TemporaryPath("C:\\ro\\a.txt.orv", 0), os::WinError::kAccessDenied);
+    system.FailOperation(os::FsOp::OpenFile, TemporaryPath("C:\\ro\\a.txt.orv", 0), os::ErrorCode::kAccessDenied);
     const CryptOutcome outcome = Run(Direction::Encrypt, {"C:\\ro\\a.txt", "C:\\rw\\b.txt"});
     EXPECT_THAT(outcome.completed, ElementsAre("C:\\rw\\b.txt"));
     ASSERT_EQ(outcome.skipped.size(), 1u);
@@ -168,7 +168,7 @@ TEST_F(CryptJobTest, AFullDiskInTheMiddleFailsThatFileAndLeavesNoPartialTarget) 
 
 TEST_F(CryptJobTest, ATargetThatCannotTakeItsNameFailsAndTheTemporaryFileGoes) {
     system.AddFile("C:\\a.txt", Pattern(20000));
-    system.FailOperation(os::FsOp::MoveFile, "C:\\a.txt.orv", os::WinError::kAccessDenied);
+    system.FailOperation(os::FsOp::MoveFile, "C:\\a.txt.orv", os::ErrorCode::kAccessDenied);
     const CryptOutcome outcome = Run(Direction::Encrypt, {"C:\\a.txt"});
     ASSERT_EQ(outcome.failed.size(), 1u);
     EXPECT_EQ(outcome.failed[0].problem, Problem::RenameFailed);

@@ -44,11 +44,11 @@ TEST_F(FakeOsFilesTest, PathsIgnoreCaseSlashesAndTrailingBackslash) {
         EXPECT_EQ(system.GetAttributes(path), kAttrDirectory) << path;
     }
     EXPECT_EQ(system.GetAttributes("\"C:\\Daten\\Brief.txt\""), kInvalidAttributes);
-    EXPECT_EQ(system.LastError(), WinError::kInvalidName);
+    EXPECT_EQ(system.LastError(), ErrorCode::kInvalidName);
     EXPECT_EQ(system.GetAttributes("C:\\Daten\\Fehlt.txt"), kInvalidAttributes);
-    EXPECT_EQ(system.LastError(), WinError::kFileNotFound);
+    EXPECT_EQ(system.LastError(), ErrorCode::kFileNotFound);
     EXPECT_EQ(system.GetAttributes("C:\\Fehlt\\Brief.txt"), kInvalidAttributes);
-    EXPECT_EQ(system.LastError(), WinError::kPathNotFound);
+    EXPECT_EQ(system.LastError(), ErrorCode::kPathNotFound);
 }
 
 TEST_F(FakeOsFilesTest, ListingsGiveDotsFirstThenNamesSortedWithoutCase) {
@@ -63,11 +63,11 @@ TEST_F(FakeOsFilesTest, ListingsGiveDotsFirstThenNamesSortedWithoutCase) {
     EXPECT_EQ(Names(system, "C:\\*.*"), (std::vector<std::string>{"root.txt", "Top"}));
     EXPECT_EQ(Names(system, "C:\\Top\\*.TXT"), (std::vector<std::string>{"Alpha.txt", "beta.txt"}));
     EXPECT_EQ(Names(system, "C:\\Nowhere\\*.*"), std::vector<std::string>{"<null>"});
-    EXPECT_EQ(system.LastError(), WinError::kPathNotFound);
+    EXPECT_EQ(system.LastError(), ErrorCode::kPathNotFound);
 
     fake.FailListing("C:\\Top\\");
     EXPECT_EQ(Names(system, "C:\\Top\\*.*"), std::vector<std::string>{"<null>"});
-    EXPECT_EQ(system.LastError(), WinError::kAccessDenied);
+    EXPECT_EQ(system.LastError(), ErrorCode::kAccessDenied);
 }
 
 TEST_F(FakeOsFilesTest, ListingIsASnapshotAndReportsAttributesAndSizes) {
@@ -102,7 +102,7 @@ TEST_F(FakeOsFilesTest, AttributesFollowSetFileAttributesRules) {
     ASSERT_TRUE(system.SetAttributes("C:\\F", kAttrNormal));
     EXPECT_EQ(system.GetAttributes("C:\\F"), kAttrDirectory);
     EXPECT_FALSE(system.SetAttributes("C:\\b.txt", kAttrNormal));
-    EXPECT_EQ(system.LastError(), WinError::kFileNotFound);
+    EXPECT_EQ(system.LastError(), ErrorCode::kFileNotFound);
 }
 
 struct RefusalCase {
@@ -118,32 +118,32 @@ TEST_F(FakeOsFilesTest, RefusesWhatWindowsRefuses) {
     fake.AddFile("C:\\a.txt", "a");
     fake.AddFolder("C:\\Empty");
     const std::vector<RefusalCase> cases{
-        {"delete read-only", [](Os& s) { return s.DeleteFile("C:\\ro.txt"); }, WinError::kAccessDenied},
-        {"delete folder as file", [](Os& s) { return s.DeleteFile("C:\\Empty"); }, WinError::kAccessDenied},
-        {"delete missing", [](Os& s) { return s.DeleteFile("C:\\none"); }, WinError::kFileNotFound},
+        {"delete read-only", [](Os& s) { return s.DeleteFile("C:\\ro.txt"); }, ErrorCode::kAccessDenied},
+        {"delete folder as file", [](Os& s) { return s.DeleteFile("C:\\Empty"); }, ErrorCode::kAccessDenied},
+        {"delete missing", [](Os& s) { return s.DeleteFile("C:\\none"); }, ErrorCode::kFileNotFound},
         {"open read-only for writing", [](Os& s) { return s.OpenFile("C:\\ro.txt", FileMode::ReadWrite) != nullptr; },
-         WinError::kAccessDenied},
+         ErrorCode::kAccessDenied},
         {"create over hidden", [](Os& s) { return s.OpenFile("C:\\hidden.log", FileMode::CreateAlways) != nullptr; },
-         WinError::kAccessDenied},
+         ErrorCode::kAccessDenied},
         {"read missing", [](Os& s) { return s.OpenFile("C:\\none", FileMode::Read) != nullptr; },
-         WinError::kFileNotFound},
+         ErrorCode::kFileNotFound},
         {"create without parent", [](Os& s) { return s.OpenFile("C:\\No\\n.txt", FileMode::CreateAlways) != nullptr; },
-         WinError::kPathNotFound},
-        {"mkdir without parent", [](Os& s) { return s.CreateDirectory("C:\\No\\Sub"); }, WinError::kPathNotFound},
-        {"mkdir existing", [](Os& s) { return s.CreateDirectory("C:\\Empty"); }, WinError::kAlreadyExists},
-        {"rmdir not empty", [](Os& s) { return s.RemoveDirectory("C:\\Full"); }, WinError::kDirNotEmpty},
-        {"rmdir a file", [](Os& s) { return s.RemoveDirectory("C:\\a.txt"); }, WinError::kDirectory},
-        {"rmdir a root", [](Os& s) { return s.RemoveDirectory("C:\\"); }, WinError::kAccessDenied},
+         ErrorCode::kPathNotFound},
+        {"mkdir without parent", [](Os& s) { return s.CreateDirectory("C:\\No\\Sub"); }, ErrorCode::kPathNotFound},
+        {"mkdir existing", [](Os& s) { return s.CreateDirectory("C:\\Empty"); }, ErrorCode::kAlreadyExists},
+        {"rmdir not empty", [](Os& s) { return s.RemoveDirectory("C:\\Full"); }, ErrorCode::kDirNotEmpty},
+        {"rmdir a file", [](Os& s) { return s.RemoveDirectory("C:\\a.txt"); }, ErrorCode::kDirectory},
+        {"rmdir a root", [](Os& s) { return s.RemoveDirectory("C:\\"); }, ErrorCode::kAccessDenied},
         {"copy onto existing", [](Os& s) { return s.CopyFile("C:\\a.txt", "C:\\ro.txt", true); },
-         WinError::kFileExists},
+         ErrorCode::kFileExists},
         {"copy onto read-only", [](Os& s) { return s.CopyFile("C:\\a.txt", "C:\\ro.txt", false); },
-         WinError::kAccessDenied},
-        {"move onto existing", [](Os& s) { return s.MoveFile("C:\\a.txt", "C:\\ro.txt"); }, WinError::kAlreadyExists},
+         ErrorCode::kAccessDenied},
+        {"move onto existing", [](Os& s) { return s.MoveFile("C:\\a.txt", "C:\\ro.txt"); }, ErrorCode::kAlreadyExists},
         {"move folder to other drive", [](Os& s) { return s.MoveFile("C:\\Empty", "D:\\Empty"); },
-         WinError::kNotSameDevice},
+         ErrorCode::kNotSameDevice},
         {"move folder into itself", [](Os& s) { return s.MoveFile("C:\\Full", "C:\\Full\\In"); },
-         WinError::kAccessDenied},
-        {"unknown drive", [](Os& s) { return s.CreateDirectory("Q:\\X"); }, WinError::kPathNotFound},
+         ErrorCode::kAccessDenied},
+        {"unknown drive", [](Os& s) { return s.CreateDirectory("Q:\\X"); }, ErrorCode::kPathNotFound},
     };
     for (const auto& refusal : cases) {
         fake.SetLastError(0);
@@ -202,7 +202,7 @@ TEST_F(FakeOsFilesTest, FullDriveTakesWhatFitsAndDeletingGivesSpaceBack) {
     const std::string chunk(60, 'x');
     EXPECT_EQ(file->Write(chunk.data(), chunk.size()), 60u);
     EXPECT_EQ(file->Write(chunk.data(), chunk.size()), 40u);
-    EXPECT_EQ(system.LastError(), WinError::kDiskFull);
+    EXPECT_EQ(system.LastError(), ErrorCode::kDiskFull);
     EXPECT_EQ(file->Write(chunk.data(), chunk.size()), 0u);
     ASSERT_TRUE(file->Seek(0));
     EXPECT_EQ(file->Write(chunk.data(), chunk.size()), 60u) << "overwriting in place needs no space";
@@ -218,14 +218,14 @@ TEST_F(FakeOsFilesTest, OpenHandlesAndLocksShareAsWindowsDoes) {
     auto second = system.OpenFile("C:\\f.txt", FileMode::Read);
     EXPECT_TRUE(first && second);
     EXPECT_EQ(system.OpenFile("C:\\f.txt", FileMode::ReadWrite), nullptr);
-    EXPECT_EQ(system.LastError(), WinError::kSharingViolation);
+    EXPECT_EQ(system.LastError(), ErrorCode::kSharingViolation);
     EXPECT_FALSE(system.DeleteFile("C:\\f.txt"));
     EXPECT_FALSE(system.MoveFile("C:\\f.txt", "C:\\g.txt"));
     first.reset();
     second.reset();
     fake.LockFile("C:\\f.txt");
     EXPECT_EQ(system.OpenFile("C:\\f.txt", FileMode::Read), nullptr);
-    EXPECT_EQ(system.LastError(), WinError::kSharingViolation);
+    EXPECT_EQ(system.LastError(), ErrorCode::kSharingViolation);
     fake.LockFile("C:\\f.txt", false);
     EXPECT_TRUE(system.DeleteFile("C:\\f.txt"));
 }
@@ -255,9 +255,9 @@ TEST_F(FakeOsFilesTest, CopyMoveAndMovesAtReboot) {
 TEST_F(FakeOsFilesTest, InjectedFailuresHitOnlyTheirPathAndCount) {
     fake.AddFile("C:\\a.txt");
     fake.AddFile("C:\\b.txt");
-    fake.FailOperation(FsOp::DeleteFile, "c:\\A.TXT", WinError::kAccessDenied, 1);
+    fake.FailOperation(FsOp::DeleteFile, "c:\\A.TXT", ErrorCode::kAccessDenied, 1);
     EXPECT_FALSE(system.DeleteFile("C:\\a.txt"));
-    EXPECT_EQ(system.LastError(), WinError::kAccessDenied);
+    EXPECT_EQ(system.LastError(), ErrorCode::kAccessDenied);
     EXPECT_TRUE(system.DeleteFile("C:\\b.txt"));
     EXPECT_TRUE(system.DeleteFile("C:\\a.txt"));
 }
@@ -268,7 +268,7 @@ TEST_F(FakeOsFilesTest, AbsentMediumFailsQuietlyOnlyUnderFailCriticalErrors) {
     EXPECT_EQ(system.LogicalDrives(), 0b1101u);
     EXPECT_EQ(system.GetDriveType("A:\\"), DriveType::Removable);
     EXPECT_EQ(system.GetAttributes("A:\\x.txt"), kInvalidAttributes);
-    EXPECT_EQ(system.LastError(), WinError::kNotReady);
+    EXPECT_EQ(system.LastError(), ErrorCode::kNotReady);
     EXPECT_EQ(fake.CriticalErrorBoxes(), 1);
     const std::uint32_t previous = system.SetErrorMode(kSemFailCriticalErrors);
     EXPECT_EQ(previous, 0u);

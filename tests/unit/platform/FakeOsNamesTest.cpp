@@ -119,7 +119,7 @@ TEST_F(FakeOsNamesTest, TrailingDotsAndBlanksArePartOfTheName) {
     EXPECT_EQ(Read(system, "\\\\?\\M:\\d\\a"), "plain");
     for (const char* path : {"\\\\?\\M:\\d\\..\\d\\a", "\\\\?\\M:\\d/a", "\\\\?\\M:\\d\\\\a"}) {
         EXPECT_EQ(system.GetAttributes(path), kInvalidAttributes) << path;
-        EXPECT_EQ(system.LastError(), WinError::kInvalidName) << path;
+        EXPECT_EQ(system.LastError(), ErrorCode::kInvalidName) << path;
     }
 }
 
@@ -143,9 +143,9 @@ TEST_F(FakeOsNamesTest, PathsPastMaxPathWorkUpToTheSystemLimits) {
     for (int i = 0; i < 127; ++i) longest += U8(u8"😀");
     ASSERT_TRUE(system.CreateDirectory("M:\\" + longest + "x"));
     EXPECT_FALSE(system.CreateDirectory("M:\\" + longest + "xy"));
-    EXPECT_EQ(system.LastError(), WinError::kFilenameExcedRange);
+    EXPECT_EQ(system.LastError(), ErrorCode::kFilenameExcedRange);
     EXPECT_EQ(system.GetAttributes("M:\\" + std::string(32800, 'a')), kInvalidAttributes);
-    EXPECT_EQ(system.LastError(), WinError::kFilenameExcedRange);
+    EXPECT_EQ(system.LastError(), ErrorCode::kFilenameExcedRange);
 }
 
 TEST_F(FakeOsNamesTest, EntriesHeldByAnotherProcessCannotBeOpenedOrRemoved) {
@@ -156,15 +156,15 @@ TEST_F(FakeOsNamesTest, EntriesHeldByAnotherProcessCannotBeOpenedOrRemoved) {
     fake.LockFile(file);
     fake.LockFile(folder);
     EXPECT_FALSE(system.OpenFile(file, FileMode::ReadWrite));
-    EXPECT_EQ(system.LastError(), WinError::kSharingViolation);
+    EXPECT_EQ(system.LastError(), ErrorCode::kSharingViolation);
     EXPECT_FALSE(system.DeleteFile(file));
-    EXPECT_EQ(system.LastError(), WinError::kSharingViolation);
+    EXPECT_EQ(system.LastError(), ErrorCode::kSharingViolation);
     EXPECT_EQ(Names(system, folder + "\\*"), std::vector<std::string>{"inner.txt"});  // listed as usual
     ASSERT_TRUE(system.DeleteFile(folder + "\\inner.txt"));
     EXPECT_FALSE(system.RemoveDirectory(folder));
-    EXPECT_EQ(system.LastError(), WinError::kSharingViolation);
+    EXPECT_EQ(system.LastError(), ErrorCode::kSharingViolation);
     EXPECT_FALSE(system.MoveFile("M:\\held", "M:\\elsewhere"));
-    EXPECT_EQ(system.LastError(), WinError::kSharingViolation);
+    EXPECT_EQ(system.LastError(), ErrorCode::kSharingViolation);
     EXPECT_EQ(fake.FileContent(file), "secret");
     fake.LockFile(folder, false);
     EXPECT_TRUE(system.RemoveDirectory(folder));

@@ -16,7 +16,7 @@ TEST(FakeOsRegistryTest, KeysAndValuesIgnoreCaseAndKeepTheirType) {
     FakeOs fake;
     Os& system = fake;
     EXPECT_FALSE(system.RegRead(kHkcu, "Software\\Orvanta\\Options", "InstallLocation"));
-    EXPECT_EQ(system.LastError(), WinError::kFileNotFound);
+    EXPECT_EQ(system.LastError(), ErrorCode::kFileNotFound);
     EXPECT_FALSE(fake.HasRegKey(kHkcu, "Software\\Orvanta")) << "reading creates nothing";
 
     ASSERT_TRUE(system.RegWrite(kHkcu, "Software\\Orvanta\\Shredder\\Options", "maskfile", RegValue::String("101")));
@@ -67,7 +67,7 @@ TEST(FakeOsRegistryTest, SubkeysComeSortedAndAFailedKeyCannotBeOpened) {
 
     fake.FailRegKey(kHklm, profiles);
     EXPECT_FALSE(system.RegSubkeys(kHklm, profiles));
-    EXPECT_EQ(system.LastError(), WinError::kAccessDenied);
+    EXPECT_EQ(system.LastError(), ErrorCode::kAccessDenied);
     EXPECT_FALSE(system.RegWrite(kHklm, profiles + "\\New", "x", RegValue::String("y")));
     EXPECT_TRUE(system.RegSubkeys(kHklm, "SOFTWARE\\Microsoft"));
 }
@@ -153,7 +153,7 @@ TEST(FakeOsLibraryTest, LoadsRegisteredLibrariesAndBindsByName) {
     fake.RegisterLibrary("HHCTRL.OCX", {{"HtmlHelpA", FakeOs::Fn(&Twice)}});
 
     EXPECT_EQ(system.LoadLibrary("c:\\programme\\orvanta\\ZELVAR.DLL"), nullptr) << "its file is missing";
-    EXPECT_EQ(system.LastError(), WinError::kModNotFound);
+    EXPECT_EQ(system.LastError(), ErrorCode::kModNotFound);
     fake.AddFile("C:\\Programme\\Orvanta\\zelvar.dll");
     const LibHandle engine = system.LoadLibrary("c:\\programme\\orvanta\\ZELVAR.DLL");
     ASSERT_NE(engine, nullptr);
@@ -161,7 +161,7 @@ TEST(FakeOsLibraryTest, LoadsRegisteredLibrariesAndBindsByName) {
     ASSERT_NE(bound, nullptr);
     EXPECT_EQ(bound(21), 42);
     EXPECT_EQ(system.BindFunction(engine, "BEGINNE_"), nullptr) << "names are case-sensitive";
-    EXPECT_EQ(system.LastError(), WinError::kProcNotFound);
+    EXPECT_EQ(system.LastError(), ErrorCode::kProcNotFound);
 
     const LibHandle help = system.LoadLibrary("hhctrl.ocx");
     ASSERT_NE(help, nullptr);

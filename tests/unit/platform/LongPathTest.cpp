@@ -84,13 +84,5 @@ TEST(LongPathTest, ExtendedFormIsPrefixedOnlyForFullyQualifiedPaths) {
     EXPECT_EQ(ExtendedPath(lookAlike), "\\\\?\\" + lookAlike);
 }
 
-TEST(LongPathTest, OrdinaryFormUndoesThePrefix) {
-    EXPECT_EQ(OrdinaryPath("\\\\?\\C:\\a"), "C:\\a");
-    EXPECT_EQ(OrdinaryPath("\\\\?\\UNC\\srv\\share\\a"), "\\\\srv\\share\\a");
-    EXPECT_EQ(OrdinaryPath("\\\\?\\Volume{1234}\\a"), "\\\\?\\Volume{1234}\\a");
-    EXPECT_EQ(OrdinaryPath("C:\\a"), "C:\\a");
-    for (const char* path : {"C:\\x\\y", "\\\\srv\\share\\a"}) EXPECT_EQ(OrdinaryPath(ExtendedPath(path)), path);
-}
-
 }  // namespace
 }  // namespace os

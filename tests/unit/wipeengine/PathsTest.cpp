@@ -35,6 +35,7 @@ TEST(Paths, OnlyWhatLiesStrictlyBelowTheFolderIsInside) {
     EXPECT_FALSE(LiesInside(folder, u"C:\\ZelvarFreiraum.tmpX\\a"));
     EXPECT_FALSE(LiesInside(u"relative", u"relative\\a"));
     EXPECT_TRUE(LiesInside(u"C:\\", u"C:\\a"));
+    EXPECT_TRUE(LiesInside(u"c:\\zelvarfreiraum.TMP", u"C:\\ZelvarFreiraum.tmp\\zv00000001.tmp"));  // any case
     EXPECT_TRUE(LiesInside(u"\\\\srv\\share", u"\\\\srv\\share\\a"));
     EXPECT_FALSE(LiesInside(u"\\\\srv\\share\\a", u"\\\\srv\\share\\a\\..\\..\\other\\b"));
 }

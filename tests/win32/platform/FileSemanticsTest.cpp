@@ -76,7 +76,7 @@ TEST_P(FileSemanticsTest, NewFilesAreArchiveAndAttributesRoundTrip) {
     ASSERT_TRUE(system->SetAttributes(At("a.txt"), kAttrHidden | kAttrReadOnly));
     EXPECT_EQ(system->GetAttributes(At("a.txt")) & kKept, kAttrHidden | kAttrReadOnly);
     EXPECT_EQ(system->GetAttributes(At("missing.txt")), kInvalidAttributes);
-    EXPECT_EQ(system->LastError(), WinError::kFileNotFound);
+    EXPECT_EQ(system->LastError(), ErrorCode::kFileNotFound);
 }
 
 TEST_P(FileSemanticsTest, ListingGivesDotsFirstThenEntriesByNameIgnoringCase) {
@@ -97,7 +97,7 @@ TEST_P(FileSemanticsTest, ListingGivesDotsFirstThenEntriesByNameIgnoringCase) {
     EXPECT_EQ(List(*system, At("c\\*.*")).size(), 2u) << "an empty folder still lists its dots";
     EXPECT_EQ(List(*system, At("*.none")).size(), 0u) << "nothing matching is an empty listing";
     EXPECT_EQ(system->ListDirectory(At("missing\\*.*")), nullptr);
-    EXPECT_EQ(system->LastError(), WinError::kPathNotFound);
+    EXPECT_EQ(system->LastError(), ErrorCode::kPathNotFound);
     const auto root = List(*system, temp.Path().substr(0, 3) + "*.*");
     ASSERT_FALSE(root.empty());
     EXPECT_NE(root[0].name, ".") << "a drive root lists no dots";
@@ -118,23 +118,23 @@ TEST_P(FileSemanticsTest, RefusalsCarryTheWindowsErrorCodes) {
     ASSERT_TRUE(system->CreateDirectory(At("Full")));
     WriteFile(*system, At("Full\\x.txt"), "x");
     const Refusal refusals[] = {
-        {"delete read-only", [](Os& s, auto& t) { return s.DeleteFile(t / "ro.txt"); }, WinError::kAccessDenied},
-        {"delete missing", [](Os& s, auto& t) { return s.DeleteFile(t / "none.txt"); }, WinError::kFileNotFound},
+        {"delete read-only", [](Os& s, auto& t) { return s.DeleteFile(t / "ro.txt"); }, ErrorCode::kAccessDenied},
+        {"delete missing", [](Os& s, auto& t) { return s.DeleteFile(t / "none.txt"); }, ErrorCode::kFileNotFound},
         {"mkdir without parent", [](Os& s, auto& t) { return s.CreateDirectory(t / "no\\sub"); },
-         WinError::kPathNotFound},
-        {"mkdir existing", [](Os& s, auto& t) { return s.CreateDirectory(t / "Full"); }, WinError::kAlreadyExists},
-        {"rmdir not empty", [](Os& s, auto& t) { return s.RemoveDirectory(t / "Full"); }, WinError::kDirNotEmpty},
+         ErrorCode::kPathNotFound},
+        {"mkdir existing", [](Os& s, auto& t) { return s.CreateDirectory(t / "Full"); }, ErrorCode::kAlreadyExists},
+        {"rmdir not empty", [](Os& s, auto& t) { return s.RemoveDirectory(t / "Full"); }, ErrorCode::kDirNotEmpty},
         {"copy onto existing", [](Os& s, auto& t) { return s.CopyFile(t / "a.txt", t / "ro.txt", true); },
-         WinError::kFileExists},
+         ErrorCode::kFileExists},
         {"move onto existing", [](Os& s, auto& t) { return s.MoveFile(t / "a.txt", t / "ro.txt"); },
-         WinError::kAlreadyExists},
+         ErrorCode::kAlreadyExists},
         {"read missing", [](Os& s, auto& t) { return s.OpenFile(t / "none.txt", FileMode::Read) != nullptr; },
-         WinError::kFileNotFound},
+         ErrorCode::kFileNotFound},
         {"update missing", [](Os& s, auto& t) { return s.OpenFile(t / "none.txt", FileMode::ReadWrite) != nullptr; },
-         WinError::kFileNotFound},
+         ErrorCode::kFileNotFound},
         {"create without parent",
          [](Os& s, auto& t) { return s.OpenFile(t / "no\\n.txt", FileMode::CreateAlways) != nullptr; },
-         WinError::kPathNotFound},
+         ErrorCode::kPathNotFound},
     };
     for (const auto& refusal : refusals) {
         EXPECT_FALSE(refusal.call(*system, temp)) << refusal.what;
@@ -199,15 +199,15 @@ TEST_P(FileSemanticsTest, OpenFilesShareReadingOnly) {
     auto second = system->OpenFile(At("f.txt"), FileMode::Read);
     ASSERT_TRUE(first && second);
     EXPECT_EQ(system->OpenFile(At("f.txt"), FileMode::ReadWrite), nullptr);
-    EXPECT_EQ(system->LastError(), WinError::kSharingViolation);
+    EXPECT_EQ(system->LastError(), ErrorCode::kSharingViolation);
     EXPECT_FALSE(system->DeleteFile(At("f.txt")));
-    EXPECT_EQ(system->LastError(), WinError::kSharingViolation);
+    EXPECT_EQ(system->LastError(), ErrorCode::kSharingViolation);
     first.reset();
     second.reset();
     auto writer = system->OpenFile(At("f.txt"), FileMode::ReadWrite);
     ASSERT_TRUE(writer);
     EXPECT_EQ(system->OpenFile(At("f.txt"), FileMode::Read), nullptr);
-    EXPECT_EQ(system->LastError(), WinError::kSharingViolation);
+    EXPECT_EQ(system->LastError(), ErrorCode::kSharingViolation);
     writer.reset();
     EXPECT_TRUE(system->DeleteFile(At("f.txt")));
 }

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "platform/os/SystemOs.h"
-#include "platform/os/fake/WinError.h"
+#include "platform/os/ErrorCode.h"
 #include "platform/os/win32/WinHandles.h"
 #include "platform/os/win32/WinText.h"
 #include "tests/win32/platform/TempFolder.h"
@@ -177,7 +177,7 @@ TEST_F(WinOsNamesTest, NamesAreExactAndPathsAreNormalisedBeforeThePrefix) {
     // A NUL would cut the path short and act on "sub\a.txt": refused.
     const std::string withNul = temp / std::string("sub\\a.txt\0.bak", 14);
     EXPECT_FALSE(system->DeleteFile(withNul));
-    EXPECT_EQ(system->LastError(), WinError::kInvalidName);
+    EXPECT_EQ(system->LastError(), ErrorCode::kInvalidName);
     EXPECT_FALSE(system->OpenFile(withNul, FileMode::CreateAlways));
     EXPECT_EQ(Read(*system, temp / "sub\\a.txt"), "a");
 }

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/SystemOs.h"
-#include "platform/os/fake/WinError.h"
+#include "platform/os/ErrorCode.h"
 #include "platform/os/win32/WinApi.h"
 
 namespace {
@@ -41,12 +41,12 @@ TEST_F(WinOsRegistryTest, ValuesRoundTripWithTheirType) {
 
 TEST_F(WinOsRegistryTest, MissingKeysAndValuesReadAsNothingAndCreateNothing) {
     EXPECT_FALSE(system->RegRead(RegRoot::CurrentUser, key + "\\Nowhere", "x"));
-    EXPECT_EQ(system->LastError(), WinError::kFileNotFound);
+    EXPECT_EQ(system->LastError(), ErrorCode::kFileNotFound);
     EXPECT_FALSE(system->RegKeyExists(RegRoot::CurrentUser, key + "\\Nowhere"));
     EXPECT_FALSE(system->RegSubkeys(RegRoot::CurrentUser, key + "\\Nowhere"));
     ASSERT_TRUE(system->RegWrite(RegRoot::CurrentUser, key, "present", RegValue::String("1")));
     EXPECT_FALSE(system->RegRead(RegRoot::CurrentUser, key, "absent"));
-    EXPECT_EQ(system->LastError(), WinError::kFileNotFound);
+    EXPECT_EQ(system->LastError(), ErrorCode::kFileNotFound);
     EXPECT_FALSE(system->RegDeleteValue(RegRoot::CurrentUser, key, "absent"));
     EXPECT_TRUE(system->RegDeleteValue(RegRoot::CurrentUser, key, "PRESENT"));
     EXPECT_FALSE(system->RegRead(RegRoot::CurrentUser, key, "present"));
@@ -81,7 +81,7 @@ TEST_F(WinOsRegistryTest, TextValuesWrittenWideReadBackWholeAsUtf8) {
     EXPECT_EQ(system->RegReadText(RegRoot::CurrentUser, key, "OddSize"), "ab") << "half a character is dropped";
     EXPECT_FALSE(system->RegReadText(RegRoot::CurrentUser, key, "Number"));
     EXPECT_FALSE(system->RegReadText(RegRoot::CurrentUser, key, "Absent"));
-    EXPECT_EQ(system->LastError(), WinError::kFileNotFound);
+    EXPECT_EQ(system->LastError(), ErrorCode::kFileNotFound);
     EXPECT_FALSE(system->RegReadText(RegRoot::CurrentUser, key + "\\Nowhere", "x"));
 }
 

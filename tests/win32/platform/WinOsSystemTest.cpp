@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/SystemOs.h"
-#include "platform/os/fake/WinError.h"
+#include "platform/os/ErrorCode.h"
 #include "platform/os/win32/WinApi.h"
 #include "tests/win32/platform/TempFolder.h"
 
@@ -95,10 +95,10 @@ TEST_F(WinOsSystemTest, LibrariesLoadByPathOrNameAndBindByName) {
     ASSERT_NE(kernel, nullptr);
     EXPECT_NE(system->BindFunction(kernel, "GetTickCount"), nullptr);
     EXPECT_EQ(system->BindFunction(kernel, "NoSuchEntryPoint_"), nullptr);
-    EXPECT_EQ(system->LastError(), WinError::kProcNotFound);
+    EXPECT_EQ(system->LastError(), ErrorCode::kProcNotFound);
     EXPECT_EQ(system->BindFunction(nullptr, "GetTickCount"), nullptr);
     EXPECT_EQ(system->LoadLibrary("C:\\nowhere\\zelvar.dll"), nullptr);
-    EXPECT_EQ(system->LastError(), WinError::kModNotFound);
+    EXPECT_EQ(system->LastError(), ErrorCode::kModNotFound);
     const LibHandle help = system->LoadLibrary("HHCTRL.OCX");
     ASSERT_NE(help, nullptr);
     EXPECT_NE(system->BindFunction(help, "HtmlHelpA"), nullptr);

@@ -1,11 +1,13 @@
-// The Windows error codes (GetLastError values) that the fake reports and tests compare against.
+// The codes Os::LastError() reports after a failed call, by name: the interface's own statuses, which every
+// implementation reports alike. Their values are the system's error numbers, so the Win32 implementation
+// hands the system's code on unchanged and the fake reports the same; callers compare against these names.
 #pragma once
 
 #include <cstdint>
 
 namespace os {
 
-struct WinError {
+struct ErrorCode {
     static constexpr std::uint32_t kSuccess = 0;
     static constexpr std::uint32_t kFileNotFound = 2;
     static constexpr std::uint32_t kPathNotFound = 3;
