@@ -42,7 +42,7 @@ ReadResult FakeFile::Read(void* buffer, std::size_t sizeBytes) {
     position_ += static_cast<std::int64_t>(result.bytes);
     if (result.bytes < sizeBytes) {
         if (readable < size) {
-            journal_->lastError = WinError::kCrc;
+            journal_->lastError = ErrorCode::kCrc;
             result.status = ReadStatus::Failed;
         } else {
             result.status = ReadStatus::EndOfFile;

@@ -203,7 +203,7 @@ TEST_P(CryptProofTest, ATargetAlteredBeforeItsProofKeepsTheSource) {
         if (altered || !target) return;
         altered = true;
         if (GetParam().unreadable) {
-            system.FailOperation(os::FsOp::OpenFile, "C:\\d\\f.bin.orv", os::WinError::kAccessDenied);
+            system.FailOperation(os::FsOp::OpenFile, "C:\\d\\f.bin.orv", os::ErrorCode::kAccessDenied);
             return;
         }
         std::string bytes = *target;

@@ -343,7 +343,7 @@ TEST_F(FakeOsFilesTest, ReadTellsTheEndOfTheFileFromAFailure) {
         EXPECT_EQ(read.status, k.status);
         EXPECT_EQ(std::string(buffer, read.bytes), std::string("0123456789").substr(0, read.bytes));
         if (k.status == ReadStatus::Failed) {
-            EXPECT_EQ(system.LastError(), WinError::kCrc);
+            EXPECT_EQ(system.LastError(), ErrorCode::kCrc);
         }
     }
     // At the end: nothing more, and the end again rather than a failure.

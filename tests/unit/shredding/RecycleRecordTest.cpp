@@ -161,7 +161,7 @@ TEST_F(RecycledNamesTest, ItemsAreShownUnderTheirOriginalPathAndWhereTheyLay) {
 }
 
 TEST_F(RecycledNamesTest, ARecordThatCannotBeReadLeavesTheNameAlone) {
-    system.FailOperation(os::FsOp::OpenFile, bin + "\\$IK3J9X1.txt", os::WinError::kSharingViolation);
+    system.FailOperation(os::FsOp::OpenFile, bin + "\\$IK3J9X1.txt", os::ErrorCode::kSharingViolation);
     RecycledNames names;
     names.ReadRecords(system, Files());
     EXPECT_EQ(names.Shown(bin + "\\$RK3J9X1.txt"), bin + "\\$RK3J9X1.txt");

@@ -97,7 +97,7 @@ TEST(LogFileTest, AFailedLogFileIsReportedWithItsPathAndTheReason) {
     system.AddDrive('C');
     system.AddFile("C:\\Logs\\nurlesen.txt", "alt", os::kAttrReadOnly);
     system.AddFile("C:\\Logs\\offen.txt", "alt");
-    system.FailOperation(os::FsOp::OpenFile, "C:\\Logs\\offen.txt", os::WinError::kSharingViolation);
+    system.FailOperation(os::FsOp::OpenFile, "C:\\Logs\\offen.txt", os::ErrorCode::kSharingViolation);
     system.AddDrive('D');
     system.SetDriveFreeBytes('D', 10);
     const std::vector<std::string> lines = {"Löschprotokoll vom Sonntag", "C:\\a.txt"};

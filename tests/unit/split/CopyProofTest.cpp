@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/os/fake/WinError.h"
+#include "platform/os/ErrorCode.h"
 #include "tests/unit/split/SplitTestSupport.h"
 #include "tests/unit/support/RecordingView.h"
 #include "zelvar/split/SplitDescription.h"
@@ -45,7 +45,7 @@ protected:
         view.onProcess = [this, path](int) {
             if (altered_ || view.trace.find("Checking the written files") == std::string::npos) return;
             altered_ = true;
-            if (GetParam().unreadable) system.FailOperation(os::FsOp::OpenFile, path, os::WinError::kAccessDenied);
+            if (GetParam().unreadable) system.FailOperation(os::FsOp::OpenFile, path, os::ErrorCode::kAccessDenied);
             if (!GetParam().alter) return;
             std::string bytes = *system.FileContent(path);
             GetParam().alter(bytes);
