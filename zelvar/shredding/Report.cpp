@@ -9,12 +9,7 @@ namespace zelvar {
 
 namespace {
 
-std::vector<std::string> AnsiNames(const std::vector<std::string>& paths) {
-    std::vector<std::string> names;
-    names.reserve(paths.size());
-    for (const std::string& path : paths) names.push_back(text::Utf8ToWindows1252(path));
-    return names;
-}
+std::string Own(const std::string& windows1252) { return text::Windows1252ToUtf8(windows1252); }
 
 }  // namespace
 
@@ -23,20 +18,20 @@ const char* const WeekdayNames[7] = {"Sonntag", "Montag", "Dienstag", "Mittwoch"
 std::vector<std::string> BuildReportLines(const ReportInput& input) {
     const int weekday = input.start.weekday >= 0 && input.start.weekday < 7 ? input.start.weekday : 0;
     std::vector<std::string> lines = {
-        "Löschprotokoll vom " + std::string(WeekdayNames[weekday]) + ", den " + input.startText,
-        "Löschmethode " + input.methodLabel,
+        Own("Löschprotokoll vom " + std::string(WeekdayNames[weekday]) + ", den " + input.startText),
+        Own("Löschmethode " + input.methodLabel),
         "",
-        "Auflistung der gelöschten Dateien:",
+        Own("Auflistung der gelöschten Dateien:"),
     };
     lines.insert(lines.end(), input.deletedFiles.begin(), input.deletedFiles.end());
     lines.insert(lines.end(), input.deletedFolders.begin(), input.deletedFolders.end());
     lines.push_back("");
     if (!input.failures.empty()) {
-        lines.push_back("Bei folgende Dateien traten Fehler auf:");
+        lines.push_back(Own("Bei folgende Dateien traten Fehler auf:"));
         lines.insert(lines.end(), input.failures.begin(), input.failures.end());
     }
     lines.push_back("");
-    lines.push_back("Löschvorgang beendet " + input.endText);
+    lines.push_back(Own("Löschvorgang beendet " + input.endText));
     return lines;
 }
 
@@ -48,16 +43,16 @@ std::vector<std::string> ReportFor(os::Os& system, const os::LocalTime& start, c
     input.start = start;
     input.startText = system.DateTimeText(start);
     input.methodLabel = methodLabel;
-    input.deletedFiles = AnsiNames(deletedFiles);
-    input.deletedFolders = AnsiNames(deletedFolders);
-    input.failures = AnsiNames(failures);
+    input.deletedFiles = deletedFiles;
+    input.deletedFolders = deletedFolders;
+    input.failures = failures;
     input.endText = system.DateTimeText(system.Now());
     return BuildReportLines(input);
 }
 
 std::string LogFileText(const std::vector<std::string>& reportLines) {
     std::string text;
-    for (const std::string& line : reportLines) text += line + "\r\n";
+    for (const std::string& line : reportLines) text += text::Utf8ToWindows1252(line) + "\r\n";
     return text + kLogSeparator + "\r\n\r\n";
 }
 
