@@ -32,7 +32,7 @@ void RegisterApplicationClass() {
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = ApplicationProc;
     wc.hInstance = ProgramInstance();
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.lpszClassName = kApplicationClass;
     RegisterClassExW(&wc);
 }

@@ -17,14 +17,14 @@ bool RegisterOwnClass(const wchar_t* name, HICON icon) {
     wc.lpfnWndProc = ContainerProc;
     wc.hInstance = ProgramInstance();
     wc.hIcon = icon;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.lpszClassName = name;
     return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 HICON ProgramIcon() {
     HICON icon = LoadIconW(ProgramInstance(), L"MAINICON");
-    return icon ? icon : LoadIconW(nullptr, IDI_APPLICATION);
+    return icon ? icon : LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
 }
 
 void FillBackground(HWND window, HDC dc, const Control& control) {
@@ -82,7 +82,7 @@ bool HandleHandCursor(HWND window, WPARAM wParam, LPARAM lParam, LRESULT& result
     if (LOWORD(lParam) != HTCLIENT || (target != window && GetParent(target) != window)) return false;
     Control* control = ControlOf(target);
     if (!control || control->GetCursor() != Cursor::Hand) return false;
-    SetCursor(LoadCursorW(nullptr, IDC_HAND));
+    SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
     result = TRUE;
     return true;
 }
