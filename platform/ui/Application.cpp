@@ -51,8 +51,8 @@ int Application::TextWidth(const Font& font, const std::string& windows1252) {
     return backend_->TextWidth(font, text::Windows1252ToUtf8(windows1252));
 }
 
-std::optional<std::string> Application::OpenFileDialog(Form* owner, const std::string& title,
-                                                       const std::string& filter, const std::string& initialDirUtf8,
+std::optional<std::string> Application::OpenFileDialog(Form* owner, const std::string& title, const std::string& filter,
+                                                       const std::string& initialDirUtf8,
                                                        const std::string& fileNameUtf8) {
     return backend_->OpenFileDialog(owner, text::Windows1252ToUtf8(title), text::Windows1252ToUtf8(filter),
                                     initialDirUtf8, fileNameUtf8);

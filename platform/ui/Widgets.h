@@ -197,7 +197,7 @@ public:
     void SelectFromUser(int index);  // selects and runs OnClick
 
 private:
-    std::vector<ListColumn> columns_;              // UTF-8
+    std::vector<ListColumn> columns_;             // UTF-8
     std::vector<std::vector<std::string>> rows_;  // UTF-8
     int selected_ = -1;
 };

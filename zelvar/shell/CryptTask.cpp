@@ -117,7 +117,8 @@ void CryptTask::PasswordMessage(const std::string& text) {
 
 bool CryptTask::AcceptEncryptionPassword() {
     ui::Edit& first = *encrypt_->Edit1;
-    const crypt::PasswordProblem problem = crypt::CheckEncryptionPassword(first.TextUtf8(), encrypt_->Edit2->TextUtf8());
+    const crypt::PasswordProblem problem =
+        crypt::CheckEncryptionPassword(first.TextUtf8(), encrypt_->Edit2->TextUtf8());
     if (problem == crypt::PasswordProblem::None) return true;
     PasswordMessage(crypt::PasswordProblemText(problem));
     first.SetText("");

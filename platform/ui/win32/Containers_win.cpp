@@ -167,14 +167,15 @@ public:
     }
 
     void Create() override {
-        const std::wstring className = Wide(text::Windows1252ToUtf8(form_.ClassName().empty() ? "TForm" : form_.ClassName()));
+        const std::wstring className =
+            Wide(text::Windows1252ToUtf8(form_.ClassName().empty() ? "TForm" : form_.ClassName()));
         EnsureFormClass(className);
         WindowPeer* ownerPeer = PeerOf(form_.Owner());
         HWND owner = ownerPeer ? ownerPeer->Window() : nullptr;
         const FormStyle& style = form_.Style();
-        window_ = CreateWindowExW(FormExStyleBits(style), className.c_str(), L"", FormStyleBits(style) | WS_CLIPCHILDREN,
-                                  form_.Left(), form_.Top(), form_.Width(), form_.Height(), owner, nullptr,
-                                  ProgramInstance(), nullptr);
+        window_ = CreateWindowExW(FormExStyleBits(style), className.c_str(), L"",
+                                  FormStyleBits(style) | WS_CLIPCHILDREN, form_.Left(), form_.Top(), form_.Width(),
+                                  form_.Height(), owner, nullptr, ProgramInstance(), nullptr);
         if (!window_) return;
         AttachControl(window_, &form_);
         RegisterFormWindow(window_, &form_);

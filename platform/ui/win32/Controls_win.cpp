@@ -120,9 +120,7 @@ class EditPeer : public TextPeer {
 public:
     explicit EditPeer(Edit& edit) : TextPeer(edit), edit_(edit) {}
 
-    void Create() override {
-        Adopt(CreateChild(WC_EDITW, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE));
-    }
+    void Create() override { Adopt(CreateChild(WC_EDITW, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE)); }
 
 protected:
     void ApplyCaption() override {

@@ -121,10 +121,11 @@ struct Name {
     std::string ansi;  // how the log spells it
 };
 
-std::vector<std::string> Utf8Of(const std::vector<Name>& names, const std::string& folder, const std::string& ansiFolder,
-                                bool ansi) {
+std::vector<std::string> Utf8Of(const std::vector<Name>& names, const std::string& folder,
+                                const std::string& ansiFolder, bool ansi) {
     std::vector<std::string> paths;
-    for (const Name& name : names) paths.push_back((ansi ? ansiFolder : folder) + "\\" + (ansi ? name.ansi : name.utf8));
+    for (const Name& name : names)
+        paths.push_back((ansi ? ansiFolder : folder) + "\\" + (ansi ? name.ansi : name.utf8));
     return paths;
 }
 
@@ -136,7 +137,7 @@ TEST_F(NamesE2eTest, EveryNameIsOverwrittenRemovedAndShownAsItIsSpelt) {
     const std::string target = folder + U8(u8"\\Папка Ωμέγα 文件夹 📁");
     const std::string ansiTarget = folder + "\\????? ????? ??? ?";
     std::vector<Name> files = {
-        {U8(u8"Привет.txt"), "??????.txt"}, {U8(u8"Ωμέγα.txt"), "?????.txt"},  {U8(u8"报告.txt"), "??.txt"},
+        {U8(u8"Привет.txt"), "??????.txt"}, {U8(u8"Ωμέγα.txt"), "?????.txt"},   {U8(u8"报告.txt"), "??.txt"},
         {U8(u8"Łódź.docx"), "?ód?.docx"},   {U8(u8"Foto 😀.jpg"), "Foto ?.jpg"}, {U8(u8"Müll €.txt"), "Müll €.txt"},
     };
     std::vector<Name> folders = {{"", ""}};
@@ -168,8 +169,9 @@ TEST_F(NamesE2eTest, EveryNameIsOverwrittenRemovedAndShownAsItIsSpelt) {
     std::string question;
     const std::string report = ShredThroughTheWizard(&question, "namen-frage");
     KeepScreenshot(window, "namen");
-    EXPECT_EQ(question.rfind(U8(u8"Sind Sie sicher, dass Sie den Ordner  \"") + target + U8(u8"\" mit der Methode \""), 0),
-              0u)
+    EXPECT_EQ(
+        question.rfind(U8(u8"Sind Sie sicher, dass Sie den Ordner  \"") + target + U8(u8"\" mit der Methode \""), 0),
+        0u)
         << question;
     EXPECT_EQ(DeletedBlock(report), Sorted(expectedDeleted)) << report;
     EXPECT_EQ(report.find("Fehler"), std::string::npos) << report;
@@ -190,7 +192,8 @@ TEST_F(NamesE2eTest, EveryNameIsOverwrittenRemovedAndShownAsItIsSpelt) {
     // for every character it cannot spell.
     const std::string log = ReadFile(logFile);
     EXPECT_EQ(DeletedBlock(log), Sorted(expectedLogged)) << log;
-    EXPECT_EQ(log.substr(0, log.find("\r\n")), e2e::AnsiFromWide(e2e::WideFromUtf8(report.substr(0, report.find("\r\n")))));
+    EXPECT_EQ(log.substr(0, log.find("\r\n")),
+              e2e::AnsiFromWide(e2e::WideFromUtf8(report.substr(0, report.find("\r\n")))));
     EXPECT_NE(log.find("\r\n\r\nLöschvorgang beendet "), std::string::npos) << log;
     EXPECT_NE(log.find("\r\n" + std::string(kSeparator) + "\r\n\r\n"), std::string::npos) << log;
     EXPECT_NE(log.find("\r\n" + ansiTarget + "\\?ód?.docx\r\n"), std::string::npos) << log;

@@ -33,10 +33,11 @@ TEST(ReportTest, JobWithoutFailuresHasNoFailureBlock) {
     ReportInput input = Input();
     input.deletedFiles = {"C:\\a.txt", "C:\\O\\b.txt"};
     input.deletedFolders = {"C:\\O"};
-    EXPECT_THAT(Ansi(BuildReportLines(input)), ElementsAre("Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07",
-                                                     "Löschmethode Peter Gutmann Methode - 35 Durchgänge", "",
-                                                     "Auflistung der gelöschten Dateien:", "C:\\a.txt", "C:\\O\\b.txt",
-                                                     "C:\\O", "", "", "Löschvorgang beendet 13.12.2026 09:06:00"));
+    EXPECT_THAT(Ansi(BuildReportLines(input)),
+                ElementsAre("Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07",
+                            "Löschmethode Peter Gutmann Methode - 35 Durchgänge", "",
+                            "Auflistung der gelöschten Dateien:", "C:\\a.txt", "C:\\O\\b.txt", "C:\\O", "", "",
+                            "Löschvorgang beendet 13.12.2026 09:06:00"));
 }
 
 TEST(ReportTest, FailuresFollowTheDeletedItems) {
@@ -44,10 +45,11 @@ TEST(ReportTest, FailuresFollowTheDeletedItems) {
     input.start.weekday = 6;
     input.deletedFiles = {"C:\\a.txt"};
     input.failures = {"C:\\z.txt", "C:\\O"};
-    EXPECT_THAT(Ansi(BuildReportLines(input)), ElementsAre("Löschprotokoll vom Samstag, den 13.12.2026 09:05:07", testing::_,
-                                                     "", "Auflistung der gelöschten Dateien:", "C:\\a.txt", "",
-                                                     "Bei folgende Dateien traten Fehler auf:", "C:\\z.txt", "C:\\O",
-                                                     "", "Löschvorgang beendet 13.12.2026 09:06:00"));
+    EXPECT_THAT(Ansi(BuildReportLines(input)),
+                ElementsAre("Löschprotokoll vom Samstag, den 13.12.2026 09:05:07", testing::_, "",
+                            "Auflistung der gelöschten Dateien:", "C:\\a.txt", "",
+                            "Bei folgende Dateien traten Fehler auf:", "C:\\z.txt", "C:\\O", "",
+                            "Löschvorgang beendet 13.12.2026 09:06:00"));
 }
 
 // The summary shows the lines as they are; the log keeps its Windows-1252 bytes, with '?' for what the code

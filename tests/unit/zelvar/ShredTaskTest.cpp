@@ -81,7 +81,8 @@ TEST_F(ShredTaskTest, ShowsTheEngineProgressAndEndsWithEverythingGone) {
     EXPECT_FALSE(Widget("Image2").Visible());
     EXPECT_EQ(Widget<ui::ProgressBar>("ProgressBar2").Position(), Widget<ui::ProgressBar>("ProgressBar2").Max());
     EXPECT_TRUE(application->Terminated());  // no failures and action 0: the program ends
-    EXPECT_EQ(form->State().ReportLines.front(), testing_support::U8(u8"Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07"));
+    EXPECT_EQ(form->State().ReportLines.front(),
+              testing_support::U8(u8"Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07"));
 }
 
 TEST_F(ShredTaskTest, ItemNamesAreShortenedToTheFieldWidth) {

@@ -28,16 +28,16 @@ std::string WideWindowText(HWND window) {
 // Cyrillic, Greek, CJK, an emoji (a surrogate pair in UTF-16), a look-alike separator and Latin letters
 // beyond the code page.
 std::vector<std::string> Names() {
-    return {U8(u8"Привет.txt"), U8(u8"Ωμέγα"), U8(u8"报告 日本"), U8(u8"Foto 😀.jpg"), U8(u8"..＼keep"),
-            U8(u8"Łódź Dvořák"), U8(u8"Müll €")};
+    return {U8(u8"Привет.txt"), U8(u8"Ωμέγα"),       U8(u8"报告 日本"), U8(u8"Foto 😀.jpg"),
+            U8(u8"..＼keep"),   U8(u8"Łódź Dvořák"), U8(u8"Müll €")};
 }
 
 using WideTextTest = UiTest;
 
 TEST_F(WideTextTest, NamesSetOnAnyControlReadBackByteForByte) {
     SampleForm form(app_);
-    ui::Control* const controls[] = {&form,        &form.title, &form.question, &form.file,    &form.password,
-                                     &form.button1, &form.mask, &form.split,    &form.summary, &form.report};
+    ui::Control* const controls[] = {&form,         &form.title, &form.question, &form.file,    &form.password,
+                                     &form.button1, &form.mask,  &form.split,    &form.summary, &form.report};
     for (ui::Control* control : controls) {
         HWND window = Hwnd(*control);
         EXPECT_TRUE(IsWindowUnicode(window)) << control->Name();
