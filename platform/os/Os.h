@@ -53,9 +53,9 @@ public:
 //   name is taken exactly as spelt: trailing dots and blanks are part of it, '/' is a separator only before
 //   the prefix is added. Relative and drive-relative paths are left to the system. A path holding a NUL
 //   byte is refused (ERROR_INVALID_NAME).
-// - Windows-1252: the program's own texts, which stay on the ANSI calls: registry keys, names and values,
-//   message box texts and captions, window classes and titles, the folder browser's title, and the locale's
-//   date, time and separator. A path shown or stored there is converted by the caller
+// - Windows-1252: the program's own texts: registry keys, names and values, message box texts and captions
+//   (converted for the wide message box), window classes and titles, the folder browser's title, and the
+//   locale's date, time and separator. A path shown or stored there is converted by the caller
 //   (text::Utf8ToWindows1252).
 class Os {
 public:
@@ -91,7 +91,8 @@ public:
     [[nodiscard]] virtual bool ClipboardSetText(const std::string& text) = 0;
 
     // --- Message boxes (Windows-1252) ---
-    // MessageBoxExA; returns the button pressed (kIdOk, kIdYes, ...).
+    // A Unicode message box (MessageBoxExW) showing the program's text; returns the button pressed
+    // (kIdOk, kIdYes, ...).
     virtual int MessageBoxEx(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t style,
                              std::uint16_t languageId) = 0;
     virtual int MessageBox(WindowId owner, const std::string& text, const std::string& caption,

@@ -1,6 +1,7 @@
 // The application object shared by both backends.
 #include "platform/ui/Application.h"
 
+#include "platform/text/Encoding.h"
 #include "platform/ui/Form.h"
 
 namespace ui {
@@ -43,7 +44,18 @@ void Application::Terminate() {
 
 void Application::SetTitle(const std::string& title) {
     title_ = title;
-    backend_->TitleChanged(title);
+    backend_->TitleChanged(text::Windows1252ToUtf8(title));
+}
+
+int Application::TextWidth(const Font& font, const std::string& windows1252) {
+    return backend_->TextWidth(font, text::Windows1252ToUtf8(windows1252));
+}
+
+std::optional<std::string> Application::OpenFileDialog(Form* owner, const std::string& title, const std::string& filter,
+                                                       const std::string& initialDirUtf8,
+                                                       const std::string& fileNameUtf8) {
+    return backend_->OpenFileDialog(owner, text::Windows1252ToUtf8(title), text::Windows1252ToUtf8(filter),
+                                    initialDirUtf8, fileNameUtf8);
 }
 
 void Application::ShowMessage(const std::string& text) { os_.MessageBox(Handle(), text, title_, os::kMbOk); }

@@ -15,7 +15,8 @@ namespace ui {
 class Form;
 class Application;
 
-// The backend's side of the application (Win32 message loop, or the headless stand-in).
+// The backend's side of the application (Win32 message loop, or the headless stand-in). Every text it
+// gets or gives is UTF-8.
 class AppBackend {
 public:
     virtual ~AppBackend() = default;
@@ -23,9 +24,9 @@ public:
     virtual void ProcessMessages() = 0;                  // all queued messages, then return
     virtual void RunModal(Form& form) = 0;               // until the form's modal result or the end
     virtual void Terminate() = 0;
-    virtual void TitleChanged(const std::string& title) = 0;
+    virtual void TitleChanged(const std::string& utf8) = 0;
     virtual os::WindowId Handle() const = 0;
-    virtual int TextWidth(const Font& font, const std::string& text) = 0;
+    virtual int TextWidth(const Font& font, const std::string& utf8) = 0;
     // Width and height that a form's frame and caption add to its client area.
     virtual os::Size FrameSize(const struct FormStyle& style) = 0;
     virtual std::optional<std::string> OpenFileDialog(Form* owner, const std::string& title, const std::string& filter,
@@ -49,7 +50,7 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
 
-    const std::string& Title() const { return title_; }
+    const std::string& Title() const { return title_; }  // Windows-1252, like every program text
     void SetTitle(const std::string& title);
     bool ShowMainForm() const { return showMainForm_; }
     void SetShowMainForm(bool show) { showMainForm_ = show; }
@@ -60,11 +61,13 @@ public:
     // A plain message with an OK button, captioned with the title.
     void ShowMessage(const std::string& text);
 
-    int TextWidth(const Font& font, const std::string& text) { return backend_->TextWidth(font, text); }
+    // The width of a text in pixels: of a program text, and of a name.
+    int TextWidth(const Font& font, const std::string& windows1252);
+    int TextWidthUtf8(const Font& font, const std::string& utf8) { return backend_->TextWidth(font, utf8); }
+    // The system's file-open dialog: the title and filter are program texts (Windows-1252), the folder
+    // to start in, the proposed name and the answer are paths (UTF-8).
     std::optional<std::string> OpenFileDialog(Form* owner, const std::string& title, const std::string& filter,
-                                              const std::string& initialDir, const std::string& fileName) {
-        return backend_->OpenFileDialog(owner, title, filter, initialDir, fileName);
-    }
+                                              const std::string& initialDirUtf8, const std::string& fileNameUtf8);
     AppBackend& Backend() const { return *backend_; }
 
     // Tests: run `action` during the n-th call of ProcessMessages (counting from 1).

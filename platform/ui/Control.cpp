@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/text/Encoding.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ControlIds.h"
 #include "platform/ui/Form.h"
@@ -35,9 +36,13 @@ void Control::Changed(Prop prop) {
     if (peer_) peer_->Update(prop);
 }
 
-void Control::SetCaption(const std::string& caption) {
-    if (caption_ == caption) return;
-    caption_ = caption;
+std::string Control::Caption() const { return text::Utf8ToWindows1252(caption_); }
+
+void Control::SetCaption(const std::string& windows1252) { SetCaptionUtf8(text::Windows1252ToUtf8(windows1252)); }
+
+void Control::SetCaptionUtf8(const std::string& utf8) {
+    if (caption_ == utf8) return;
+    caption_ = utf8;
     Changed(Prop::Caption);
 }
 

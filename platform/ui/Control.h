@@ -108,11 +108,17 @@ public:
     const std::vector<Control*>& Children() const { return children_; }
     int Id() const { return id_; }
 
-    // Caption of labels, buttons and forms; the text of edits, memos and combo boxes.
-    const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& caption);
-    const std::string& Text() const { return caption_; }
-    void SetText(const std::string& text) { SetCaption(text); }
+    // Caption of labels, buttons and forms; the text of edits, memos and combo boxes. The plain calls
+    // speak Windows-1252 (the program's own texts); the Utf8 calls give and take the text as it is
+    // (names, texts holding names, passwords). See "Texts" in Widgets.h.
+    std::string Caption() const;
+    void SetCaption(const std::string& windows1252);
+    std::string Text() const { return Caption(); }
+    void SetText(const std::string& windows1252) { SetCaption(windows1252); }
+    const std::string& CaptionUtf8() const { return caption_; }
+    void SetCaptionUtf8(const std::string& utf8);
+    const std::string& TextUtf8() const { return caption_; }
+    void SetTextUtf8(const std::string& utf8) { SetCaptionUtf8(utf8); }
 
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
@@ -150,7 +156,7 @@ public:
 
     // Called by a backend when the user changed the real control; updates the state without
     // pushing it back into the control.
-    void SetCaptionFromUser(const std::string& caption) { caption_ = caption; }
+    void SetCaptionFromUser(const std::string& utf8) { caption_ = utf8; }
 
 protected:
     // Creates the backend peer; each concrete widget calls this at the end of its constructor.
@@ -163,7 +169,7 @@ private:
     Kind kind_;
     int id_;
     std::vector<Control*> children_;
-    std::string caption_;
+    std::string caption_;  // UTF-8
     bool visible_ = true;
     bool enabled_ = true;
     Rect bounds_;

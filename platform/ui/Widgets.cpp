@@ -4,9 +4,28 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/text/Encoding.h"
 #include "platform/ui/Application.h"
 
 namespace ui {
+
+namespace {
+
+std::vector<std::string> ToUtf8(const std::vector<std::string>& windows1252) {
+    std::vector<std::string> utf8;
+    utf8.reserve(windows1252.size());
+    for (const std::string& item : windows1252) utf8.push_back(text::Windows1252ToUtf8(item));
+    return utf8;
+}
+
+std::vector<std::string> ToWindows1252(const std::vector<std::string>& utf8) {
+    std::vector<std::string> windows1252;
+    windows1252.reserve(utf8.size());
+    for (const std::string& item : utf8) windows1252.push_back(text::Utf8ToWindows1252(item));
+    return windows1252;
+}
+
+}  // namespace
 
 Button::Button(Control* parent, std::string name) : Control(parent, std::move(name), Kind::Button) { Realize(); }
 
@@ -37,9 +56,13 @@ void Memo::SetReadOnly(bool readOnly) {
     Changed(Prop::ReadOnly);
 }
 
-std::vector<std::string> Memo::Lines() const {
+std::vector<std::string> Memo::Lines() const { return ToWindows1252(LinesUtf8()); }
+
+void Memo::SetLines(const std::vector<std::string>& windows1252) { SetLinesUtf8(ToUtf8(windows1252)); }
+
+std::vector<std::string> Memo::LinesUtf8() const {
     std::vector<std::string> lines;
-    const std::string& text = Text();
+    const std::string& text = TextUtf8();
     std::size_t start = 0;
     while (start < text.size()) {
         std::size_t end = text.find_first_of("\r\n", start);
@@ -51,19 +74,16 @@ std::vector<std::string> Memo::Lines() const {
     return lines;
 }
 
-void Memo::SetLines(const std::vector<std::string>& lines) {
+void Memo::SetLinesUtf8(const std::vector<std::string>& utf8) {
     std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
         if (i) text += "\r\n";
-        text += lines[i];
+        text += utf8[i];
     }
-    SetText(text);
+    SetTextUtf8(text);
 }
 
-Edit::Edit(Control* parent, std::string name, EditText spelling)
-    : Control(parent, std::move(name), Kind::Edit), spelling_(spelling) {
-    Realize();
-}
+Edit::Edit(Control* parent, std::string name) : Control(parent, std::move(name), Kind::Edit) { Realize(); }
 
 void Edit::SetPasswordChar(char passwordChar) {
     if (passwordChar_ == passwordChar) return;
@@ -160,21 +180,27 @@ ComboBox::ComboBox(Control* parent, std::string name) : ComboBox(parent, std::mo
 
 ComboBox::ComboBox(Control* parent, std::string name, Kind kind) : Control(parent, std::move(name), kind) {}
 
-void ComboBox::SetItems(const std::vector<std::string>& items) {
-    items_ = items;
+std::vector<std::string> ComboBox::Items() const { return ToWindows1252(items_); }
+
+void ComboBox::SetItems(const std::vector<std::string>& windows1252) { SetItemsUtf8(ToUtf8(windows1252)); }
+
+void ComboBox::AddItem(const std::string& windows1252) { AddItemUtf8(text::Windows1252ToUtf8(windows1252)); }
+
+void ComboBox::SetItemsUtf8(const std::vector<std::string>& utf8) {
+    items_ = utf8;
     itemIndex_ = -1;
     Changed(Prop::Items);
 }
 
-void ComboBox::AddItem(const std::string& item) {
-    items_.push_back(item);
+void ComboBox::AddItemUtf8(const std::string& utf8) {
+    items_.push_back(utf8);
     Changed(Prop::Items);
 }
 
 void ComboBox::SetItemIndex(int index) {
     if (index < -1 || index >= static_cast<int>(items_.size())) index = -1;
     itemIndex_ = index;
-    SetCaption(index >= 0 ? items_[index] : std::string());
+    SetCaptionUtf8(index >= 0 ? items_[index] : std::string());
     Changed(Prop::ItemIndex);
 }
 
@@ -190,13 +216,34 @@ ComboBoxEx::ComboBoxEx(Control* parent, std::string name) : ComboBox(parent, std
 
 ListView::ListView(Control* parent, std::string name) : Control(parent, std::move(name), Kind::ListView) { Realize(); }
 
-void ListView::SetColumns(const std::vector<ListColumn>& columns) {
-    columns_ = columns;
+std::vector<ListColumn> ListView::Columns() const {
+    std::vector<ListColumn> columns = columns_;
+    for (ListColumn& column : columns) column.caption = text::Utf8ToWindows1252(column.caption);
+    return columns;
+}
+
+void ListView::SetColumns(const std::vector<ListColumn>& windows1252) {
+    columns_ = windows1252;
+    for (ListColumn& column : columns_) column.caption = text::Windows1252ToUtf8(column.caption);
     Changed(Prop::Columns);
 }
 
-void ListView::SetRows(const std::vector<std::vector<std::string>>& rows) {
-    rows_ = rows;
+std::vector<std::vector<std::string>> ListView::Rows() const {
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(rows_.size());
+    for (const auto& row : rows_) rows.push_back(ToWindows1252(row));
+    return rows;
+}
+
+void ListView::SetRows(const std::vector<std::vector<std::string>>& windows1252) {
+    std::vector<std::vector<std::string>> rows;
+    rows.reserve(windows1252.size());
+    for (const auto& row : windows1252) rows.push_back(ToUtf8(row));
+    SetRowsUtf8(rows);
+}
+
+void ListView::SetRowsUtf8(const std::vector<std::vector<std::string>>& utf8) {
+    rows_ = utf8;
     selected_ = -1;
     Changed(Prop::Items);
 }
@@ -218,7 +265,7 @@ SpinEdit::SpinEdit(Control* parent, std::string name) : Control(parent, std::mov
 }
 
 int SpinEdit::Value() const {
-    const std::string& text = Text();
+    const std::string& text = TextUtf8();
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return min_;
@@ -268,9 +315,10 @@ Panel::Panel(Control* parent, std::string name) : Control(parent, std::move(name
 OpenDialog::OpenDialog(Application& application) : application_(application) {}
 
 bool OpenDialog::Execute(Form* owner) {
-    const std::optional<std::string> chosen = application_.OpenFileDialog(owner, title, filter, initialDir, fileName);
+    const std::optional<std::string> chosen =
+        application_.OpenFileDialog(owner, title, filter, initialDirUtf8, fileNameUtf8);
     if (!chosen) return false;
-    fileName = *chosen;
+    fileNameUtf8 = *chosen;
     return true;
 }
 

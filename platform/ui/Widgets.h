@@ -1,4 +1,14 @@
 // The widgets the forms are built from, each a Control with the properties the forms use.
+//
+// Texts. Inside the layer every text is UTF-8, and the Win32 backend hands it to the wide API, so a
+// name shows exactly as it is spelt, whatever its script. The program meets the layer in two
+// spellings, and the name of the call tells which:
+// - the plain calls (SetCaption, Caption, SetText, Text, SetLines, SetItems, SetRows, SetColumns, the
+//   title, the dialogs' title and filter) take and give Windows-1252: the program's own texts, which
+//   are Windows-1252 literals. They are converted here, at the edge of the layer; reading one back
+//   gives '?' for a character the code page cannot spell (what the user typed, a name).
+// - the Utf8 calls take and give UTF-8 as it is: names and texts that hold names, and fields whose
+//   characters must come through exactly as typed (passwords, folders).
 #pragma once
 
 #include <functional>
@@ -42,8 +52,10 @@ public:
     void SetReadOnly(bool readOnly);
     bool MultiLine() const { return multiLine_; }
     ScrollBars GetScrollBars() const { return scrollBars_; }
-    std::vector<std::string> Lines() const;
-    void SetLines(const std::vector<std::string>& lines);
+    std::vector<std::string> Lines() const;  // Windows-1252
+    void SetLines(const std::vector<std::string>& windows1252);
+    std::vector<std::string> LinesUtf8() const;
+    void SetLinesUtf8(const std::vector<std::string>& utf8);
 
 private:
     bool multiLine_;
@@ -51,21 +63,15 @@ private:
     bool readOnly_ = false;
 };
 
-// How an edit spells its Text(): in Windows-1252 like every other caption, or in UTF-8 for a field
-// whose characters must come through exactly as typed (the password fields). With the Win32 backend a
-// UTF-8 edit is a Unicode window, read and written through the wide calls.
-enum class EditText { Windows1252, Utf8 };
-
+// A field of one line. A password is read with TextUtf8(), which keeps every character as typed.
 class Edit : public Control {
 public:
-    Edit(Control* parent, std::string name, EditText spelling = EditText::Windows1252);
-    EditText Spelling() const { return spelling_; }
+    Edit(Control* parent, std::string name);
     char PasswordChar() const { return passwordChar_; }
     void SetPasswordChar(char passwordChar);  // 0 shows the text in the clear
     void SelectAll();
 
 private:
-    EditText spelling_;
     char passwordChar_ = 0;
 };
 
@@ -141,9 +147,12 @@ private:
 class ComboBox : public Control {
 public:
     ComboBox(Control* parent, std::string name);
-    const std::vector<std::string>& Items() const { return items_; }
-    void SetItems(const std::vector<std::string>& items);
-    void AddItem(const std::string& item);
+    std::vector<std::string> Items() const;  // Windows-1252
+    void SetItems(const std::vector<std::string>& windows1252);
+    void AddItem(const std::string& windows1252);
+    const std::vector<std::string>& ItemsUtf8() const { return items_; }
+    void SetItemsUtf8(const std::vector<std::string>& utf8);
+    void AddItemUtf8(const std::string& utf8);
     int ItemIndex() const { return itemIndex_; }
     void SetItemIndex(int index);  // -1 for none; does not run OnChange
     // The user picked an item: select it and run OnChange.
@@ -156,7 +165,7 @@ protected:
     ComboBox(Control* parent, std::string name, Kind kind);
 
 private:
-    std::vector<std::string> items_;
+    std::vector<std::string> items_;  // UTF-8
     int itemIndex_ = -1;
 };
 
@@ -167,7 +176,7 @@ public:
 };
 
 struct ListColumn {
-    std::string caption;
+    std::string caption;  // Windows-1252 in SetColumns, UTF-8 in ColumnsUtf8
     int width = 100;
 };
 
@@ -175,18 +184,21 @@ struct ListColumn {
 class ListView : public Control {
 public:
     ListView(Control* parent, std::string name);
-    const std::vector<ListColumn>& Columns() const { return columns_; }
-    void SetColumns(const std::vector<ListColumn>& columns);
+    std::vector<ListColumn> Columns() const;  // captions in Windows-1252
+    void SetColumns(const std::vector<ListColumn>& windows1252);
+    const std::vector<ListColumn>& ColumnsUtf8() const { return columns_; }
     // Each row: the caption first, then the sub-items.
-    const std::vector<std::vector<std::string>>& Rows() const { return rows_; }
-    void SetRows(const std::vector<std::vector<std::string>>& rows);
+    std::vector<std::vector<std::string>> Rows() const;  // Windows-1252
+    void SetRows(const std::vector<std::vector<std::string>>& windows1252);
+    const std::vector<std::vector<std::string>>& RowsUtf8() const { return rows_; }
+    void SetRowsUtf8(const std::vector<std::vector<std::string>>& utf8);
     int Selected() const { return selected_; }
     void SetSelected(int index);     // -1 for none
     void SelectFromUser(int index);  // selects and runs OnClick
 
 private:
-    std::vector<ListColumn> columns_;
-    std::vector<std::vector<std::string>> rows_;
+    std::vector<ListColumn> columns_;             // UTF-8
+    std::vector<std::vector<std::string>> rows_;  // UTF-8
     int selected_ = -1;
 };
 
@@ -245,15 +257,15 @@ public:
     Panel(Control* parent, std::string name);
 };
 
-// The common file-open dialog.
+// The common file-open dialog. Its title and filter are program texts, the paths are UTF-8.
 class OpenDialog {
 public:
     explicit OpenDialog(Application& application);
     std::string filter;  // "Text|*.txt|All|*.*"
-    std::string fileName;
-    std::string initialDir;
+    std::string fileNameUtf8;
+    std::string initialDirUtf8;
     std::string title;
-    // Shows the dialog; true and fileName set when the user chose a file.
+    // Shows the dialog; true and fileNameUtf8 set when the user chose a file.
     bool Execute(class Form* owner);
 
 private:

@@ -1,7 +1,6 @@
 // The free-space dialog: its design, its handlers and how it shows the job's progress.
 #include "zelvar/freespace/Wipespace.h"
 
-#include "platform/text/Encoding.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PathEllipsis.h"
 #include "zelvar/freespace/FreeSpaceTexts.h"
@@ -90,10 +89,9 @@ void TForm5::ShowStatus(const std::string& text) { Label1->SetCaption("Aktion: "
 
 void TForm5::ShowItem(const std::string& path) {
     // The width is measured in Tahoma 8 pt, the main form's font and the dialog's alike.
-    const std::string shortened =
-        ui::MinimizeName(text::Utf8ToWindows1252(path), Memo2->Width(),
-                         [this](const std::string& text) { return App().TextWidth(GetFont(), text); });
-    Memo2->SetText("Objekt: " + shortened);
+    const std::string shortened = ui::MinimizeName(
+        path, Memo2->Width(), [this](const std::string& utf8) { return App().TextWidthUtf8(GetFont(), utf8); });
+    Memo2->SetTextUtf8("Objekt: " + shortened);
 }
 
 void TForm5::SetOverallRange(int maximum) { ProgressBar1->SetRange(0, maximum); }

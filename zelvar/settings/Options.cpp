@@ -156,7 +156,7 @@ void TForm2::Button7Click() {
 void TForm2::Button4Click() {
     ui::OpenDialog dialog(App());
     dialog.filter = kLogFileFilter;
-    if (dialog.Execute(this)) Edit1->SetText(dialog.fileName);
+    if (dialog.Execute(this)) Edit1->SetTextUtf8(dialog.fileNameUtf8);
 }
 
 // Opens the stored log file, not the text being edited: that one is not confirmed yet.

@@ -24,9 +24,9 @@ std::unique_ptr<EncryptPages> BuildEncryptPages(ui::PageControl& pages) {
     page = built->TabSheet4.get();
     built->Label10 = Heading(page, "Label10", "Dateien verschlüsseln");
     built->Label11 = Make<ui::Label>(page, "Label11", {8, 40, 300, 14}, "Passworteingabe");
-    built->Edit1 = Make<ui::Edit>(page, "Edit1", {8, 56, 300, 21}, {}, ui::EditText::Utf8);
+    built->Edit1 = Make<ui::Edit>(page, "Edit1", {8, 56, 300, 21});
     built->Label12 = Make<ui::Label>(page, "Label12", {8, 88, 300, 14}, "Wiederholen Sie die Passworteingabe");
-    built->Edit2 = Make<ui::Edit>(page, "Edit2", {8, 104, 300, 21}, {}, ui::EditText::Utf8);
+    built->Edit2 = Make<ui::Edit>(page, "Edit2", {8, 104, 300, 21});
     built->CheckBox1 = Make<ui::CheckBox>(page, "CheckBox1", {8, 140, 300, 17}, "Passworteingabe verschlüsseln");
     built->CheckBox5 = Make<ui::CheckBox>(page, "CheckBox5", {8, 164, 300, 17}, "Originaldateien vernichten");
     built->CheckBox1->SetChecked(true);
@@ -44,7 +44,7 @@ std::unique_ptr<DecryptPage> BuildDecryptPage(ui::PageControl& pages) {
                                      "HINWEIS: Bei Eingabe eines falschen Passworts wird Datenmüll entschlüsselt!");
     built->Label19->SetWordWrap(true);
     built->Label13 = Make<ui::Label>(page, "Label13", {8, 80, 300, 14}, "Passworteingabe");
-    built->Edit3 = Make<ui::Edit>(page, "Edit3", {8, 96, 300, 21}, {}, ui::EditText::Utf8);
+    built->Edit3 = Make<ui::Edit>(page, "Edit3", {8, 96, 300, 21});
     built->CheckBox2 = Make<ui::CheckBox>(page, "CheckBox2", {8, 132, 300, 17}, "Passworteingabe verschlüsseln");
     built->CheckBox2->SetChecked(true);
     built->Edit3->SetPasswordChar('*');

@@ -22,8 +22,8 @@ constexpr std::uint32_t kWarningStyle = os::kMbSystemModal | os::kMbIconWarning;
 // Overwrites the text a password field held before emptying it, so the widget's copy of the
 // password does not linger in freed memory.
 void EmptyPasswordField(ui::Edit& edit) {
-    edit.SetText(std::string(edit.Text().size(), ' '));
-    edit.SetText("");
+    edit.SetTextUtf8(std::string(edit.TextUtf8().size(), ' '));
+    edit.SetTextUtf8("");
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ void CryptTask::Next() {
     if (decrypt_) {
         if (!AcceptDecryptionPassword()) return;
         frame_.ShowPage(*progress_->page);
-        DoWork(crypt::Direction::Decrypt, decrypt_->Edit3->Text());
+        DoWork(crypt::Direction::Decrypt, decrypt_->Edit3->TextUtf8());
         frame_.App().Terminate();
         return;
     }
@@ -90,7 +90,7 @@ void CryptTask::Next() {
         encrypt_->Edit1->SetFocus();
     } else if (encrypt_->TabSheet4->IsActive() && AcceptEncryptionPassword()) {
         frame_.ShowPage(*progress_->page);
-        DoWork(crypt::Direction::Encrypt, encrypt_->Edit1->Text());
+        DoWork(crypt::Direction::Encrypt, encrypt_->Edit1->TextUtf8());
         frame_.App().Terminate();
     }
 }
@@ -122,7 +122,8 @@ void CryptTask::PasswordMessage(const std::string& text) {
 
 bool CryptTask::AcceptEncryptionPassword() {
     ui::Edit& first = *encrypt_->Edit1;
-    const crypt::PasswordProblem problem = crypt::CheckEncryptionPassword(first.Text(), encrypt_->Edit2->Text());
+    const crypt::PasswordProblem problem =
+        crypt::CheckEncryptionPassword(first.TextUtf8(), encrypt_->Edit2->TextUtf8());
     if (problem == crypt::PasswordProblem::None) return true;
     PasswordMessage(crypt::PasswordProblemText(problem));
     first.SetText("");
@@ -133,7 +134,7 @@ bool CryptTask::AcceptEncryptionPassword() {
 
 bool CryptTask::AcceptDecryptionPassword() {
     ui::Edit& field = *decrypt_->Edit3;
-    const crypt::PasswordProblem problem = crypt::CheckDecryptionPassword(field.Text());
+    const crypt::PasswordProblem problem = crypt::CheckDecryptionPassword(field.TextUtf8());
     if (problem == crypt::PasswordProblem::None) return true;
     PasswordMessage(crypt::PasswordProblemText(problem));
     field.SetText("");
@@ -148,9 +149,9 @@ void CryptTask::Verschluesseln() {
         "zu entschlüsseln!";
     const StringList& objects = state_.ObjectList;
     std::string question = objects.size() == 1
-                               ? std::string("Die Datei ").append(text::Utf8ToWindows1252(objects.front()))
-                               : std::string("Ausgewählte ").append(std::to_string(objects.size())).append(" Objekte");
-    encrypt_->Memo3->SetText(question.append(warning));
+                               ? text::Windows1252ToUtf8("Die Datei ").append(objects.front())
+                               : text::Windows1252ToUtf8("Ausgewählte " + std::to_string(objects.size()) + " Objekte");
+    encrypt_->Memo3->SetTextUtf8(question.append(text::Windows1252ToUtf8(warning)));
 }
 
 void CryptTask::Scan_CryptFiles(const std::string& folder) {

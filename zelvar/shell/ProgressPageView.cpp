@@ -3,7 +3,6 @@
 
 #include <cstdio>
 
-#include "platform/text/Encoding.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/PathEllipsis.h"
 
@@ -21,8 +20,8 @@ void ProgressPageView::ShowItem(const std::string& path) {
     if (path == shownItem_) return;
     shownItem_ = path;
     ui::Memo& field = *page_.item;
-    field.SetText(ui::MinimizeName(text::Utf8ToWindows1252(path), field.Width(), [this](const std::string& text) {
-        return form_.App().TextWidth(form_.GetFont(), text);
+    field.SetTextUtf8(ui::MinimizeName(path, field.Width(), [this](const std::string& utf8) {
+        return form_.App().TextWidthUtf8(form_.GetFont(), utf8);
     }));
 }
 

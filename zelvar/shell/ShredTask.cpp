@@ -55,10 +55,10 @@ void ShredTask::Abfrage() {
     const std::size_t collected = state_.FileList.size() + state_.FolderList.size();
     const std::string sentence =
         ConfirmationSentence(state_.System, state_.ObjectList, collected, state_.Method.MethodLabel);
-    frame_.Memo1->SetText(sentence);
+    frame_.Memo1->SetTextUtf8(sentence);
     // "&Ja" only when there is something to destroy: a refused or missing object must never turn
     // into the current folder or a whole drive.
-    frame_.Button1->SetEnabled(sentence != kCannotDelete);
+    frame_.Button1->SetEnabled(sentence != text::Windows1252ToUtf8(kCannotDelete));
 }
 
 void ShredTask::Next() {
@@ -149,7 +149,7 @@ void ShredTask::TestFailures() {
     state_.ReportLines = ReportFor(state_.System, state_.JobStartTime, state_.Method.MethodLabel,
                                    shown(state_.FileList), shown(state_.FolderList), failures,
                                    (state_.Options.FileOptionFlags & kVerifyOptionFlag) != 0);
-    summary_->Memo8->SetLines(state_.ReportLines);
+    summary_->Memo8->SetLinesUtf8(state_.ReportLines);
 }
 
 void ShredTask::DoExitAction() {

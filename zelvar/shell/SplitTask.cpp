@@ -51,10 +51,11 @@ void SplitTask::Start(const std::string& argument) {
         pages_->RadioButton1->SetChecked(false);
         pages_->RadioButton2->SetChecked(true);
     }
-    pages_->Memo7->SetText(files.size() == 1 ? "Die Datei " + text::Utf8ToWindows1252(files.front()) +
-                                                   " bearbeiten. Bestimmen Sie zunächst die Aktion:"
-                                             : "Ausgewählte " + std::to_string(files.size()) +
-                                                   " Objekte bearbeiten? Bestimmen Sie zunächst die Aktion:");
+    pages_->Memo7->SetTextUtf8(
+        files.size() == 1 ? text::Windows1252ToUtf8("Die Datei ") + files.front() +
+                                text::Windows1252ToUtf8(" bearbeiten. Bestimmen Sie zunächst die Aktion:")
+                          : text::Windows1252ToUtf8("Ausgewählte " + std::to_string(files.size()) +
+                                                    " Objekte bearbeiten? Bestimmen Sie zunächst die Aktion:"));
     frame_.ShowPage(*pages_->TabSheet8);
     frame_.Button4->Hide();
     frame_.Button3->SetCaption("Hilfe");
@@ -97,7 +98,7 @@ split::SplitChoices SplitTask::ReadSplitChoices() const {
     choices.wantedPieces = pages_->CSpinEdit6->Value();
     choices.batchMode = pages_->CheckBox3->Checked();
     choices.chosenFolder = pages_->RadioButton6->Checked();
-    choices.folder = text::Windows1252ToUtf8(pages_->Edit4->Text());
+    choices.folder = pages_->Edit4->TextUtf8();
     choices.webAddress = state_.Options.BatchWebAddress;
     choices.mailAddress = state_.Options.BatchMailAddress;
     return choices;
@@ -146,7 +147,7 @@ void SplitTask::ComboBoxEx2Click() {
 void SplitTask::Button5Click() {
     std::string folder;
     BrowseDirectory(folder);
-    pages_->Edit4->SetText(text::Utf8ToWindows1252(folder));
+    pages_->Edit4->SetTextUtf8(folder);
 }
 
 void SplitTask::BrowseDirectory(std::string& folder) {

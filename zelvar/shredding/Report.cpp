@@ -12,15 +12,10 @@ namespace zelvar {
 
 namespace {
 
-std::vector<std::string> AnsiNames(const std::vector<std::string>& paths) {
-    std::vector<std::string> names;
-    names.reserve(paths.size());
-    for (const std::string& path : paths) names.push_back(text::Utf8ToWindows1252(path));
-    return names;
-}
+std::string Own(const std::string& windows1252) { return text::Windows1252ToUtf8(windows1252); }
 
 std::string FailureLine(const Failure& failure) {
-    return failure.reason.empty() ? failure.path : failure.path + " (" + failure.reason + ")";
+    return failure.reason.empty() ? failure.path : failure.path + " (" + Own(failure.reason) + ")";
 }
 
 }  // namespace
@@ -59,22 +54,22 @@ const char* const WeekdayNames[7] = {"Sonntag", "Montag", "Dienstag", "Mittwoch"
 std::vector<std::string> BuildReportLines(const ReportInput& input) {
     const int weekday = input.start.weekday >= 0 && input.start.weekday < 7 ? input.start.weekday : 0;
     std::vector<std::string> lines = {
-        "Löschprotokoll vom " + std::string(WeekdayNames[weekday]) + ", den " + input.startText,
-        "Löschmethode " + input.methodLabel,
-        std::string("Prüfung des letzten Durchgangs: ") + (input.verified ? "ja" : "nein"),
+        Own("Löschprotokoll vom " + std::string(WeekdayNames[weekday]) + ", den " + input.startText),
+        Own("Löschmethode " + input.methodLabel),
+        Own(std::string("Prüfung des letzten Durchgangs: ") + (input.verified ? "ja" : "nein")),
     };
-    if (!input.flashDrives.empty()) lines.push_back(FlashDriveNote(input.flashDrives));
+    if (!input.flashDrives.empty()) lines.push_back(Own(FlashDriveNote(input.flashDrives)));
     lines.push_back("");
-    lines.push_back("Auflistung der gelöschten Dateien:");
+    lines.push_back(Own("Auflistung der gelöschten Dateien:"));
     lines.insert(lines.end(), input.deletedFiles.begin(), input.deletedFiles.end());
     lines.insert(lines.end(), input.deletedFolders.begin(), input.deletedFolders.end());
     lines.push_back("");
     if (!input.failures.empty()) {
-        lines.push_back("Bei folgende Dateien traten Fehler auf:");
+        lines.push_back(Own("Bei folgende Dateien traten Fehler auf:"));
         for (const Failure& failure : input.failures) lines.push_back(FailureLine(failure));
     }
     lines.push_back("");
-    lines.push_back("Löschvorgang beendet " + input.endText);
+    lines.push_back(Own("Löschvorgang beendet " + input.endText));
     return lines;
 }
 
@@ -113,18 +108,16 @@ std::vector<std::string> ReportFor(os::Os& system, const os::LocalTime& start, c
     input.methodLabel = methodLabel;
     input.verified = verified;
     input.flashDrives = FlashDrivesOf(system, {deletedFiles, deletedFolders, FailedPaths(failures)});
-    input.deletedFiles = AnsiNames(deletedFiles);
-    input.deletedFolders = AnsiNames(deletedFolders);
-    for (const Failure& failure : failures) {
-        input.failures.push_back({text::Utf8ToWindows1252(failure.path), failure.reason});
-    }
+    input.deletedFiles = deletedFiles;
+    input.deletedFolders = deletedFolders;
+    input.failures = failures;
     input.endText = system.DateTimeText(system.Now());
     return BuildReportLines(input);
 }
 
 std::string LogFileText(const std::vector<std::string>& reportLines) {
     std::string text;
-    for (const std::string& line : reportLines) text += line + "\r\n";
+    for (const std::string& line : reportLines) text += text::Utf8ToWindows1252(line) + "\r\n";
     return text + kLogSeparator + "\r\n\r\n";
 }
 
@@ -175,8 +168,7 @@ LogFileResult WriteLogText(os::Os& system, const std::string& path, bool append,
 }
 
 std::vector<std::string> LogFailureLines(const std::string& path, std::uint32_t error) {
-    return {"Die Logdatei konnte nicht geschrieben werden:", text::Utf8ToWindows1252(path),
-            "Grund: " + WriteErrorText(error)};
+    return {Own("Die Logdatei konnte nicht geschrieben werden:"), path, Own("Grund: " + WriteErrorText(error))};
 }
 
 std::string GetLengthString(std::uint32_t seconds) {

@@ -36,6 +36,7 @@ std::vector<Failure> FailuresFor(const std::vector<std::string>& paths, std::int
 // The paths of `failures`, in their order.
 std::vector<std::string> FailedPaths(const std::vector<Failure>& failures);
 
+// The texts are Windows-1252, the paths UTF-8.
 struct ReportInput {
     os::LocalTime start;
     std::string startText;  // the locale's date-time text of `start`
@@ -50,6 +51,7 @@ struct ReportInput {
     std::string endText;
 };
 
+// The report's lines in UTF-8, as the summary page shows them: every name spelt as it is.
 std::vector<std::string> BuildReportLines(const ReportInput& input);
 
 // The one note for flash drives, naming them.
@@ -60,14 +62,14 @@ std::vector<std::string> FlashDrivesOf(os::Os& system, const std::vector<std::ve
 
 // The report of a shredding job that started at `start` and ends now: what it destroyed and what it did
 // not, each failure with its reason after the name on the same line ("C:\a.txt (gesperrt)"). Paths are
-// UTF-8; the report is Windows-1252 text, in which a name it cannot spell gets '?'.
+// UTF-8, and so are the lines.
 std::vector<std::string> ReportFor(os::Os& system, const os::LocalTime& start, const std::string& methodLabel,
                                    const std::vector<std::string>& deletedFiles,
                                    const std::vector<std::string>& deletedFolders,
                                    const std::vector<Failure>& failures, bool verified = false);
 
 // The bytes one job adds to the log file: every line, the separator line and an empty line, each
-// ended by CR LF.
+// ended by CR LF. The log is Windows-1252, its stored format: a character it cannot spell is '?'.
 std::string LogFileText(const std::vector<std::string>& reportLines);
 
 // What became of writing the log file: written in full, or the Windows error that stopped it.
@@ -81,7 +83,7 @@ LogFileResult WriteLogText(os::Os& system, const std::string& path, bool append,
                            const std::vector<std::string>& reportLines);
 
 // The lines the summary adds for a log file that was not written: that it was not, its path and why
-// (Windows-1252).
+// (UTF-8, like the report's lines).
 std::vector<std::string> LogFailureLines(const std::string& path, std::uint32_t error);
 
 // "hh:mm:ss", or "ddd:hh:mm:ss" beyond 24 hours.

@@ -39,10 +39,9 @@ std::string ExistenceForm(const std::string& path) {
     return IsRootPath(path) && path.back() != '\\' ? path + "\\" : path;
 }
 
-std::string Quoted(const std::string& path) {
-    std::string quoted(1, '"');
-    quoted.append(text::Utf8ToWindows1252(path)).push_back('"');
-    return quoted;
+// A sentence about one object: the program's words (Windows-1252) around the quoted path (UTF-8), in UTF-8.
+std::string AboutPath(const std::string& before, const std::string& path, const std::string& after) {
+    return text::Windows1252ToUtf8(before) + '"' + path + '"' + text::Windows1252ToUtf8(after);
 }
 
 }  // namespace
@@ -154,30 +153,31 @@ void CollectTargets(os::Os& system, const StringList& objects, StringList& files
 
 std::string ConfirmationSentence(os::Os& system, const StringList& objects, std::size_t collectedCount,
                                  const std::string& methodLabel) {
+    const std::string cannot = text::Windows1252ToUtf8(kCannotDelete);
     const std::string method = " mit der Methode \"" + methodLabel + "\"";
     StringList named;
     for (const std::string& object : objects) {
         if (!object.empty()) named.push_back(object);
     }
     if (named.size() != 1) {
-        if (collectedCount == 0) return kCannotDelete;
-        return "Sind Sie sicher, dass Sie die ausgewählten " + std::to_string(collectedCount) + " Objekte" + method +
-               " endgültig löschen wollen?";
+        if (collectedCount == 0) return cannot;
+        return text::Windows1252ToUtf8("Sind Sie sicher, dass Sie die ausgewählten " + std::to_string(collectedCount) +
+                                       " Objekte" + method + " endgültig löschen wollen?");
     }
     // A folder named RECYCLED is the folder it is: named, it is shredded as one, never taken for a bin.
     const std::optional<std::string> path = WorkingPath(named.front());
-    if (!path) return kCannotDelete;
+    if (!path) return cannot;
     if (TestFileExists(system, *path)) {
-        return "Sind Sie sicher, dass Sie die Datei  " + Quoted(*path) + method + " endgültig löschen wollen?";
+        return AboutPath("Sind Sie sicher, dass Sie die Datei  ", *path, method + " endgültig löschen wollen?");
     }
     if (TestDirectoryExists(system, ExistenceForm(*path))) {
         if (!IsRootPath(*path)) {
-            return "Sind Sie sicher, dass Sie den Ordner  " + Quoted(*path) + method + " endgültig löschen wollen?";
+            return AboutPath("Sind Sie sicher, dass Sie den Ordner  ", *path, method + " endgültig löschen wollen?");
         }
         // A drive root, or a share's root, whose contents are collected as a drive root's are.
-        return "Sind Sie sicher, dass Sie das Laufwerk  " + Quoted(*path) + method + " endgültig leeren wollen?";
+        return AboutPath("Sind Sie sicher, dass Sie das Laufwerk  ", *path, method + " endgültig leeren wollen?");
     }
-    return kCannotDelete;
+    return cannot;
 }
 
 }  // namespace zelvar

@@ -64,8 +64,8 @@ void CollectTargets(os::Os& system, const StringList& objects, StringList& files
 
 inline constexpr const char* kCannotDelete = "Objekte können nicht gelöscht werden";
 
-// The confirmation sentence for the named objects; `collectedCount` is files plus folders. Names in
-// the sentence are shown in Windows-1252.
+// The confirmation sentence for the named objects, in UTF-8 (kCannotDelete when there is nothing to
+// destroy); `collectedCount` is files plus folders. A name in the sentence is spelt as it is.
 std::string ConfirmationSentence(os::Os& system, const StringList& objects, std::size_t collectedCount,
                                  const std::string& methodLabel);
 

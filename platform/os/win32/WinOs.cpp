@@ -240,11 +240,12 @@ bool WinOs::ClipboardSetText(const std::string& text) {
 
 int WinOs::MessageBoxEx(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t style,
                         std::uint16_t languageId) {
-    return MessageBoxExA(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(), style, languageId);
+    return MessageBoxExW(reinterpret_cast<HWND>(owner), WideFromAnsi(text).c_str(), WideFromAnsi(caption).c_str(),
+                         style, languageId);
 }
 
 int WinOs::MessageBox(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t style) {
-    return MessageBoxA(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(), style);
+    return MessageBoxW(reinterpret_cast<HWND>(owner), WideFromAnsi(text).c_str(), WideFromAnsi(caption).c_str(), style);
 }
 
 // --- Desktop windows ---

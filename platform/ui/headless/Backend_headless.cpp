@@ -1,4 +1,5 @@
 // The headless backend: no windows; state only, so the forms' logic runs in native tests.
+#include "platform/text/Encoding.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 
@@ -6,7 +7,7 @@ namespace ui {
 
 namespace {
 
-// Every character is this wide, so tests can reason about shortened texts.
+// Every character (not every byte of its UTF-8) is this wide, so tests can reason about shortened texts.
 constexpr int kHeadlessCharWidth = 6;
 
 class HeadlessBackend : public AppBackend {
@@ -21,8 +22,8 @@ public:
     void Terminate() override {}
     void TitleChanged(const std::string&) override {}
     os::WindowId Handle() const override { return 1; }
-    int TextWidth(const Font&, const std::string& text) override {
-        return static_cast<int>(text.size()) * kHeadlessCharWidth;
+    int TextWidth(const Font&, const std::string& utf8) override {
+        return static_cast<int>(text::Utf8ToUtf32(utf8).size()) * kHeadlessCharWidth;
     }
     os::Size FrameSize(const FormStyle&) override { return {6, 25}; }
     std::optional<std::string> OpenFileDialog(Form*, const std::string&, const std::string&, const std::string&,

@@ -9,12 +9,12 @@ namespace ui::win32 {
 
 namespace {
 
-constexpr char kApplicationClass[] = "TApplication";
+constexpr wchar_t kApplicationClass[] = L"TApplication";
 
 // The application window stands for the program (its title is the task-bar text). Closing it
 // closes the main form, as closing the main form's own window would.
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_CLOSE) return DefWindowProcA(window, message, wParam, lParam);
+    if (message != WM_CLOSE) return DefWindowProcW(window, message, wParam, lParam);
     Guard("application window", [] {
         Application* application = Application::Current();
         if (!application) return;
@@ -28,13 +28,13 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wParam, LPARA
 }
 
 void RegisterApplicationClass() {
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.lpfnWndProc = ApplicationProc;
     wc.hInstance = ProgramInstance();
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.lpszClassName = kApplicationClass;
-    RegisterClassExA(&wc);
+    RegisterClassExW(&wc);
 }
 
 void InitCommonControls() {
@@ -68,8 +68,8 @@ public:
         EnsureContainerClass();
         RegisterApplicationClass();
         const Application* application = Application::Current();
-        const std::string title = application ? application->Title() : std::string("Zelvar");
-        window_ = CreateWindowExA(0, kApplicationClass, title.c_str(),
+        const std::wstring title = Wide(text::Windows1252ToUtf8(application ? application->Title() : "Zelvar"));
+        window_ = CreateWindowExW(0, kApplicationClass, title.c_str(),
                                   WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0, 0, 0,
                                   nullptr, nullptr, ProgramInstance(), nullptr);
     }
@@ -136,18 +136,19 @@ public:
 
     void Terminate() override { PostQuitMessage(0); }
 
-    void TitleChanged(const std::string& title) override {
-        if (window_) SetWindowTextA(window_, title.c_str());
+    void TitleChanged(const std::string& utf8) override {
+        if (window_) SetWindowTextUtf8(window_, utf8);
     }
 
     os::WindowId Handle() const override { return reinterpret_cast<os::WindowId>(window_); }
 
-    int TextWidth(const Font& font, const std::string& text) override {
+    int TextWidth(const Font& font, const std::string& utf8) override {
         HDC dc = GetDC(nullptr);
         if (!dc) return 0;
         HGDIOBJ previous = SelectObject(dc, FontFor(font));
         SIZE size{};
-        GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+        const std::wstring text = Wide(utf8);
+        GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size);
         SelectObject(dc, previous);
         ReleaseDC(nullptr, dc);
         return size.cx;

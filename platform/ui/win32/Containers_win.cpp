@@ -8,23 +8,23 @@ namespace ui::win32 {
 
 namespace {
 
-constexpr char kContainerClass[] = "ZelvarContainer";
+constexpr wchar_t kContainerClass[] = L"ZelvarContainer";
 
-bool RegisterOwnClass(const char* name, HICON icon) {
-    WNDCLASSEXA wc{};
+bool RegisterOwnClass(const wchar_t* name, HICON icon) {
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_DBLCLKS;
     wc.lpfnWndProc = ContainerProc;
     wc.hInstance = ProgramInstance();
     wc.hIcon = icon;
-    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.lpszClassName = name;
-    return RegisterClassExA(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 HICON ProgramIcon() {
-    HICON icon = LoadIconA(ProgramInstance(), "MAINICON");
-    return icon ? icon : LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+    HICON icon = LoadIconW(ProgramInstance(), L"MAINICON");
+    return icon ? icon : LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
 }
 
 void FillBackground(HWND window, HDC dc, const Control& control) {
@@ -37,7 +37,7 @@ void SetButtonStyles(Control& container, const Button* defaultButton) {
     for (Control* child : container.Children()) {
         if (child->GetKind() == Kind::Button) {
             if (WindowPeer* peer = PeerOf(child); peer && peer->Window()) {
-                SendMessageA(peer->Window(), BM_SETSTYLE, child == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                SendMessageW(peer->Window(), BM_SETSTYLE, child == defaultButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
                              TRUE);
             }
         }
@@ -82,7 +82,7 @@ bool HandleHandCursor(HWND window, WPARAM wParam, LPARAM lParam, LRESULT& result
     if (LOWORD(lParam) != HTCLIENT || (target != window && GetParent(target) != window)) return false;
     Control* control = ControlOf(target);
     if (!control || control->GetCursor() != Cursor::Hand) return false;
-    SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND)));
+    SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_HAND)));
     result = TRUE;
     return true;
 }
@@ -167,14 +167,15 @@ public:
     }
 
     void Create() override {
-        const std::string className = form_.ClassName().empty() ? "TForm" : form_.ClassName();
+        const std::wstring className =
+            Wide(text::Windows1252ToUtf8(form_.ClassName().empty() ? "TForm" : form_.ClassName()));
         EnsureFormClass(className);
         WindowPeer* ownerPeer = PeerOf(form_.Owner());
         HWND owner = ownerPeer ? ownerPeer->Window() : nullptr;
         const FormStyle& style = form_.Style();
-        window_ = CreateWindowExA(FormExStyleBits(style), className.c_str(), "", FormStyleBits(style) | WS_CLIPCHILDREN,
-                                  form_.Left(), form_.Top(), form_.Width(), form_.Height(), owner, nullptr,
-                                  ProgramInstance(), nullptr);
+        window_ = CreateWindowExW(FormExStyleBits(style), className.c_str(), L"",
+                                  FormStyleBits(style) | WS_CLIPCHILDREN, form_.Left(), form_.Top(), form_.Width(),
+                                  form_.Height(), owner, nullptr, ProgramInstance(), nullptr);
         if (!window_) return;
         AttachControl(window_, &form_);
         RegisterFormWindow(window_, &form_);
@@ -183,8 +184,8 @@ public:
 protected:
     void ApplyBounds() override {
         RECT outer{0, 0, form_.ClientWidth(), form_.ClientHeight()};
-        AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_STYLE)), FALSE,
-                           static_cast<DWORD>(GetWindowLongPtrA(window_, GWL_EXSTYLE)));
+        AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_EXSTYLE)));
         SetWindowPos(window_, nullptr, form_.Left(), form_.Top(), outer.right - outer.left, outer.bottom - outer.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -234,15 +235,15 @@ protected:
 
 }  // namespace
 
-const char* ContainerClassName() { return kContainerClass; }
+const wchar_t* ContainerClassName() { return kContainerClass; }
 
 void EnsureContainerClass() {
     static const bool registered = RegisterOwnClass(kContainerClass, nullptr);
     (void)registered;
 }
 
-void EnsureFormClass(const std::string& className) {
-    static std::set<std::string> registered;
+void EnsureFormClass(const std::wstring& className) {
+    static std::set<std::wstring> registered;
     if (registered.count(className)) return;
     if (RegisterOwnClass(className.c_str(), ProgramIcon())) registered.insert(className);
 }
@@ -274,7 +275,7 @@ LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     // A handler that failed half-way must not fall through to the default action (which would,
     // for WM_CLOSE, destroy the form).
     if (failed) return 0;
-    return handled ? result : DefWindowProcA(window, message, wParam, lParam);
+    return handled ? result : DefWindowProcW(window, message, wParam, lParam);
 }
 
 std::unique_ptr<WindowPeer> MakeContainerPeer(Control& control) {

@@ -23,7 +23,7 @@ public:
     void Create() override {
         const Form* form = control_.OwningForm();
         const bool isDefault = form && form->DefaultButton() == &control_;
-        Adopt(CreateChild(WC_BUTTONA, (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, 0));
+        Adopt(CreateChild(WC_BUTTONW, (isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON) | WS_TABSTOP, 0));
     }
 
     void OnCommand(int code) override {
@@ -38,7 +38,7 @@ public:
     explicit LabelPeer(Label& label) : WindowPeer(label), label_(label) {}
 
     // SS_NOTIFY: a label reports clicks and takes the mouse, so that it can show its own cursor.
-    void Create() override { Adopt(CreateChild(WC_STATICA, SS_NOTIFY | AlignmentBits(), 0)); }
+    void Create() override { Adopt(CreateChild(WC_STATICW, SS_NOTIFY | AlignmentBits(), 0)); }
 
     void OnCommand(int code) override {
         if (code == STN_CLICKED) control_.Click();
@@ -49,8 +49,8 @@ public:
 protected:
     void UpdateOwn(Prop prop) override {
         if (prop != Prop::Alignment) return;
-        const LONG_PTR style = GetWindowLongPtrA(window_, GWL_STYLE);
-        SetWindowLongPtrA(window_, GWL_STYLE, (style & ~static_cast<LONG_PTR>(SS_TYPEMASK)) | AlignmentBits());
+        const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE);
+        SetWindowLongPtrW(window_, GWL_STYLE, (style & ~static_cast<LONG_PTR>(SS_TYPEMASK)) | AlignmentBits());
         InvalidateRect(window_, nullptr, TRUE);
     }
 
@@ -81,7 +81,7 @@ public:
     }
 
 protected:
-    virtual std::string ReadText() const { return WindowText(window_); }
+    std::string ReadText() const { return WindowTextUtf8(window_); }
 };
 
 class MemoPeer : public TextPeer {
@@ -97,19 +97,19 @@ public:
         if (!memo_.MultiLine() || bars == ScrollBars::Horizontal || bars == ScrollBars::Both) style |= ES_AUTOHSCROLL;
         if (bars == ScrollBars::Horizontal || bars == ScrollBars::Both) style |= WS_HSCROLL;
         if (memo_.ReadOnly()) style |= ES_READONLY;
-        Adopt(CreateChild(WC_EDITA, style, 0));
+        Adopt(CreateChild(WC_EDITW, style, 0));
         // Reports can be long; the default limit only bounds typing, but lift it anyway.
-        if (window_) SendMessageA(window_, EM_SETLIMITTEXT, 0, 0);
+        if (window_) SendMessageW(window_, EM_SETLIMITTEXT, 0, 0);
     }
 
 protected:
     void ApplyCaption() override {
-        const std::string text = memo_.MultiLine() ? WithCrLf(memo_.Text()) : memo_.Text();
-        if (WindowText(window_) != text) SetWindowTextA(window_, text.c_str());
+        const std::string text = memo_.MultiLine() ? WithCrLf(memo_.TextUtf8()) : memo_.TextUtf8();
+        if (ReadText() != text) SetWindowTextUtf8(window_, text);
     }
 
     void UpdateOwn(Prop prop) override {
-        if (prop == Prop::ReadOnly) SendMessageA(window_, EM_SETREADONLY, memo_.ReadOnly() ? TRUE : FALSE, 0);
+        if (prop == Prop::ReadOnly) SendMessageW(window_, EM_SETREADONLY, memo_.ReadOnly() ? TRUE : FALSE, 0);
     }
 
 private:
@@ -120,24 +120,11 @@ class EditPeer : public TextPeer {
 public:
     explicit EditPeer(Edit& edit) : TextPeer(edit), edit_(edit) {}
 
-    void Create() override {
-        constexpr DWORD kStyle = ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP;
-        // Only a Unicode window keeps what Windows-1252 cannot spell: an ANSI edit stores its text in
-        // the code page and turns every other character into '?' or a look-alike.
-        Adopt(Wide() ? CreateChildWide(WC_EDITW, kStyle, WS_EX_CLIENTEDGE)
-                     : CreateChild(WC_EDITA, kStyle, WS_EX_CLIENTEDGE));
-    }
+    void Create() override { Adopt(CreateChild(WC_EDITW, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE)); }
 
 protected:
-    std::string ReadText() const override { return Wide() ? WindowTextUtf8(window_) : WindowText(window_); }
-
     void ApplyCaption() override {
-        if (ReadText() == edit_.Text()) return;
-        if (Wide()) {
-            SetWindowTextUtf8(window_, edit_.Text());
-        } else {
-            SetWindowTextA(window_, edit_.Text().c_str());
-        }
+        if (ReadText() != edit_.TextUtf8()) SetWindowTextUtf8(window_, edit_.TextUtf8());
     }
 
     void UpdateOwn(Prop prop) override {
@@ -145,13 +132,11 @@ protected:
             SendMessageW(window_, EM_SETPASSWORDCHAR, static_cast<unsigned char>(edit_.PasswordChar()), 0);
             InvalidateRect(window_, nullptr, TRUE);
         } else if (prop == Prop::SelectAll) {
-            SendMessageA(window_, EM_SETSEL, 0, -1);
+            SendMessageW(window_, EM_SETSEL, 0, -1);
         }
     }
 
 private:
-    bool Wide() const { return edit_.Spelling() == EditText::Utf8; }
-
     Edit& edit_;
 };
 
@@ -163,7 +148,7 @@ public:
 
     void Create() override {
         const DWORD kind = box_.GetKind() == Kind::RadioButton ? BS_RADIOBUTTON : BS_CHECKBOX;
-        Adopt(CreateChild(WC_BUTTONA, kind | WS_TABSTOP, 0));
+        Adopt(CreateChild(WC_BUTTONW, kind | WS_TABSTOP, 0));
     }
 
     void OnCommand(int code) override {
@@ -174,7 +159,7 @@ public:
 
 protected:
     void UpdateOwn(Prop prop) override {
-        if (prop == Prop::Checked) SendMessageA(window_, BM_SETCHECK, box_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
+        if (prop == Prop::Checked) SendMessageW(window_, BM_SETCHECK, box_.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
     }
 
 private:
@@ -185,15 +170,15 @@ class ProgressPeer : public WindowPeer {
 public:
     explicit ProgressPeer(ProgressBar& bar) : WindowPeer(bar), bar_(bar) {}
 
-    void Create() override { Adopt(CreateChild(PROGRESS_CLASSA, 0, 0)); }
+    void Create() override { Adopt(CreateChild(PROGRESS_CLASSW, 0, 0)); }
 
 protected:
     void ApplyCaption() override {}
 
     void UpdateOwn(Prop prop) override {
-        if (prop == Prop::Range) SendMessageA(window_, PBM_SETRANGE32, bar_.Min(), bar_.Max());
+        if (prop == Prop::Range) SendMessageW(window_, PBM_SETRANGE32, bar_.Min(), bar_.Max());
         // A new range can leave the position where it was in the control's state but not in the bar's.
-        if (prop == Prop::Range || prop == Prop::Position) SendMessageA(window_, PBM_SETPOS, bar_.Position(), 0);
+        if (prop == Prop::Range || prop == Prop::Position) SendMessageW(window_, PBM_SETPOS, bar_.Position(), 0);
     }
 
 private:

@@ -7,16 +7,16 @@ namespace ui::win32 {
 namespace {
 
 bool IsComboWindow(HWND window) {
-    char className[32] = {};
-    GetClassNameA(window, className, sizeof className);
-    return lstrcmpiA(className, WC_COMBOBOXA) == 0 || lstrcmpiA(className, WC_COMBOBOXEXA) == 0;
+    wchar_t className[32] = {};
+    GetClassNameW(window, className, 32);
+    return lstrcmpiW(className, WC_COMBOBOXW) == 0 || lstrcmpiW(className, WC_COMBOBOXEXW) == 0;
 }
 
 // Keys the focused control uses itself: an open drop-down list closes on Enter and Escape, and a
 // memo of several lines takes Enter as a line break.
 bool ControlTakesKey(HWND target, HWND root, WPARAM key) {
     for (HWND window = target; window && window != root; window = GetParent(window)) {
-        if (IsComboWindow(window) && SendMessageA(window, CB_GETDROPPEDSTATE, 0, 0)) return true;
+        if (IsComboWindow(window) && SendMessageW(window, CB_GETDROPPEDSTATE, 0, 0)) return true;
     }
     if (key != VK_RETURN) return false;
     const Control* control = ControlOf(target);
@@ -45,9 +45,8 @@ bool HandleDialogKey(const MSG& msg, HWND root, Form& form) {
 
 }  // namespace
 
-// Every loop takes and hands on its messages with the wide calls: a character typed into a Unicode
-// field reaches it only so, an ANSI loop would turn it into the code page's '?' on the way. ANSI
-// windows still get their messages converted by the system.
+// Every loop takes and hands on its messages with the wide calls: a character typed into one of our
+// Unicode windows reaches it only so, an ANSI loop would turn it into the code page's '?' on the way.
 void DispatchOne(MSG& msg) {
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     Form* form = root ? FormOfWindow(root) : nullptr;

@@ -1,10 +1,12 @@
-// The system's file-open dialog: filter conversion and the GetOpenFileNameA call.
+// The system's file-open dialog: filter conversion and the GetOpenFileNameW call.
 #include "platform/ui/win32/FileDialog_win.h"
 
 #include <commdlg.h>
 
 #include <algorithm>
 #include <vector>
+
+#include "platform/os/win32/WinText.h"
 
 namespace ui::win32 {
 
@@ -29,24 +31,28 @@ std::string DialogFilter(const std::string& filter) {
 
 std::optional<std::string> ShowOpenFileDialog(HWND owner, const std::string& title, const std::string& filter,
                                               const std::string& initialDir, const std::string& fileName) {
-    std::vector<char> path(kPathBufferSize, '\0');
-    fileName.copy(path.data(), std::min(fileName.size(), path.size() - 1));
-    const std::string filterText = DialogFilter(filter);
+    using os::win::Wide;
+    std::vector<wchar_t> path(kPathBufferSize, L'\0');
+    const std::wstring proposed = Wide(fileName);
+    proposed.copy(path.data(), std::min(proposed.size(), path.size() - 1));
+    const std::wstring filterText = Wide(DialogFilter(filter));
+    const std::wstring folder = Wide(initialDir);
+    const std::wstring caption = Wide(title);
 
-    OPENFILENAMEA dialog{};
+    OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
     dialog.lpstrFilter = filter.empty() ? nullptr : filterText.c_str();
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = path.data();
     dialog.nMaxFile = static_cast<DWORD>(path.size());
-    dialog.lpstrInitialDir = initialDir.empty() ? nullptr : initialDir.c_str();
-    dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
+    dialog.lpstrInitialDir = initialDir.empty() ? nullptr : folder.c_str();
+    dialog.lpstrTitle = title.empty() ? nullptr : caption.c_str();
     // The current folder stays where it was: the program works with full paths, but a changed
     // folder would still surprise whoever relies on it.
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameA(&dialog)) return std::nullopt;
-    return std::string(path.data());
+    if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+    return os::win::Utf8(path.data());
 }
 
 }  // namespace ui::win32

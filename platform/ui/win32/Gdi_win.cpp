@@ -44,7 +44,7 @@ void ReportSwallowed(const char* where, const char* what) noexcept {
     OutputDebugStringA(line);
 }
 
-HINSTANCE ProgramInstance() { return GetModuleHandleA(nullptr); }
+HINSTANCE ProgramInstance() { return GetModuleHandleW(nullptr); }
 
 HFONT FontFor(const Font& font) {
     static std::map<FontKey, OwnedFont> cache;
@@ -52,9 +52,9 @@ HFONT FontFor(const Font& font) {
     FontKey key{font.name, height, font.bold, font.underline};
     auto found = cache.find(key);
     if (found != cache.end()) return found->second.Get();
-    HFONT created = CreateFontA(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, font.underline ? TRUE : FALSE,
+    HFONT created = CreateFontW(height, 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE, font.underline ? TRUE : FALSE,
                                 FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                DEFAULT_PITCH | FF_DONTCARE, font.name.c_str());
+                                DEFAULT_PITCH | FF_DONTCARE, Wide(text::Windows1252ToUtf8(font.name)).c_str());
     if (!created) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     return cache.emplace(std::move(key), OwnedFont(created)).first->second.Get();
 }
@@ -81,15 +81,6 @@ Color BackgroundOf(const Control& control) {
 Color FieldColorOf(const Control& control) {
     if (control.GetColor() != kColorDefault) return control.GetColor();
     return IsTextField(control.GetKind()) ? static_cast<Color>(GetSysColor(COLOR_WINDOW)) : BackgroundOf(control);
-}
-
-std::string WindowText(HWND window) {
-    const int length = GetWindowTextLengthA(window);
-    if (length <= 0) return {};
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const int copied = GetWindowTextA(window, text.data(), length + 1);
-    text.resize(copied > 0 ? static_cast<std::size_t>(copied) : 0);
-    return text;
 }
 
 std::string WindowTextUtf8(HWND window) {

@@ -14,14 +14,14 @@ public:
     explicit ComboPeer(ComboBox& combo) : WindowPeer(combo), combo_(combo) {}
 
     void Create() override {
-        const char* className = IsEx() ? WC_COMBOBOXEXA : WC_COMBOBOXA;
+        const wchar_t* className = IsEx() ? WC_COMBOBOXEXW : WC_COMBOBOXW;
         Adopt(CreateChild(className, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0, kDropDownListHeight));
     }
 
     void OnCommand(int code) override {
         if (code != CBN_SELCHANGE || Mirroring()) return;
-        const int index = static_cast<int>(SendMessageA(window_, CB_GETCURSEL, 0, 0));
-        const auto& items = combo_.Items();
+        const int index = static_cast<int>(SendMessageW(window_, CB_GETCURSEL, 0, 0));
+        const auto& items = combo_.ItemsUtf8();
         const bool valid = index >= 0 && index < static_cast<int>(items.size());
         combo_.SetItemIndexFromUser(valid ? index : -1);
         combo_.SetCaptionFromUser(valid ? items[static_cast<std::size_t>(index)] : std::string());
@@ -50,21 +50,22 @@ private:
     bool IsEx() const { return combo_.GetKind() == Kind::ComboBoxEx; }
 
     void FillItems() {
-        SendMessageA(window_, CB_RESETCONTENT, 0, 0);
-        for (const std::string& item : combo_.Items()) {
+        SendMessageW(window_, CB_RESETCONTENT, 0, 0);
+        for (const std::string& item : combo_.ItemsUtf8()) {
+            std::wstring wide = Wide(item);
             if (IsEx()) {
-                COMBOBOXEXITEMA entry{};
+                COMBOBOXEXITEMW entry{};
                 entry.mask = CBEIF_TEXT;
                 entry.iItem = -1;  // at the end
-                entry.pszText = const_cast<char*>(item.c_str());
-                SendMessageA(window_, CBEM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&entry));
+                entry.pszText = wide.data();
+                SendMessageW(window_, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&entry));
             } else {
-                SendMessageA(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+                SendMessageW(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
             }
         }
     }
 
-    void SelectCurrent() { SendMessageA(window_, CB_SETCURSEL, static_cast<WPARAM>(combo_.ItemIndex()), 0); }
+    void SelectCurrent() { SendMessageW(window_, CB_SETCURSEL, static_cast<WPARAM>(combo_.ItemIndex()), 0); }
 
     ComboBox& combo_;
 };
@@ -74,9 +75,9 @@ public:
     explicit ListViewPeer(ListView& list) : WindowPeer(list), list_(list) {}
 
     void Create() override {
-        Adopt(CreateChild(WC_LISTVIEWA, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, WS_EX_CLIENTEDGE));
+        Adopt(CreateChild(WC_LISTVIEWW, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_TABSTOP, WS_EX_CLIENTEDGE));
         if (window_) {
-            SendMessageA(window_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+            SendMessageW(window_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
         }
     }
 
@@ -90,13 +91,13 @@ public:
             list_.SelectFromUser(change.iItem);
         } else if (was && !is) {
             // Moving the selection first clears the old row; only if no row follows is the list empty.
-            PostMessageA(GetParent(window_), kMsgCheckListSelection, 0, reinterpret_cast<LPARAM>(window_));
+            PostMessageW(GetParent(window_), kMsgCheckListSelection, 0, reinterpret_cast<LPARAM>(window_));
         }
         return 0;
     }
 
     void OnDeferred() override {
-        const auto selected = SendMessageA(window_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
+        const auto selected = SendMessageW(window_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED);
         if (selected == -1 && list_.Selected() != -1) list_.SelectFromUser(-1);
     }
 
@@ -116,42 +117,45 @@ protected:
 
 private:
     void FillColumns() {
-        while (SendMessageA(window_, LVM_DELETECOLUMN, 0, 0)) {
+        while (SendMessageW(window_, LVM_DELETECOLUMN, 0, 0)) {
         }
         int index = 0;
-        for (const ListColumn& column : list_.Columns()) {
-            LVCOLUMNA entry{};
+        for (const ListColumn& column : list_.ColumnsUtf8()) {
+            std::wstring caption = Wide(column.caption);
+            LVCOLUMNW entry{};
             entry.mask = LVCF_TEXT | LVCF_WIDTH;
             entry.cx = column.width;
-            entry.pszText = const_cast<char*>(column.caption.c_str());
-            SendMessageA(window_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&entry));
+            entry.pszText = caption.data();
+            SendMessageW(window_, LVM_INSERTCOLUMNW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&entry));
         }
     }
 
     void FillRows() {
-        SendMessageA(window_, LVM_DELETEALLITEMS, 0, 0);
+        SendMessageW(window_, LVM_DELETEALLITEMS, 0, 0);
         int row = 0;
-        for (const auto& cells : list_.Rows()) {
-            LVITEMA item{};
+        for (const auto& cells : list_.RowsUtf8()) {
+            std::wstring caption = cells.empty() ? std::wstring() : Wide(cells[0]);
+            LVITEMW item{};
             item.mask = LVIF_TEXT;
             item.iItem = row;
-            item.pszText = const_cast<char*>(cells.empty() ? "" : cells[0].c_str());
-            const auto inserted = SendMessageA(window_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+            item.pszText = caption.data();
+            const auto inserted = SendMessageW(window_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
             for (std::size_t sub = 1; inserted >= 0 && sub < cells.size(); ++sub) {
-                LVITEMA cell{};
+                std::wstring text = Wide(cells[sub]);
+                LVITEMW cell{};
                 cell.iSubItem = static_cast<int>(sub);
-                cell.pszText = const_cast<char*>(cells[sub].c_str());
-                SendMessageA(window_, LVM_SETITEMTEXTA, static_cast<WPARAM>(inserted), reinterpret_cast<LPARAM>(&cell));
+                cell.pszText = text.data();
+                SendMessageW(window_, LVM_SETITEMTEXTW, static_cast<WPARAM>(inserted), reinterpret_cast<LPARAM>(&cell));
             }
             ++row;
         }
     }
 
     void SetRowState(int row, UINT state, UINT mask) {
-        LVITEMA item{};
+        LVITEMW item{};
         item.stateMask = mask;
         item.state = state;
-        SendMessageA(window_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
+        SendMessageW(window_, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&item));
     }
 
     void SelectCurrent() {
@@ -159,7 +163,7 @@ private:
         const int selected = list_.Selected();
         if (selected < 0) return;
         SetRowState(selected, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        SendMessageA(window_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(selected), FALSE);
+        SendMessageW(window_, LVM_ENSUREVISIBLE, static_cast<WPARAM>(selected), FALSE);
     }
 
     ListView& list_;
@@ -177,16 +181,16 @@ public:
     }
 
     void Create() override {
-        Adopt(CreateChild(WC_EDITA, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE));
+        Adopt(CreateChild(WC_EDITW, ES_LEFT | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE));
         if (!window_) return;
         // Thousands separators would make "1.000" of 1000 in a German locale, which no longer parses.
         const DWORD style = WS_CHILD | UDS_SETBUDDYINT | UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS |
                             (spin_.Visible() ? WS_VISIBLE : 0) | (spin_.Enabled() ? 0 : WS_DISABLED);
-        arrows_ = CreateWindowExA(0, UPDOWN_CLASSA, "", style, 0, 0, 0, 0, GetParent(window_), nullptr,
+        arrows_ = CreateWindowExW(0, UPDOWN_CLASSW, L"", style, 0, 0, 0, 0, GetParent(window_), nullptr,
                                   ProgramInstance(), nullptr);
         if (arrows_) {
             AttachControl(arrows_, &control_);
-            SendMessageA(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(window_), 0);
+            SendMessageW(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(window_), 0);
         }
     }
 
@@ -197,15 +201,15 @@ public:
     // Both EN_CHANGE and the text-set hook report one change: only a new text is a change.
     void OnTextChanged() override {
         if (Mirroring()) return;
-        std::string text = WindowText(window_);
-        if (text == spin_.Text()) return;
+        std::string text = WindowTextUtf8(window_);
+        if (text == spin_.TextUtf8()) return;
         spin_.SetCaptionFromUser(text);
         if (spin_.OnChange) spin_.OnChange();
     }
 
 protected:
     void ApplyCaption() override {
-        if (WindowText(window_) != spin_.Text()) SetWindowTextA(window_, spin_.Text().c_str());
+        if (WindowTextUtf8(window_) != spin_.TextUtf8()) SetWindowTextUtf8(window_, spin_.TextUtf8());
     }
 
     void ApplyVisible() override {
@@ -222,12 +226,12 @@ protected:
     // its full width back.
     void ApplyBounds() override {
         WindowPeer::ApplyBounds();
-        if (arrows_) SendMessageA(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(window_), 0);
+        if (arrows_) SendMessageW(arrows_, UDM_SETBUDDY, reinterpret_cast<WPARAM>(window_), 0);
     }
 
     void UpdateOwn(Prop prop) override {
         if (prop == Prop::Range && arrows_) {
-            SendMessageA(arrows_, UDM_SETRANGE32, static_cast<WPARAM>(spin_.MinValue()), spin_.MaxValue());
+            SendMessageW(arrows_, UDM_SETRANGE32, static_cast<WPARAM>(spin_.MinValue()), spin_.MaxValue());
         }
     }
 

@@ -10,7 +10,7 @@ class AnimatePeer : public WindowPeer {
 public:
     explicit AnimatePeer(Animate& animate) : WindowPeer(animate), animate_(animate) {}
 
-    void Create() override { Adopt(CreateChild(ANIMATE_CLASSA, ACS_TRANSPARENT | ACS_CENTER, 0)); }
+    void Create() override { Adopt(CreateChild(ANIMATE_CLASSW, ACS_TRANSPARENT | ACS_CENTER, 0)); }
 
 protected:
     void ApplyCaption() override {}
@@ -26,14 +26,14 @@ protected:
 private:
     void OpenClip() {
         if (animate_.ClipName().empty() && animate_.ClipId() == 0) {
-            SendMessageA(window_, ACM_OPENA, 0, 0);  // closes the clip
+            SendMessageW(window_, ACM_OPENW, 0, 0);  // closes the clip
             animate_.SetClipOpenFromBackend(false);
             return;
         }
         HINSTANCE module = animate_.ClipModule() ? static_cast<HINSTANCE>(animate_.ClipModule()) : ProgramInstance();
-        LPCSTR resource =
-            animate_.ClipName().empty() ? MAKEINTRESOURCEA(animate_.ClipId()) : animate_.ClipName().c_str();
-        const bool open = SendMessageA(window_, ACM_OPENA, reinterpret_cast<WPARAM>(module),
+        const std::wstring name = Wide(text::Windows1252ToUtf8(animate_.ClipName()));
+        LPCWSTR resource = animate_.ClipName().empty() ? MAKEINTRESOURCEW(animate_.ClipId()) : name.c_str();
+        const bool open = SendMessageW(window_, ACM_OPENW, reinterpret_cast<WPARAM>(module),
                                        reinterpret_cast<LPARAM>(resource)) != FALSE;
         animate_.SetClipOpenFromBackend(open);
         // Opening a clip stops the old one; a control that was playing goes on with the new one.
@@ -42,9 +42,9 @@ private:
 
     void Play() {
         if (animate_.Active()) {
-            SendMessageA(window_, ACM_PLAY, static_cast<WPARAM>(-1), MAKELPARAM(0, 0xFFFF));
+            SendMessageW(window_, ACM_PLAY, static_cast<WPARAM>(-1), MAKELPARAM(0, 0xFFFF));
         } else {
-            SendMessageA(window_, ACM_STOP, 0, 0);
+            SendMessageW(window_, ACM_STOP, 0, 0);
         }
     }
 
@@ -56,7 +56,7 @@ class ImagePeer : public WindowPeer {
 public:
     explicit ImagePeer(Image& image) : WindowPeer(image), image_(image) {}
 
-    void Create() override { Adopt(CreateChild(WC_STATICA, SS_BITMAP | SS_NOTIFY, 0)); }
+    void Create() override { Adopt(CreateChild(WC_STATICW, SS_BITMAP | SS_NOTIFY, 0)); }
 
     void OnCommand(int code) override {
         if (code == STN_CLICKED) control_.Click();
@@ -73,20 +73,20 @@ private:
     void LoadPicture() {
         OwnedBitmap bitmap;
         OwnedIcon icon;
-        const std::string& name = image_.Picture();
-        if (!name.empty()) {
-            bitmap.Reset(static_cast<HBITMAP>(LoadImageA(ProgramInstance(), name.c_str(), IMAGE_BITMAP, 0, 0, 0)));
+        if (!image_.Picture().empty()) {
+            const std::wstring name = Wide(text::Windows1252ToUtf8(image_.Picture()));
+            bitmap.Reset(static_cast<HBITMAP>(LoadImageW(ProgramInstance(), name.c_str(), IMAGE_BITMAP, 0, 0, 0)));
             if (!bitmap) {
                 icon.Reset(static_cast<HICON>(
-                    LoadImageA(ProgramInstance(), name.c_str(), IMAGE_ICON, image_.Width(), image_.Height(), 0)));
+                    LoadImageW(ProgramInstance(), name.c_str(), IMAGE_ICON, image_.Width(), image_.Height(), 0)));
             }
         }
-        const LONG_PTR style = GetWindowLongPtrA(window_, GWL_STYLE) & ~static_cast<LONG_PTR>(SS_TYPEMASK);
-        SetWindowLongPtrA(window_, GWL_STYLE, style | (icon ? SS_ICON : SS_BITMAP));
+        const LONG_PTR style = GetWindowLongPtrW(window_, GWL_STYLE) & ~static_cast<LONG_PTR>(SS_TYPEMASK);
+        SetWindowLongPtrW(window_, GWL_STYLE, style | (icon ? SS_ICON : SS_BITMAP));
         if (icon) {
-            SendMessageA(window_, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon.Get()));
+            SendMessageW(window_, STM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(icon.Get()));
         } else {
-            SendMessageA(window_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.Get()));
+            SendMessageW(window_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap.Get()));
         }
         // The control draws the new picture before the old one is freed.
         bitmap_ = std::move(bitmap);

@@ -19,7 +19,7 @@ public:
         if (!window_) return;
         AttachControl(window_, &control_);
         if (!pages_.ShowTabs()) return;
-        tabs_ = CreateWindowExA(0, WC_TABCONTROLA, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0,
+        tabs_ = CreateWindowExW(0, WC_TABCONTROLW, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP, 0, 0,
                                 pages_.Width(), pages_.Height(), window_,
                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(GetDlgCtrlID(window_))), ProgramInstance(),
                                 nullptr);
@@ -28,7 +28,7 @@ public:
 
     LRESULT OnNotify(const NMHDR& header) override {
         if (header.hwndFrom != tabs_ || header.code != TCN_SELCHANGE || Mirroring()) return 0;
-        const int index = static_cast<int>(SendMessageA(tabs_, TCM_GETCURSEL, 0, 0));
+        const int index = static_cast<int>(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0));
         if (TabSheet* page = SheetAt(index)) pages_.SelectPageFromUser(page);
         return 0;
     }
@@ -37,7 +37,7 @@ public:
     RECT PageArea() const {
         RECT area{};
         GetClientRect(window_, &area);
-        if (tabs_) SendMessageA(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+        if (tabs_) SendMessageW(tabs_, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
         return area;
     }
 
@@ -45,14 +45,15 @@ public:
     void RebuildTabs(const Control* leaving) {
         if (!tabs_) return;
         MirrorScope scope(*this);
-        SendMessageA(tabs_, TCM_DELETEALLITEMS, 0, 0);
+        SendMessageW(tabs_, TCM_DELETEALLITEMS, 0, 0);
         int index = 0;
         for (Control* child : pages_.Children()) {
             if (child->GetKind() != Kind::TabSheet || child == leaving) continue;
-            TCITEMA item{};
+            std::wstring caption = Wide(child->CaptionUtf8());
+            TCITEMW item{};
             item.mask = TCIF_TEXT;
-            item.pszText = const_cast<char*>(child->Caption().c_str());
-            SendMessageA(tabs_, TCM_INSERTITEMA, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&item));
+            item.pszText = caption.data();
+            SendMessageW(tabs_, TCM_INSERTITEMW, static_cast<WPARAM>(index++), reinterpret_cast<LPARAM>(&item));
         }
         SelectActiveTab();
         // Pages made later went below the tabs; the tabs go back under them.
@@ -70,7 +71,7 @@ protected:
     void ApplyFont() override {
         WindowPeer::ApplyFont();
         if (!tabs_) return;
-        SendMessageA(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(pages_.GetFont())), TRUE);
+        SendMessageW(tabs_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(pages_.GetFont())), TRUE);
         LayOutPages();  // the tab row's height follows the font
     }
 
@@ -96,7 +97,7 @@ private:
         for (Control* child : pages_.Children()) {
             if (child->GetKind() != Kind::TabSheet) continue;
             if (child == pages_.ActivePage()) {
-                SendMessageA(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+                SendMessageW(tabs_, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
                 return;
             }
             ++index;

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/os/win32/WinText.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/Form.h"
 #include "platform/win32/UniqueHandle.h"
@@ -62,9 +63,9 @@ void RegisterFormWindow(HWND window, Form* form);
 void UnregisterFormWindow(HWND window);
 Form* FormOfWindow(HWND topLevel);
 
-// Window classes of our own windows.
-const char* ContainerClassName();
-void EnsureFormClass(const std::string& className);
+// Window classes of our own windows; every window of the layer is a Unicode window.
+const wchar_t* ContainerClassName();
+void EnsureFormClass(const std::wstring& className);
 void EnsureContainerClass();
 LRESULT CALLBACK ContainerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -105,10 +106,9 @@ public:
     virtual void OnTextChanged() {}
 
 protected:
-    // A child window of the parent control's window, with the control's id, place, state and font.
-    HWND CreateChild(const char* className, DWORD style, DWORD exStyle, int heightExtra = 0);
-    // The same as a Unicode window, whose messages carry UTF-16 text.
-    HWND CreateChildWide(const wchar_t* className, DWORD style, DWORD exStyle);
+    // A child window of the parent control's window, with the control's id, place, state and font. It
+    // is a Unicode window: its texts are UTF-16, so every script comes through.
+    HWND CreateChild(const wchar_t* className, DWORD style, DWORD exStyle, int heightExtra = 0);
     void Adopt(HWND window);  // tags, subclasses and remembers the main window
     virtual void UpdateOwn(Prop prop) { (void)prop; }
     virtual void ApplyCaption();
@@ -157,10 +157,11 @@ std::unique_ptr<WindowPeer> MakeMediaPeer(Control& control);
 // everything else is translated and dispatched.
 void DispatchOne(MSG& msg);
 
-// Text helpers.
-std::string WindowText(HWND window);
-// The text of a Unicode window in UTF-8, and back; the temporary UTF-16 copies are wiped, as the
-// texts can be passwords.
+// Text helpers: the layer's texts are UTF-8, the windows' UTF-16.
+using os::win::Utf8;
+using os::win::Wide;
+// The text of a window in UTF-8, and back; the temporary UTF-16 copies are wiped, as the texts can be
+// passwords.
 std::string WindowTextUtf8(HWND window);
 void SetWindowTextUtf8(HWND window, const std::string& utf8);
 std::string WithCrLf(const std::string& text);  // lone LF or CR become CR LF

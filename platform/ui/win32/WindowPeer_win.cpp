@@ -104,25 +104,15 @@ HWND WindowPeer::ParentWindow() const {
     return nullptr;
 }
 
-HWND WindowPeer::CreateChild(const char* className, DWORD style, DWORD exStyle, int heightExtra) {
+HWND WindowPeer::CreateChild(const wchar_t* className, DWORD style, DWORD exStyle, int heightExtra) {
     HWND parent = ParentWindow();
     if (!parent) return nullptr;
     const Rect& bounds = control_.Bounds();
     style |= WS_CHILD | (control_.Visible() ? WS_VISIBLE : 0) | (control_.Enabled() ? 0 : WS_DISABLED);
     const int id = control_.Id() ? control_.Id() : NextFreeId();
-    return CreateWindowExA(exStyle, className, "", style, bounds.left, bounds.top, bounds.width,
+    return CreateWindowExW(exStyle, className, L"", style, bounds.left, bounds.top, bounds.width,
                            bounds.height + heightExtra, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            ProgramInstance(), nullptr);
-}
-
-HWND WindowPeer::CreateChildWide(const wchar_t* className, DWORD style, DWORD exStyle) {
-    HWND parent = ParentWindow();
-    if (!parent) return nullptr;
-    const Rect& bounds = control_.Bounds();
-    style |= WS_CHILD | (control_.Visible() ? WS_VISIBLE : 0) | (control_.Enabled() ? 0 : WS_DISABLED);
-    const int id = control_.Id() ? control_.Id() : NextFreeId();
-    return CreateWindowExW(exStyle, className, L"", style, bounds.left, bounds.top, bounds.width, bounds.height, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), ProgramInstance(), nullptr);
 }
 
 void WindowPeer::Adopt(HWND window) {
@@ -153,7 +143,7 @@ void WindowPeer::Update(Prop prop) {
     UpdateOwn(prop);
 }
 
-void WindowPeer::ApplyCaption() { SetWindowTextA(window_, control_.Caption().c_str()); }
+void WindowPeer::ApplyCaption() { SetWindowTextUtf8(window_, control_.CaptionUtf8()); }
 
 void WindowPeer::ApplyVisible() { ShowWindow(window_, control_.Visible() ? SW_SHOWNA : SW_HIDE); }
 
@@ -165,7 +155,7 @@ void WindowPeer::ApplyBounds() {
 }
 
 void WindowPeer::ApplyFont() {
-    SendMessageA(window_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.GetFont())), TRUE);
+    SendMessageW(window_, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(control_.GetFont())), TRUE);
 }
 
 void WindowPeer::ApplyColor() { InvalidateRect(window_, nullptr, TRUE); }

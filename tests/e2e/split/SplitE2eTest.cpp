@@ -4,6 +4,10 @@
 // another spelling.
 #include "tests/e2e/zelvar/ZelvarFixture.h"
 
+#include <shlobj.h>
+
+#include "tests/e2e/driver/RemoteMemory.h"
+
 namespace zelvar_e2e {
 namespace {
 
@@ -222,6 +226,56 @@ TEST_F(SplitE2eTest, SplittingIntoTheSourcesOwnFolderUnderAnotherSpellingKeepsTh
         // A lost source leaves the next spellings nothing to split.
         ASSERT_TRUE(ReadFile(source) == content);
     }
+}
+
+// A window's text as it is spelt, through the wide WM_GETTEXT.
+std::string WideText(HWND window) {
+    wchar_t text[1024] = {};
+    SendMessageW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text));
+    return e2e::Utf8FromWide(text);
+}
+
+// The destination chosen in the folder dialog may be a folder whose name Windows-1252 cannot spell: the field
+// shows it as it is spelt, and the pieces land in it.
+TEST_F(SplitE2eTest, TheFolderDialogChoosesAFolderOfAnyScriptAndThePiecesLandThere) {
+    constexpr int kButton5 = 1005;
+    const std::string data = DataFolder();
+    const std::string content = Pattern(2 * kPieceSize + 5);
+    const std::string source = WriteFile(data + "\\quelle\\akte.dat", content);
+    const std::string target = data + reinterpret_cast<const char*>(u8"\\Папка Ωμέγα 文件夹 😀");
+    const std::wstring wideTarget = e2e::WideFromUtf8(target);
+    ASSERT_TRUE(CreateDirectoryW(wideTarget.c_str(), nullptr));
+
+    HWND window = OpenWizard(source, false);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(e2e::Click(Control(window, kButton1)));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kComboBoxEx2)); }, 5000));
+    EXPECT_TRUE(e2e::SelectComboItem(Control(window, kComboBoxEx2), 6));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kEdit10)); }, 5000));
+    EXPECT_TRUE(e2e::SetText(Control(window, kEdit10), std::to_string(kPieceSize)));
+    EXPECT_TRUE(e2e::Click(Control(window, kButton1)));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::IsVisible(Control(window, kEdit4)); }, 5000));
+    EXPECT_TRUE(e2e::Click(Control(window, kRadioButton6)));
+    EXPECT_TRUE(e2e::Click(Control(window, kButton5)));
+
+    // The shell's folder browser, told the folder as a user's click in its tree would, then "OK".
+    HWND dialog = e2e::FindTopLevelWindow(zelvar.Pid(), "#32770", "", 10000);
+    ASSERT_NE(dialog, nullptr);
+    const std::size_t bytes = (wideTarget.size() + 1) * sizeof(wchar_t);
+    e2e::RemoteBuffer remote(dialog, bytes);
+    ASSERT_TRUE(remote.Ok() && remote.Write(0, wideTarget.c_str(), bytes));
+    SendMessageW(dialog, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(remote.Address()));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(e2e::WaitUntil([&] { return WideText(Control(window, kEdit4)) == target; }, 5000))
+        << WideText(Control(window, kEdit4));
+    EXPECT_TRUE(e2e::WaitUntil([&] { return e2e::IsChecked(Control(window, kRadioButton6)); }, 5000));
+
+    const std::string outcome = RunAndReadOutcome(window);
+    EXPECT_NE(outcome.find("aufgespalten in 3 Dateien"), std::string::npos) << outcome;
+    const std::optional<std::string> last = e2e::wide::ReadFile(target + "\\akte.003");
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->size(), 5u);
+    EXPECT_TRUE(ReadFile(source) == content);
 }
 
 }  // namespace

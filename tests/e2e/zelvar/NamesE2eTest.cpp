@@ -1,4 +1,5 @@
 // Names of every script, long paths, look-alike separators and links, shredded through the wizard with real files.
+// The pages show every name as it is spelt (read back with the wide WM_GETTEXT); the log spells it in its code page.
 #include <algorithm>
 
 #include "tests/e2e/zelvar/ZelvarFixture.h"
@@ -12,6 +13,16 @@ constexpr char kSeparator[] = "<------------------------------------------------
 
 std::string U8(const char8_t* text) { return reinterpret_cast<const char*>(text); }
 
+// A window's text as it is spelt, through the wide WM_GETTEXT.
+std::string WideText(HWND window) {
+    const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
+    if (length <= 0) return {};
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const LRESULT copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(copied));
+    return e2e::Utf8FromWide(text);
+}
+
 std::string Marker(const std::string& name, std::size_t size) {
     std::string content;
     while (content.size() < size) content += "GEHEIM-" + name + "-";
@@ -19,10 +30,15 @@ std::string Marker(const std::string& name, std::size_t size) {
     return content;
 }
 
-// The lines of the report between a heading and the next empty line.
-std::vector<std::string> Block(const std::string& report, const std::string& heading) {
+// The lines of the report between a heading and the next empty line; the heading is found in either spelling,
+// the summary's (UTF-8) or the log's (Windows-1252).
+std::vector<std::string> Block(const std::string& report, std::string heading) {
     std::vector<std::string> lines;
     std::size_t at = report.find(heading + "\r\n");
+    if (at == std::string::npos) {
+        heading = e2e::Utf8FromWide(e2e::WideFromAnsi(heading));
+        at = report.find(heading + "\r\n");
+    }
     if (at == std::string::npos) return lines;
     at += heading.size() + 2;
     for (std::size_t end = report.find("\r\n", at); end != std::string::npos && end > at;
@@ -76,15 +92,19 @@ protected:
         return path;
     }
 
-    // Confirms with "&Ja", waits for the summary page and returns the report; the program is left on that page.
-    std::string ShredThroughTheWizard() {
+    // Confirms with "&Ja", waits for the summary page and returns the report as it is spelt (UTF-8); the
+    // program is left on that page. `question` (when given) receives the question page's text.
+    std::string ShredThroughTheWizard(std::string* question = nullptr, const char* questionScreenshot = nullptr) {
         StartZelvar("/TweakShredder/");
         window = MainWindow();
         if (window == nullptr) return {};
+        EXPECT_TRUE(e2e::WaitUntil([&] { return !WideText(Control(window, kMemo1)).empty(); }, 5000));
+        if (question) *question = WideText(Control(window, kMemo1));
+        if (questionScreenshot) KeepScreenshot(window, questionScreenshot);
         EXPECT_TRUE(e2e::Click(Control(window, kButton1)));
         EXPECT_TRUE(e2e::WaitForText(window, "Löschvorgang beendet", kJobTimeoutMs));
         EXPECT_TRUE(e2e::WaitUntil([&] { return !e2e::IsVisible(Control(window, kButton1)); }, 5000));
-        return e2e::WindowText(Control(window, kMemo8));
+        return WideText(Control(window, kMemo8));
     }
 
     void Close() {
@@ -98,46 +118,64 @@ protected:
 
 struct Name {
     std::string utf8;
-    std::string ansi;  // how the report and the log spell it
+    std::string ansi;  // how the log spells it
 };
 
-// Names a user makes every day, most of which Windows-1252 cannot spell. The deepest file lies at a path of
-// more than 300 characters, so it is reached only through the long-path form.
-TEST_F(NamesE2eTest, EveryNameIsOverwrittenRemovedAndReportedAsTheCodePageAllows) {
+std::vector<std::string> Utf8Of(const std::vector<Name>& names, const std::string& folder,
+                                const std::string& ansiFolder, bool ansi) {
+    std::vector<std::string> paths;
+    for (const Name& name : names)
+        paths.push_back((ansi ? ansiFolder : folder) + "\\" + (ansi ? name.ansi : name.utf8));
+    return paths;
+}
+
+// Names a user makes every day, most of which Windows-1252 cannot spell, in a folder whose own name it cannot
+// spell either. The deepest file lies at a path of more than 300 characters, so it is reached only through the
+// long-path form. The question and the summary show every name as it is spelt; the log is Windows-1252.
+TEST_F(NamesE2eTest, EveryNameIsOverwrittenRemovedAndShownAsItIsSpelt) {
     const std::string folder = DataFolder();
-    const std::string target = folder + "\\Ordner";
+    const std::string target = folder + U8(u8"\\Папка Ωμέγα 文件夹 📁");
+    const std::string ansiTarget = folder + "\\????? ????? ??? ?";
     std::vector<Name> files = {
-        {U8(u8"Привет.txt"), "??????.txt"}, {U8(u8"报告.txt"), "??.txt"},   {U8(u8"Łódź.docx"), "?ód?.docx"},
-        {U8(u8"Foto 😀.jpg"), "Foto ?.jpg"}, {U8(u8"Müll.txt"), "Müll.txt"},
+        {U8(u8"Привет.txt"), "??????.txt"}, {U8(u8"Ωμέγα.txt"), "?????.txt"},   {U8(u8"报告.txt"), "??.txt"},
+        {U8(u8"Łódź.docx"), "?ód?.docx"},   {U8(u8"Foto 😀.jpg"), "Foto ?.jpg"}, {U8(u8"Müll €.txt"), "Müll €.txt"},
     };
-    std::vector<std::string> expectedFolders = {target};
+    std::vector<Name> folders = {{"", ""}};
     std::string deep;
     while (target.size() + deep.size() < 300) {
-        deep += "\\ein recht langer Ordnername " + std::to_string(expectedFolders.size());
-        expectedFolders.push_back(target + deep);
+        deep += "\\ein recht langer Ordnername " + std::to_string(folders.size());
+        folders.push_back({deep.substr(1), deep.substr(1)});
     }
     files.push_back({deep.substr(1) + U8(u8"\\tief Dvořák.txt"), deep.substr(1) + "\\tief Dvo?ák.txt"});
     ASSERT_GT(target.size() + files.back().utf8.size(), 300u);
 
     const std::optional<std::string> hostTarget = e2e::HostPath(target);
     ASSERT_TRUE(hostTarget.has_value());
-    std::vector<std::string> expectedDeleted;
     std::vector<StorageProbe> storage(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         Write(target + "\\" + files[i].utf8, Marker(std::to_string(i), 6000 + 1000 * i));
         std::string relative = files[i].utf8;
         for (char& c : relative) c = c == '\\' ? '/' : c;
         ASSERT_TRUE(storage[i].Start(*hostTarget + "/" + relative, folder + "\\speicher")) << files[i].ansi;
-        expectedDeleted.push_back(target + "\\" + files[i].ansi);
     }
-    for (const std::string& path : expectedFolders) expectedDeleted.push_back(path);
+    std::vector<std::string> expectedDeleted = Utf8Of(files, target, ansiTarget, false);
+    std::vector<std::string> expectedLogged = Utf8Of(files, target, ansiTarget, true);
+    for (const Name& sub : folders) {
+        expectedDeleted.push_back(sub.utf8.empty() ? target : target + "\\" + sub.utf8);
+        expectedLogged.push_back(sub.ansi.empty() ? ansiTarget : ansiTarget + "\\" + sub.ansi);
+    }
     const std::string logFile = folder + "\\protokoll.log";
     SetOption("logshredder", "1");
     SetOption("logfile", logFile);
     PutPathsOnClipboard({target});
 
-    const std::string report = ShredThroughTheWizard();
+    std::string question;
+    const std::string report = ShredThroughTheWizard(&question, "namen-frage");
     KeepScreenshot(window, "namen");
+    EXPECT_EQ(
+        question.rfind(U8(u8"Sind Sie sicher, dass Sie den Ordner  \"") + target + U8(u8"\" mit der Methode \""), 0),
+        0u)
+        << question;
     EXPECT_EQ(DeletedBlock(report), Sorted(expectedDeleted)) << report;
     EXPECT_EQ(report.find("Fehler"), std::string::npos) << report;
     EXPECT_EQ(e2e::WindowText(Control(window, kMemo2)), "Es wurden alle Aufgaben erfolgreich beendet!");
@@ -153,11 +191,16 @@ TEST_F(NamesE2eTest, EveryNameIsOverwrittenRemovedAndReportedAsTheCodePageAllows
         ASSERT_TRUE(left.has_value()) << files[i].ansi;
         EXPECT_EQ(left->find("GEHEIM"), std::string::npos) << files[i].ansi;
     }
-    // The log is the report in Windows-1252, names spelt as far as the code page goes.
+    // The log is the report in Windows-1252, names spelt as far as the code page goes: the same lines, with '?'
+    // for every character it cannot spell.
     const std::string log = ReadFile(logFile);
-    EXPECT_EQ(log, report + "\r\n" + kSeparator + "\r\n\r\n");
-    EXPECT_NE(log.find("\r\n" + target + "\\?ód?.docx\r\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("\r\n" + target + "\\Müll.txt\r\n"), std::string::npos) << log;
+    EXPECT_EQ(DeletedBlock(log), Sorted(expectedLogged)) << log;
+    EXPECT_EQ(log.substr(0, log.find("\r\n")),
+              e2e::AnsiFromWide(e2e::WideFromUtf8(report.substr(0, report.find("\r\n")))));
+    EXPECT_NE(log.find("\r\n\r\nLöschvorgang beendet "), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\n" + std::string(kSeparator) + "\r\n\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\n" + ansiTarget + "\\?ód?.docx\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\n" + ansiTarget + "\\Müll €.txt\r\n"), std::string::npos) << log;
 }
 
 // A per-user installation lies in the user's profile, whose name Windows-1252 need not spell; the installer
@@ -199,10 +242,9 @@ TEST_F(NamesE2eTest, AFileHeldByAnotherProgramIsReportedAsAFailureNeverAsDeleted
     const std::string report = ShredThroughTheWizard();
     CloseHandle(handle);
     EXPECT_EQ(e2e::WindowText(Control(window, kMemo2)), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
-    EXPECT_EQ(DeletedBlock(report), Sorted({target + "\\??????.txt"})) << report;
+    EXPECT_EQ(DeletedBlock(report), Sorted({free})) << report;
     // Each with why: the file is held, and so its folder is not empty.
-    EXPECT_EQ(FailureBlock(report), Sorted({target + " (Ordner nicht leer)", target + "\\?? ?ód?.txt (gesperrt)"}))
-        << report;
+    EXPECT_EQ(FailureBlock(report), Sorted({target + " (Ordner nicht leer)", held + " (gesperrt)"})) << report;
     Close();
 
     EXPECT_FALSE(e2e::wide::Exists(free));
@@ -222,10 +264,10 @@ TEST_F(NamesE2eTest, LookAlikeSeparatorsDestroyTheirOwnEntriesAndNothingBeside) 
     PutPathsOnClipboard({target});
 
     const std::string report = ShredThroughTheWizard();
-    // The folder "..＼keep" and the file "..／keep" have the same spelling in the report.
-    EXPECT_EQ(DeletedBlock(report), Sorted({target + "\\..?keep\\innen.txt", target + "\\x?y", target + "\\..?keep",
-                                            target + "\\..?keep", target}))
-        << report;
+    // The folder "..＼keep" and the file "..／keep" are told apart in the report.
+    const std::vector<std::string> expected = {lookAlikeFolder + "\\innen.txt", target + U8(u8"\\x／y"),
+                                               lookAlikeFolder, target + U8(u8"\\..／keep"), target};
+    EXPECT_EQ(DeletedBlock(report), Sorted(expected)) << report;
     EXPECT_EQ(report.find("Fehler"), std::string::npos) << report;
     EXPECT_EQ(report.find("wichtig"), std::string::npos) << report;
     Close();

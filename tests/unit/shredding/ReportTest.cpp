@@ -5,11 +5,21 @@
 #include <gtest/gtest.h>
 
 #include "platform/os/fake/FakeOs.h"
+#include "platform/text/Encoding.h"
+#include "tests/unit/support/U8.h"
 
 namespace zelvar {
 namespace {
 
 using testing::ElementsAre;
+using testing_support::U8;
+
+// The lines as Windows-1252, to compare with the program's own literals.
+std::vector<std::string> Ansi(const std::vector<std::string>& lines) {
+    std::vector<std::string> ansi;
+    for (const std::string& line : lines) ansi.push_back(text::Utf8ToWindows1252(line));
+    return ansi;
+}
 
 ReportInput Input() {
     ReportInput input;
@@ -24,11 +34,11 @@ TEST(ReportTest, JobWithoutFailuresHasNoFailureBlock) {
     ReportInput input = Input();
     input.deletedFiles = {"C:\\a.txt", "C:\\O\\b.txt"};
     input.deletedFolders = {"C:\\O"};
-    EXPECT_THAT(BuildReportLines(input), ElementsAre("Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07",
-                                                     "Löschmethode Peter Gutmann Methode - 35 Durchgänge",
-                                                     "Prüfung des letzten Durchgangs: nein", "",
-                                                     "Auflistung der gelöschten Dateien:", "C:\\a.txt", "C:\\O\\b.txt",
-                                                     "C:\\O", "", "", "Löschvorgang beendet 13.12.2026 09:06:00"));
+    EXPECT_THAT(Ansi(BuildReportLines(input)),
+                ElementsAre("Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07",
+                            "Löschmethode Peter Gutmann Methode - 35 Durchgänge", "Prüfung des letzten Durchgangs: nein",
+                            "", "Auflistung der gelöschten Dateien:", "C:\\a.txt", "C:\\O\\b.txt", "C:\\O", "", "",
+                            "Löschvorgang beendet 13.12.2026 09:06:00"));
 }
 
 TEST(ReportTest, FailuresFollowTheDeletedItemsEachWithItsReasonOnItsLine) {
@@ -37,11 +47,11 @@ TEST(ReportTest, FailuresFollowTheDeletedItemsEachWithItsReasonOnItsLine) {
     input.deletedFiles = {"C:\\a.txt"};
     input.failures = {{"C:\\z.txt", "gesperrt"}, {"C:\\O", ""}, {"C:\\(x).txt", "weitere harte Verknüpfungen"}};
     input.verified = true;
-    EXPECT_THAT(BuildReportLines(input), ElementsAre("Löschprotokoll vom Samstag, den 13.12.2026 09:05:07", testing::_,
+    EXPECT_THAT(Ansi(BuildReportLines(input)), ElementsAre("Löschprotokoll vom Samstag, den 13.12.2026 09:05:07", testing::_,
                                                      "Prüfung des letzten Durchgangs: ja", "", "Auflistung der gelöschten Dateien:", "C:\\a.txt", "",
                                                      "Bei folgende Dateien traten Fehler auf:", "C:\\z.txt (gesperrt)",
                                                      "C:\\O", "C:\\(x).txt (weitere harte Verknüpfungen)", "",
-                                                     "Löschvorgang beendet 13.12.2026 09:06:00"));
+                                                     "Löschvorgang beendet 13.12.2026 09:06:00")));
 }
 
 struct ReasonCase {
@@ -69,13 +79,34 @@ INSTANTIATE_TEST_SUITE_P(Table, ReasonTextTest,
                                          ReasonCase{0, "Fehler beim Vernichten"},
                                          ReasonCase{77, "Fehler beim Vernichten"}));
 
-// The report is Windows-1252 while paths are UTF-8: the path is converted, the reason is already so.
-TEST(ReportTest, ReportForConvertsThePathsButNotTheReasons) {
+// The report's lines are UTF-8 like the paths; the reasons, the program's own Windows-1252 words, are converted.
+TEST(ReportTest, ReportForKeepsThePathsAndConvertsTheReasons) {
     os::FakeOs system;
     const std::vector<std::string> lines =
         ReportFor(system, {2026, 12, 13, 0, 9, 5, 7, 0}, "Methode", {}, {},
                   {{reinterpret_cast<const char*>(u8"C:\\ä\\Пароль.txt"), ReasonText(ZV_REASON_DISK_FULL)}});
-    EXPECT_THAT(lines, testing::Contains("C:\\\xE4\\??????.txt (Datentr\xE4ger voll)"));
+    EXPECT_THAT(lines, testing::Contains(U8(u8"C:\\ä\\Пароль.txt (Datenträger voll)")));
+}
+
+// The summary shows the lines as they are; the log keeps its Windows-1252 bytes, with '?' for what the code
+// page cannot spell.
+TEST(ReportTest, LinesSpellEveryNameAndTheLogSpellsItInItsCodePage) {
+    ReportInput input = Input();
+    input.deletedFiles = {U8(u8"C:\\Привет Ωμέγα 报告 😀.txt"), U8(u8"C:\\Müll €.txt")};
+    input.failures = {{U8(u8"C:\\Łódź"), "gesperrt"}};
+    const std::vector<std::string> lines = BuildReportLines(input);
+    EXPECT_THAT(lines, ElementsAre(U8(u8"Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07"),
+                                   U8(u8"Löschmethode Peter Gutmann Methode - 35 Durchgänge"),
+                                   U8(u8"Prüfung des letzten Durchgangs: nein"), "",
+                                   U8(u8"Auflistung der gelöschten Dateien:"), input.deletedFiles[0],
+                                   input.deletedFiles[1], "", U8(u8"Bei folgende Dateien traten Fehler auf:"),
+                                   input.failures[0].path + " (gesperrt)", "", U8(u8"Löschvorgang beendet 13.12.2026 09:06:00")));
+    const std::string log = LogFileText(lines);
+    EXPECT_EQ(log.substr(0, log.find("\r\n")), "Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07");
+    EXPECT_NE(log.find("\r\nC:\\?????? ????? ?? ?.txt\r\nC:\\Müll €.txt\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("\r\nC:\\?ód? (gesperrt)\r\n"), std::string::npos) << log;
+    EXPECT_TRUE(text::IsValidUtf8(lines[0]));
+    EXPECT_FALSE(text::IsValidUtf8(log));
 }
 
 TEST(ReportTest, LogTextEndsEveryLineWithCrLfAndClosesWithTheSeparator) {
@@ -143,9 +174,9 @@ TEST(ReportTest, FlashDrivesGetOneNoteAndEachDriveIsAskedOnce) {
     os::FakeOs system;
     system.SetDriveMedia('C', os::DriveMedia{true});
     system.SetDriveMedia('E', os::DriveMedia{false});
-    const std::vector<std::string> lines =
+    const std::vector<std::string> lines = Ansi(
         ReportFor(system, {}, "Methode", {"C:\\a.txt", "c:\\b.txt", "D:\\c.txt", "E:\\d.txt"}, {"C:\\O"},
-                  {{"\\\\server\\share\\x", ""}}, true);
+                  {{"\\\\server\\share\\x", ""}}, true));
     EXPECT_EQ(system.DriveMediaQueries(), 3);
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[2], "Prüfung des letzten Durchgangs: ja");

@@ -7,10 +7,14 @@
 
 #include <algorithm>
 
+#include "platform/text/Encoding.h"
+#include "tests/unit/support/U8.h"
+
 namespace zelvar {
 namespace {
 
 using testing::ElementsAre;
+using testing_support::U8;
 
 class TargetsTest : public testing::Test {
 protected:
@@ -296,7 +300,18 @@ TEST_P(SentenceTest, NamesWhatWillBeDestroyed) {
     system.AddFolder("C:\\Ordner");
     system.AddFolder("C:\\RECYCLED");
     const SentenceCase& c = GetParam();
-    EXPECT_EQ(ConfirmationSentence(system, c.objects, c.collected, "M"), c.sentence);
+    EXPECT_EQ(ConfirmationSentence(system, c.objects, c.collected, "M"), text::Windows1252ToUtf8(c.sentence));
+}
+
+// The program's words are converted, the name is shown as it is spelt.
+TEST(SentenceTest, NamesTheObjectAsItIsSpelt) {
+    os::FakeOs system;
+    system.AddDrive('C');
+    const std::string folder = U8(u8"C:\\Привет Ωμέγα 报告 😀");
+    system.AddFolder(folder);
+    EXPECT_EQ(ConfirmationSentence(system, {folder}, 1, "M"),
+              U8(u8"Sind Sie sicher, dass Sie den Ordner  \"") + folder +
+                  U8(u8"\" mit der Methode \"M\" endgültig löschen wollen?"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

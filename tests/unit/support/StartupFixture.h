@@ -41,7 +41,7 @@ public:
         return *control;
     }
     void Click(const std::string& name) const { Widget(name).Click(); }
-    const std::string& Text(const std::string& name) const { return Widget(name).Text(); }
+    std::string Text(const std::string& name) const { return Widget(name).Text(); }
     // The name of the wizard's page on screen.
     std::string ActivePage() const;
 

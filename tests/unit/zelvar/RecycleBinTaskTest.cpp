@@ -73,8 +73,8 @@ TEST_F(RecycleBinTaskTest, LinksAndItemsWithOtherNamesAreListedAsNotDestroyed) {
     EXPECT_THAT(form->State().ObjectList,
                 testing::IsSupersetOf({"C:\\RECYCLER\\S-1-5-21-7-1000\\Verweis", "D:\\RECYCLED\\Dd3.doc"}));
     EXPECT_THAT(form->State().ReportLines,
-                testing::IsSupersetOf({"C:\\RECYCLER\\S-1-5-21-7-1000\\Verweis (Verkn\xFCpfung nicht verfolgt)",
-                                       "D:\\RECYCLED\\Dd3.doc (weitere harte Verkn\xFCpfungen)"}));
+                testing::IsSupersetOf({"C:\\RECYCLER\\S-1-5-21-7-1000\\Verweis (Verkn\xC3\xBCpfung nicht verfolgt)",
+                                       "D:\\RECYCLED\\Dd3.doc (weitere harte Verkn\xC3\xBCpfungen)"}));
     EXPECT_EQ(system.FileContent("C:\\Daten\\wichtig.doc").value_or(""), "wichtig");
     EXPECT_EQ(system.FileContent("D:\\Daten\\original.doc").value_or(""), "original");
     EXPECT_FALSE(application->Terminated());

@@ -81,7 +81,8 @@ TEST_F(ShredTaskTest, ShowsTheEngineProgressAndEndsWithEverythingGone) {
     EXPECT_FALSE(Widget("Image2").Visible());
     EXPECT_EQ(Widget<ui::ProgressBar>("ProgressBar2").Position(), Widget<ui::ProgressBar>("ProgressBar2").Max());
     EXPECT_TRUE(application->Terminated());  // no failures and action 0: the program ends
-    EXPECT_EQ(form->State().ReportLines.front(), "Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07");
+    EXPECT_EQ(form->State().ReportLines.front(),
+              testing_support::U8(u8"Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07"));
 }
 
 // "Letzten Durchgang prüfen" reaches the engine as its read-back bit, and the report and log say per run
@@ -308,7 +309,8 @@ TEST_F(ShredTaskTest, TheFileBehindTheSwitchIsShreddedByTheEngineNotJustDeleted)
 using testing_support::U8;
 
 // Names a user can create, most of which Windows-1252 cannot spell; each must be handed to the
-// engine whole, destroyed, and named in the report and the log as well as the code page allows.
+// engine whole, destroyed, shown as it is in the summary, and named in the log as well as its code
+// page allows.
 TEST(ShredNamesTest, EveryNameIsShreddedAndReportedWhateverItsScript) {
     const struct {
         std::string utf8;
@@ -328,9 +330,15 @@ TEST(ShredNamesTest, EveryNameIsShreddedAndReportedWhateverItsScript) {
     fixture.system.AddFile("C:\\Ordner\\A.txt", "gross");
     fixture.system.AddFile("C:\\Ordner\\a.txt", "klein");
     fixture.system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "ActionAfterWork", "1");
+    fixture.system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "logshredder", "1");
+    fixture.system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "logfile", "C:\\protokoll.log");
     fixture.system.SetClipboard("C:\\Ordner");
     fixture.Start("/TweakShredder/");
     ASSERT_TRUE(fixture.form);
+    EXPECT_EQ(fixture.Widget("Memo1").TextUtf8(),
+              U8(u8"Sind Sie sicher, dass Sie den Ordner  \"C:\\Ordner\" mit der Methode \"") +
+                  text::Windows1252ToUtf8(fixture.form->State().Method.MethodLabel) +
+                  U8(u8"\" endgültig löschen wollen?"));
     fixture.Click("Button1");
 
     EXPECT_FALSE(fixture.system.Exists("C:\\Ordner"));
@@ -340,15 +348,18 @@ TEST(ShredNamesTest, EveryNameIsShreddedAndReportedWhateverItsScript) {
         if (call.rfind("AddDelItemW_", 0) == 0) handedOver.push_back(call);
     }
     EXPECT_EQ(handedOver.size(), std::size(names) + 3);
-    const std::string report = fixture.Text("Memo8");
+    const std::string report = fixture.Widget("Memo8").TextUtf8();
+    const std::string log = fixture.system.FileContent("C:\\protokoll.log").value_or("");
     for (const auto& name : names) {
         EXPECT_NE(std::find(handedOver.begin(), handedOver.end(),
                             "AddDelItemW_ 2 C:\\Ordner\\" + name.utf8 + " " +
                                 std::to_string(text::Utf8ToUtf16("C:\\Ordner\\" + name.utf8).size() + 1)),
                   handedOver.end())
             << name.ansi;
-        EXPECT_NE(report.find("\r\nC:\\Ordner\\" + name.ansi + "\r\n"), std::string::npos) << name.ansi;
+        EXPECT_NE(report.find("\r\nC:\\Ordner\\" + name.utf8 + "\r\n"), std::string::npos) << name.ansi;
+        EXPECT_NE(log.find("\r\nC:\\Ordner\\" + name.ansi + "\r\n"), std::string::npos) << name.ansi;
     }
+    EXPECT_NE(log.find("\r\nAuflistung der gelöschten Dateien:\r\n"), std::string::npos) << log;
     EXPECT_NE(report.find("\r\nC:\\Ordner\\A.txt\r\n"), std::string::npos);
     EXPECT_NE(report.find("\r\nC:\\Ordner\\a.txt\r\n"), std::string::npos);
 }

@@ -52,8 +52,8 @@ TEST_P(EncryptionPasswordTest, AppliesTheRule) {
     Click("Button1");
     ASSERT_EQ(ActivePage(), "TabSheet4");
     EXPECT_TRUE(Widget("Edit1").Focused());
-    Widget("Edit1").SetText(U8(GetParam().first));
-    Widget("Edit2").SetText(U8(GetParam().second));
+    Widget("Edit1").SetTextUtf8(U8(GetParam().first));
+    Widget("Edit2").SetTextUtf8(U8(GetParam().second));
     system.ClearLog();
     Click("Button1");
     if (!GetParam().message) {
@@ -106,22 +106,15 @@ TEST_F(WizardTest, DecryptionPasswordNeedsFourCharacters) {
 TEST_F(WizardTest, DecryptionPasswordCountsAndConvertsAsTheAnsiFieldDid) {
     StartWithFile("/encrypt/");
     // The password field holds what was typed, in UTF-8.
-    EXPECT_EQ(Widget<ui::Edit>("Edit3").Spelling(), ui::EditText::Utf8);
-    Widget<ui::Edit>("Edit3").SetText(U8(u8"äöü"));
+    Widget<ui::Edit>("Edit3").SetTextUtf8(U8(u8"äöü"));
     Click("Button1");
     EXPECT_THAT(Messages(), testing::ElementsAre(kTooShort));
-    Widget<ui::Edit>("Edit3").SetText(U8(u8"Ābcd"));
+    Widget<ui::Edit>("Edit3").SetTextUtf8(U8(u8"Ābcd"));
     Click("Button1");
     EXPECT_EQ(ActivePage(), "TabSheet7");
     ASSERT_EQ(Messages().size(), 2u);
     EXPECT_THAT(Messages()[1], testing::StartsWith("Entschlüsselung beendet.\n\nEntschlüsselt: 1\n"));
     EXPECT_THAT(Messages()[1], testing::HasSubstr("Das Passwort enthielt Zeichen außerhalb des westeuropäischen"));
-}
-
-TEST_F(WizardTest, EncryptionPasswordFieldsHoldWhatWasTyped) {
-    StartWithFile("/decrypt/");
-    EXPECT_EQ(Widget<ui::Edit>("Edit1").Spelling(), ui::EditText::Utf8);
-    EXPECT_EQ(Widget<ui::Edit>("Edit2").Spelling(), ui::EditText::Utf8);
 }
 
 TEST_F(WizardTest, PasswordMaskFollowsTheCheckBoxes) {

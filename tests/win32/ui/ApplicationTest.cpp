@@ -5,6 +5,8 @@
 
 #include "tests/win32/ui/UiTestSupport.h"
 
+#include "platform/text/Encoding.h"
+
 #include <dlgs.h>
 
 #include "platform/ui/win32/FileDialog_win.h"
@@ -96,7 +98,7 @@ TEST(DialogFilterTest, BarsBecomeNulSeparatedPairs) {
 
 // Answers the file dialog from inside its own modal loop, as the user would.
 struct FileDialogAnswer {
-    static inline const char* fileName = nullptr;  // null: cancel
+    static inline const wchar_t* fileName = nullptr;  // null: cancel
     static inline bool answered = false;
     static BOOL CALLBACK FindDialog(HWND window, LPARAM found) {
         char className[16] = {};
@@ -112,7 +114,7 @@ struct FileDialogAnswer {
         KillTimer(nullptr, id);
         answered = true;
         if (fileName) {
-            SetDlgItemTextA(dialog, cmb13, fileName);
+            SetDlgItemTextW(dialog, cmb13, fileName);
             PostMessageA(dialog, WM_COMMAND, IDOK, 0);
         } else {
             PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -126,8 +128,9 @@ TEST_F(ApplicationTest, OpenFileDialogReturnsTheChoiceOrNothing) {
     char windows[MAX_PATH] = {};
     GetWindowsDirectoryA(windows, sizeof windows);
     const std::string chosen = std::string(windows) + "\\win.ini";
+    const std::wstring chosenWide(chosen.begin(), chosen.end());
 
-    FileDialogAnswer::fileName = chosen.c_str();
+    FileDialogAnswer::fileName = chosenWide.c_str();
     FileDialogAnswer::answered = false;
     SetTimer(nullptr, 0, 20, FileDialogAnswer::Timer);
     const auto answer = app_.OpenFileDialog(&form, "Logdatei", "Logdatei|*.log|Alle Dateien|*.*", windows, "");
@@ -138,6 +141,34 @@ TEST_F(ApplicationTest, OpenFileDialogReturnsTheChoiceOrNothing) {
     FileDialogAnswer::fileName = nullptr;
     SetTimer(nullptr, 0, 20, FileDialogAnswer::Timer);
     EXPECT_FALSE(app_.OpenFileDialog(&form, "", "", "", "").has_value());
+}
+
+// A folder whose name Windows-1252 cannot spell can be opened and chosen from, and the answer is its path
+// byte for byte.
+TEST_F(ApplicationTest, OpenFileDialogChoosesInAFolderOfAnyScript) {
+    SampleForm form(app_);
+    form.ShowForm();
+    wchar_t temp[MAX_PATH] = {};
+    ASSERT_GT(GetTempPathW(MAX_PATH, temp), 0u);
+    const std::wstring folder = std::wstring(temp) + L"\u041F\u0430\u043F\u043A\u0430 \u03A9 \u62A5\u544A \U0001F600";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS);
+    const std::wstring file = folder + L"\\\u65E5\u5FD7.log";
+    HANDLE created = CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(created, INVALID_HANDLE_VALUE);
+    CloseHandle(created);
+    const auto utf8 = [](const std::wstring& wide) {
+        return text::Utf16ToUtf8(std::u16string(wide.begin(), wide.end()));
+    };
+
+    FileDialogAnswer::fileName = file.c_str();
+    FileDialogAnswer::answered = false;
+    SetTimer(nullptr, 0, 20, FileDialogAnswer::Timer);
+    const auto answer = app_.OpenFileDialog(&form, "Logdatei", "Logdatei|*.log", utf8(folder), "");
+    EXPECT_TRUE(FileDialogAnswer::answered);
+    DeleteFileW(file.c_str());
+    RemoveDirectoryW(folder.c_str());
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, utf8(file));
 }
 
 // The client area as 32-bit pixels, top row first.

@@ -64,7 +64,7 @@ public:
     ui::Label fileLabel{&sheet1, "Label1"};
     ui::Memo file{&sheet1, "Memo2", false};
     ui::ProgressBar progress{&sheet1, "ProgressBar1"};
-    ui::Edit password{&sheet1, "Edit1", ui::EditText::Utf8};
+    ui::Edit password{&sheet1, "Edit1"};
     ui::CheckBox mask{&sheet1, "CheckBox1"};
     ui::RadioButton split{&sheet1, "RadioButton1"};
     ui::RadioButton join{&sheet1, "RadioButton2"};

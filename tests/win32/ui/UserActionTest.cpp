@@ -86,33 +86,27 @@ std::wstring WideText(HWND window) {
 
 std::string Utf8(const std::wstring& wide) { return text::Utf16ToUtf8(std::u16string(wide.begin(), wide.end())); }
 
-TEST_F(UserActionTest, APasswordFieldKeepsEveryScriptAndAPlainEditItsCodePage) {
+TEST_F(UserActionTest, APasswordFieldKeepsEveryScript) {
     SampleForm& form = *form_;
     HWND password = Hwnd(form.password);
     EXPECT_TRUE(IsWindowUnicode(password));
     const std::wstring typed = L"\u043F\u0430\u0440\u043E\u043B\u044C \u65E5\u672C \u0100 \u00E4\u00DF\u20AC";
 
     SendMessageW(password, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
-    EXPECT_EQ(form.password.Text(), Utf8(typed));
+    EXPECT_EQ(form.password.TextUtf8(), Utf8(typed));
 
     // Typed key by key, the characters pass the program's own message loop on their way.
     SendMessageW(password, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""));
     form.password.SetFocus();
     for (wchar_t c : typed) PostMessageW(password, WM_CHAR, c, 1);
     app_.ProcessMessages();
-    EXPECT_EQ(form.password.Text(), Utf8(typed));
+    EXPECT_EQ(form.password.TextUtf8(), Utf8(typed));
 
     // The program's own text goes in as it is, and the mask is the wide one.
     const std::string secret = testing_support::U8(u8"секрет");
-    form.password.SetText(secret);
+    form.password.SetTextUtf8(secret);
     EXPECT_EQ(Utf8(WideText(password)), secret);
     EXPECT_EQ(SendMessageW(password, EM_GETPASSWORDCHAR, 0, 0), L'*');
-
-    // Every other edit stays an ANSI field whose text is Windows-1252 (Wine's edit reports itself Unicode
-    // whichever way it was made, so that is not asked here).
-    ui::Edit plain(&form.sheet1, "Edit4");
-    SendMessageW(Hwnd(plain), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"M\u00FCller \u0430"));
-    EXPECT_EQ(plain.Text(), "Müller ?");
 }
 
 TEST_F(UserActionTest, ChoosingAnItemRunsOnChangeWithTheNewIndex) {
