@@ -123,7 +123,7 @@ bool ShredTask::WriteLog() {
     if (log.written) return true;
     state_.ReportLines.push_back("");
     for (std::string& line : LogFailureLines(path, log.error)) state_.ReportLines.push_back(std::move(line));
-    summary_->Memo8->SetLines(state_.ReportLines);
+    summary_->Memo8->SetLinesUtf8(state_.ReportLines);
     return false;
 }
 

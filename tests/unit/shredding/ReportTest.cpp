@@ -51,7 +51,7 @@ TEST(ReportTest, FailuresFollowTheDeletedItemsEachWithItsReasonOnItsLine) {
                                                      "Prüfung des letzten Durchgangs: ja", "", "Auflistung der gelöschten Dateien:", "C:\\a.txt", "",
                                                      "Bei folgende Dateien traten Fehler auf:", "C:\\z.txt (gesperrt)",
                                                      "C:\\O", "C:\\(x).txt (weitere harte Verknüpfungen)", "",
-                                                     "Löschvorgang beendet 13.12.2026 09:06:00")));
+                                                     "Löschvorgang beendet 13.12.2026 09:06:00"));
 }
 
 struct ReasonCase {
@@ -147,7 +147,7 @@ TEST(LogFileTest, AFailedLogFileIsReportedWithItsPathAndTheReason) {
     for (const auto& c : cases) {
         const LogFileResult result = WriteLogText(system, c.path, c.append, lines);
         EXPECT_FALSE(result.written) << c.path;
-        EXPECT_THAT(LogFailureLines(c.path, result.error),
+        EXPECT_THAT(Ansi(LogFailureLines(c.path, result.error)),
                     ElementsAre("Die Logdatei konnte nicht geschrieben werden:", c.path, c.reason))
             << c.path;
     }

@@ -85,7 +85,7 @@ TEST_F(TargetsTest, EmptyLinesNameNothingAndAreNoFailures) {
     CollectTargets(system, {"", "C:\\Daten\\a.txt", ""}, files, folders, {&cancel, false}, &missing);
     EXPECT_THAT(files, ElementsAre("C:\\Daten\\a.txt"));
     EXPECT_TRUE(missing.empty());
-    EXPECT_EQ(ConfirmationSentence(system, {"", "C:\\Daten\\a.txt", ""}, 1, "M"),
+    EXPECT_EQ(text::Utf8ToWindows1252(ConfirmationSentence(system, {"", "C:\\Daten\\a.txt", ""}, 1, "M")),
               "Sind Sie sicher, dass Sie die Datei  \"C:\\Daten\\a.txt\" mit der Methode \"M\" endgültig löschen "
               "wollen?");
 }
@@ -246,10 +246,10 @@ TEST(TargetsShareTest, AShareRootIsHandledAsADriveRootOrListedAsMissing) {
     EXPECT_TRUE(folders.empty());
     EXPECT_THAT(system.listed, ElementsAre("\\\\srv\\share\\*.*", "\\\\srv\\share\\*.*"));
     EXPECT_THAT(missing, ElementsAre("\\\\srv\\fehlt"));
-    EXPECT_EQ(ConfirmationSentence(system, {"\\\\srv\\share"}, 0, "M"),
+    EXPECT_EQ(text::Utf8ToWindows1252(ConfirmationSentence(system, {"\\\\srv\\share"}, 0, "M")),
               "Sind Sie sicher, dass Sie das Laufwerk  \"\\\\srv\\share\" mit der Methode \"M\" endgültig leeren "
               "wollen?");
-    EXPECT_EQ(ConfirmationSentence(system, {"\\\\srv\\fehlt"}, 0, "M"), kCannotDelete);
+    EXPECT_EQ(text::Utf8ToWindows1252(ConfirmationSentence(system, {"\\\\srv\\fehlt"}, 0, "M")), kCannotDelete);
 }
 
 TEST(TargetsPathTest, WorkingPathsAndContainment) {
