@@ -1,14 +1,17 @@
 // Fuzz target: the split task's run on the fake machine. The input lays out a folder of files whose names are
 // those the run writes (pieces, descriptions, batch files, temporary names) with contents that are descriptions
 // or not, and runs a split or a join into that folder under one of its spellings (".", "/", "sub\..", a second
-// drive letter, a folder link) or into another, cancelling somewhere or not. Whatever happens, every file that
-// was there before is there afterwards with its bytes, no temporary file is left, and what the run leaves to
+// drive letter, a folder link) or into another, cancelling somewhere or not. Some files have a second name (a
+// hard link) or a link to them in the same folder or the other one. Whatever happens, every file that was there before
+// is there afterwards with its bytes under each of its names, no temporary file is left, and what the run leaves to
 // destroy is a file that was there before.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -75,10 +78,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     system.AddDriveAlias('T', "S:\\f");
     system.AddLink("S:\\l", "S:\\f");
     std::map<std::string, Before> before;
+    std::vector<std::string> links;
     const int files = input.ConsumeIntegralInRange(1, 8);
     for (int i = 0; i < files; ++i) {
         const std::string path = Pick(input, kFolders) + "\\" + Pick(input, kNames);
         if (system.Exists(path)) continue;
+        // A second name of a file made before (writing under either name changes what both name), or a
+        // link to it.
+        const int kind = before.empty() ? 2 : input.ConsumeIntegralInRange(0, 4);
+        if (kind < 2) {
+            auto existing = before.begin();
+            std::advance(existing, input.ConsumeIntegralInRange<std::size_t>(0, before.size() - 1));
+            if (kind == 0) {
+                const Before same = existing->second;
+                system.AddHardLink(path, existing->first);
+                before[path] = same;
+            } else {
+                system.AddFileLink(path, existing->first);
+                links.push_back(path);
+            }
+            continue;
+        }
         system.AddFile(path, Content(input));
         before[path] = {*system.FileContent(path), *system.Identify(path)};
     }
@@ -105,11 +125,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [path, file] : before) {
         fuzz::Check(system.FileContent(path) == file.content, path + " was there before and is changed or gone");
     }
+    for (const std::string& link : links) fuzz::Check(system.Exists(link), "the link " + link + " is gone");
     for (const std::string& folder : kFolders) {
         const std::unique_ptr<os::DirListing> listing = system.ListDirectory(folder + "\\~zvjoin*.tmp");
         os::FindData entry;
         while (listing && listing->Next(entry)) {
-            fuzz::Check(before.count(folder + "\\" + entry.name) == 1, "the temporary file " + entry.name + " is left");
+            const std::string path = folder + "\\" + entry.name;
+            const bool wasThere = before.count(path) == 1 || std::find(links.begin(), links.end(), path) != links.end();
+            fuzz::Check(wasThere, "the temporary file " + entry.name + " is left");
         }
     }
     if (!result.cancelled && !result.stoppedEarly) {

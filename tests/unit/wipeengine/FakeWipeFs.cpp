@@ -2,6 +2,7 @@
 #include "tests/unit/wipeengine/FakeWipeFs.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/text/Encoding.h"
 #include "wipeengine/Paths.h"
@@ -57,11 +58,12 @@ std::vector<ByteRange> Ranges(const FakeNode& node, uint32_t cluster) {
 
 class FakeFile final : public WipeFile {
 public:
-    FakeFile(FakeWipeFs& fs, std::string path) : fs_(fs), path_(std::move(path)) {}
+    FakeFile(FakeWipeFs& fs, std::string path, bool throughLink)
+        : fs_(fs), path_(std::move(path)), throughLink_(throughLink) {}
 
     bool ReachesElsewhere() override {
         std::lock_guard lock(fs_.mutex);
-        return fs_.nodes[SplitStream(path_).first].reachesElsewhere;
+        return throughLink_ || fs_.nodes[SplitStream(path_).first].reachesElsewhere;
     }
     FsStatus Size(uint64_t& size) override {
         std::lock_guard lock(fs_.mutex);
@@ -82,6 +84,7 @@ public:
                 (*fs_.Data(path_))[fault.offset] ^= 0x01;
             }
         }
+        fs_.ShareWithOtherNames(path_);
         return status == FsStatus::Ok && hitsBadSpot ? fs_.nodes[SplitStream(path_).first].badSpotFails : status;
     }
     FsStatus Trim(const std::vector<ByteRange>& ranges) override {
@@ -158,6 +161,7 @@ public:
         for (uint64_t index = first; index < end; ++index) node->clusters.erase(index);
         const uint64_t last = std::min<uint64_t>(range.offset + range.length, node->data.size());
         for (uint64_t at = range.offset; at < last; ++at) node->data[at] = 0;
+        fs_.ShareWithOtherNames(path_);
         fs_.log.push_back("release " + path_ + " " + std::to_string(range.offset) + " " + std::to_string(range.length));
         return FsStatus::Ok;
     }
@@ -168,6 +172,7 @@ public:
             node->clusters.erase(node->clusters.lower_bound((length + fs_.cluster - 1) / fs_.cluster),
                                  node->clusters.end());
         }
+        fs_.ShareWithOtherNames(path_);
         fs_.log.push_back("setlength " + path_ + " " + std::to_string(length));
         return FsStatus::Ok;
     }
@@ -225,6 +230,7 @@ private:
 
     FakeWipeFs& fs_;
     std::string path_;
+    bool throughLink_;  // opened through a link that the system followed
 };
 
 void FakeWipeFs::AddFile(const std::string& path, std::vector<uint8_t> data) {
@@ -261,13 +267,82 @@ void FakeWipeFs::AddHoleyFile(const std::string& path, uint64_t size, const std:
     node.rangesUnknown = true;
 }
 
+void FakeWipeFs::AddLink(const std::string& path, const std::string& target, bool directory) {
+    std::lock_guard lock(mutex);
+    FakeNode& node = nodes[path];
+    node.directory = directory;
+    node.link = true;
+    node.target = target;
+}
+
+void FakeWipeFs::AddHardLink(const std::string& path, const std::string& existing) {
+    std::lock_guard lock(mutex);
+    FakeNode& file = nodes.at(existing);
+    if (file.fileId == 0) file.fileId = ++lastFileId_;
+    nodes[path] = file;
+}
+
+void FakeWipeFs::AddDriveAlias(const std::string& drive, const std::string& folder) {
+    std::lock_guard lock(mutex);
+    driveAliases_[drive] = folder;
+}
+
+std::string FakeWipeFs::Resolve(const std::string& path, bool followLast) {
+    std::lock_guard lock(mutex);
+    auto [rest, stream] = SplitStream(path);
+    // A loop of links ends somewhere, as the system gives up after a number of hops.
+    for (int hop = 0; hop < 16; ++hop) {
+        bool changed = false;
+        for (const auto& [drive, folder] : driveAliases_) {
+            const bool onIt =
+                rest.size() >= 2 && std::toupper(static_cast<unsigned char>(rest[0])) == drive[0] && rest[1] == ':';
+            if (onIt) {
+                rest = folder + rest.substr(2);
+                changed = true;
+            }
+        }
+        for (size_t at = rest.find('\\', 3);; at = rest.find('\\', at + 1)) {
+            const bool last = at == std::string::npos;
+            if (last && !followLast) break;
+            const auto it = nodes.find(last ? rest : rest.substr(0, at));
+            if (it != nodes.end() && !it->second.target.empty()) {
+                rest = it->second.target + (last ? "" : rest.substr(at));
+                changed = true;
+                break;
+            }
+            if (last) break;
+        }
+        if (!changed) break;
+    }
+    return rest + stream;
+}
+
+void FakeWipeFs::ShareWithOtherNames(const std::string& path) {
+    std::lock_guard lock(mutex);
+    const std::string file = SplitStream(path).first;
+    const FakeNode& node = nodes[file];
+    if (node.fileId == 0) return;
+    for (auto& [other, name] : nodes) {
+        if (other == file || name.fileId != node.fileId) continue;
+        name.data = node.data;
+        name.streams = node.streams;
+        name.clusters = node.clusters;
+        name.sparse = node.sparse;
+        name.holes = node.holes;
+        name.readOnly = node.readOnly;
+        name.hidden = node.hidden;
+    }
+}
+
 bool FakeWipeFs::Exists(const std::string& path) const { return nodes.count(path) != 0; }
 
 uint64_t FakeWipeFs::RoundUp(uint64_t size) const { return (size + cluster - 1) / cluster * cluster; }
 
 uint64_t FakeWipeFs::Used() const {
     uint64_t used = 0;
+    std::set<int> counted;  // a file with several names takes its storage once
     for (const auto& [path, node] : nodes) {
+        if (node.fileId != 0 && !counted.insert(node.fileId).second) continue;
         used += node.sparse || node.holes ? node.clusters.size() * cluster : RoundUp(node.data.size());
         for (const auto& [name, bytes] : node.streams) used += RoundUp(bytes.size());
     }
@@ -285,7 +360,9 @@ std::vector<uint8_t>* FakeWipeFs::Data(const std::string& path) {
     return stream.empty() ? &node.data : &node.streams[stream];
 }
 
-FsStatus FakeWipeFs::Inspect(const std::u16string& path, PathInfo& info) { return InspectNarrow(N(path), info); }
+FsStatus FakeWipeFs::Inspect(const std::u16string& path, PathInfo& info) {
+    return InspectNarrow(Real(path, false), info);
+}
 
 FsStatus FakeWipeFs::InspectNarrow(const std::string& path, PathInfo& info) {
     std::lock_guard lock(mutex);
@@ -303,16 +380,25 @@ FsStatus FakeWipeFs::InspectNarrow(const std::string& path, PathInfo& info) {
 }
 
 FsStatus FakeWipeFs::SetNormalAttributes(const std::u16string& widePath) {
-    const std::string path = N(widePath);
+    const std::string path = Real(widePath, false);
     std::lock_guard lock(mutex);
     const auto it = nodes.find(path);
     if (it == nodes.end()) return FsStatus::NotFound;
+    // Setting them by name would reach the target of a link the system follows: refused, as on Win32.
+    if (!it->second.target.empty() && it->second.reachesElsewhere) return FsStatus::Failed;
     it->second.readOnly = it->second.hidden = false;
+    ShareWithOtherNames(path);
     return FsStatus::Ok;
 }
 
-FsStatus FakeWipeFs::Open(const std::string& path, bool create, std::unique_ptr<WipeFile>& file) {
+FsStatus FakeWipeFs::Open(const std::string& named, bool create, std::unique_ptr<WipeFile>& file) {
     std::lock_guard lock(mutex);
+    // The engine opens a link itself, not what it leads to; a system that ignores that (Wine, for
+    // host links) hands out the target.
+    const auto link = nodes.find(SplitStream(named).first);
+    const bool throughLink =
+        !create && link != nodes.end() && !link->second.target.empty() && link->second.reachesElsewhere;
+    const std::string path = throughLink ? Resolve(named, true) : named;
     const std::string base = SplitStream(path).first;
     if (create) {
         if (failCreateTemp) return FsStatus::Failed;
@@ -327,26 +413,26 @@ FsStatus FakeWipeFs::Open(const std::string& path, bool create, std::unique_ptr<
         if (it->second.locked) return FsStatus::Locked;
         if (it->second.readOnly) return FsStatus::AccessDenied;
     }
-    file = std::make_unique<FakeFile>(*this, path);
+    file = std::make_unique<FakeFile>(*this, path, throughLink);
     return FsStatus::Ok;
 }
 
 FsStatus FakeWipeFs::OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) {
-    return Open(N(path), false, file);
+    return Open(Real(path, false), false, file);
 }
 
 FsStatus FakeWipeFs::OpenForTip(const std::u16string& path, std::unique_ptr<WipeFile>& file) {
-    return Open(N(path), false, file);
+    return Open(Real(path, false), false, file);
 }
 
 FsStatus FakeWipeFs::CreateTemp(const std::u16string& path, std::unique_ptr<WipeFile>& file) {
-    return Open(N(path), true, file);
+    return Open(Real(path, false), true, file);
 }
 
 uint32_t FakeWipeFs::ClusterSize(const std::u16string&) { return cluster; }
 
 FsStatus FakeWipeFs::ListStreams(const std::u16string& widePath, std::vector<std::u16string>& names) {
-    const std::string path = N(widePath);
+    const std::string path = Real(widePath, true);
     std::lock_guard lock(mutex);
     names.clear();
     for (const auto& [name, bytes] : nodes[path].streams) names.push_back(W(name));
@@ -354,7 +440,7 @@ FsStatus FakeWipeFs::ListStreams(const std::u16string& widePath, std::vector<std
 }
 
 FsStatus FakeWipeFs::Rename(const std::u16string& wideFrom, const std::u16string& wideTo) {
-    const std::string from = N(wideFrom), to = N(wideTo);
+    const std::string from = Real(wideFrom, false), to = Real(wideTo, false);
     std::lock_guard lock(mutex);
     if (!nodes.count(from)) return FsStatus::NotFound;
     if (nodes.count(to)) return FsStatus::Exists;
@@ -365,7 +451,7 @@ FsStatus FakeWipeFs::Rename(const std::u16string& wideFrom, const std::u16string
 }
 
 FsStatus FakeWipeFs::RemoveFile(const std::u16string& widePath) {
-    const std::string path = N(widePath);
+    const std::string path = Real(widePath, false);
     std::lock_guard lock(mutex);
     const auto it = nodes.find(path);
     if (it == nodes.end() || it->second.directory) return FsStatus::NotFound;
@@ -376,7 +462,7 @@ FsStatus FakeWipeFs::RemoveFile(const std::u16string& widePath) {
 }
 
 FsStatus FakeWipeFs::RemoveLink(const std::u16string& widePath, bool) {
-    const std::string path = N(widePath);
+    const std::string path = Real(widePath, false);
     std::lock_guard lock(mutex);
     if (nodes.count(path) && nodes[path].linkStays) return FsStatus::Failed;
     if (!nodes.erase(path)) return FsStatus::NotFound;
@@ -392,7 +478,7 @@ FsStatus FakeWipeFs::FlushFolder(const std::u16string& widePath) {
 }
 
 FsStatus FakeWipeFs::CreateFolder(const std::u16string& widePath, bool hidden) {
-    const std::string path = N(widePath);
+    const std::string path = Real(widePath, false);
     std::lock_guard lock(mutex);
     if (nodes.count(path)) return nodes[path].directory ? FsStatus::Ok : FsStatus::Failed;
     nodes[path].directory = true;
@@ -402,7 +488,7 @@ FsStatus FakeWipeFs::CreateFolder(const std::u16string& widePath, bool hidden) {
 }
 
 FsStatus FakeWipeFs::RemoveFolder(const std::u16string& widePath) {
-    const std::string path = N(widePath);
+    const std::string path = Real(widePath, false);
     std::lock_guard lock(mutex);
     if (!nodes.count(path)) return FsStatus::NotFound;
     for (const auto& [other, node] : nodes) {
@@ -417,6 +503,7 @@ FsStatus FakeWipeFs::ListFolder(const std::u16string& widePath, std::vector<Fold
     std::lock_guard lock(mutex);
     std::string path = N(widePath);
     while (!path.empty() && path.back() == '\\') path.pop_back();
+    path = Resolve(path, true);
     entries.clear();
     for (const auto& [other, node] : nodes) {
         if (Parent(other) != path) continue;

@@ -37,7 +37,15 @@ struct FakeNode {
     bool linkStays = false;                               // removing it as a link is refused
     std::set<uint64_t> clusters;                          // indices of the allocated clusters
     std::map<std::string, std::vector<uint8_t>> streams;  // ":name:$DATA" -> bytes
+    // Other names. A link with a target leads there (an absolute path): paths through it reach the
+    // target, and an open of the link itself does only where the system ignores the request to open
+    // the link (reachesElsewhere, as Wine does for host links). Nodes sharing a fileId other than 0
+    // are names of one file (hard links): bytes, streams and attributes written under one show under all.
+    std::string target;
+    int fileId = 0;
 };
+
+std::string N(const std::u16string& path);
 
 class FakeWipeFs final : public WipeFs {
 public:
@@ -79,6 +87,15 @@ public:
     // The same in a file not flagged sparse whose ranges the system cannot list, as Wine shows a host
     // file with holes.
     void AddHoleyFile(const std::string& path, uint64_t size, const std::vector<ByteRange>& ranges, uint8_t fill);
+    // A link at `path` to `target` (a folder or a file); the link is a folder entry when `directory`.
+    void AddLink(const std::string& path, const std::string& target, bool directory);
+    // A second name for an existing file.
+    void AddHardLink(const std::string& path, const std::string& existing);
+    // A drive letter ("D:") for a folder of another drive, as SUBST makes one.
+    void AddDriveAlias(const std::string& drive, const std::string& folder);
+    // The path the system reaches: drive aliases and links on the way followed, the last name too
+    // when `followLast`.
+    [[nodiscard]] std::string Resolve(const std::string& path, bool followLast);
     [[nodiscard]] bool Exists(const std::string& path) const;
     [[nodiscard]] uint64_t Used() const;  // in whole clusters
     [[nodiscard]] uint64_t RoundUp(uint64_t size) const;
@@ -108,6 +125,12 @@ private:
     friend class FakeFile;
     FsStatus Open(const std::string& path, bool create, std::unique_ptr<WipeFile>& file);
     FsStatus InspectNarrow(const std::string& path, PathInfo& info);
+    // The fake's own path of a path the engine gives (see Resolve).
+    std::string Real(const std::u16string& path, bool followLast) { return Resolve(N(path), followLast); }
+    // Copies a file's bytes, streams and attributes to its other names.
+    void ShareWithOtherNames(const std::string& path);
+    std::map<std::string, std::string> driveAliases_;
+    int lastFileId_ = 0;
 };
 
 std::vector<uint8_t> Bytes(const std::string& text);

@@ -104,13 +104,21 @@ TEST(FileShredder, LinksAreRemovedAsLinksAndTheirTargetsNeverWritten) {
         const char* name;
         bool attributeLink;
         bool reachesElsewhere;
+        const char* target;  // what the link leads to, under its own name or through a second drive letter
+        // A link that the attributes show keeps its target's attributes too. (Where only the handle tells,
+        // a read-only target refuses the open: the link stays and is listed as not destroyed.)
+        bool readOnlyTarget;
     };
-    const Case cases[] = {{"reparse attribute", true, false}, {"handle reaches another file", false, true}};
+    const Case cases[] = {{"reparse attribute", true, false, "C:\\outside\\target.txt", true},
+                          {"handle reaches another file", false, true, "C:\\outside\\target.txt", false},
+                          {"handle reaches it through D:", false, true, "D:\\target.txt", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         JobHarness h;
+        h.fs.AddDriveAlias("D:", "C:\\outside");
         h.fs.AddFile("C:\\outside\\target.txt", Marked(100));
-        h.fs.AddFile(kFile, {});
+        h.fs.nodes["C:\\outside\\target.txt"].readOnly = c.readOnlyTarget;
+        h.fs.AddLink(kFile, c.target, false);
         h.fs.nodes[kFile].link = c.attributeLink;
         h.fs.nodes[kFile].reachesElsewhere = c.reachesElsewhere;
         const JobReport report = h.Run(kMethodDodE, 3, 0x07, {kFile});
@@ -119,6 +127,7 @@ TEST(FileShredder, LinksAreRemovedAsLinksAndTheirTargetsNeverWritten) {
         EXPECT_EQ(h.fs.CountLog("removelink " + kFile), 1u);
         EXPECT_FALSE(h.fs.Exists(kFile));
         EXPECT_EQ(h.fs.nodes["C:\\outside\\target.txt"].data, Marked(100));
+        EXPECT_EQ(h.fs.nodes["C:\\outside\\target.txt"].readOnly, c.readOnlyTarget);
     }
 }
 
