@@ -47,6 +47,7 @@ public:
     void SetItemRange(int) override {}
     void SetItemPosition(int) override {}
     void Trace(const std::string&) override {}
+    void ShowNotice(const std::string&, std::uint32_t) override {}
 
 private:
     std::function<void()> onProcess_;
