@@ -11,8 +11,6 @@ option(ZELVAR_CCACHE_SHARED "Share ccache entries between trees at other paths" 
 if(ZELVAR_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   find_program(ZELVAR_CCACHE_PROGRAM ccache)
   if(ZELVAR_CCACHE_PROGRAM)
-    # The fuzz preset's compiler is a script in the tree whose time stamp differs in every clone: the
-    # compiler is known by its content, not its time stamp.
     if(ZELVAR_CCACHE_SHARED)
       # Paths below the tree become relative ones before they are hashed and handed on; the folder the
       # compiler runs in counts only as the path maps name it (see ZelvarFlags.cmake).
@@ -20,7 +18,13 @@ if(ZELVAR_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
     else()
       set(environment --unset=CCACHE_BASEDIR)
     endif()
+    # The fuzz preset's compiler is a script in the tree whose time stamp differs in every clone: the
+    # compiler is known by its content, not its time stamp.
     list(APPEND environment CCACHE_COMPILERCHECK=content)
+    # ccache keys its entries on the locale too, which only words the compiler's messages: one locale for
+    # every compile, whether scripts/build (German, as the tests run) or a developer's shell starts it.
+    list(PREPEND environment --unset=LC_ALL --unset=LC_CTYPE --unset=LC_MESSAGES)
+    list(APPEND environment LANG=C.UTF-8)
     set(launcher ${CMAKE_COMMAND} -E env ${environment} ${ZELVAR_CCACHE_PROGRAM})
     set(CMAKE_C_COMPILER_LAUNCHER ${launcher})
     set(CMAKE_CXX_COMPILER_LAUNCHER ${launcher})

@@ -35,11 +35,17 @@ fi
 
 open_fault() { grep -q "^$1:" "$FUZZ/open-faults.txt" 2>/dev/null; }
 
-passed=0 failed=0 known=0
-for t in "${targets[@]}"; do
-  exe="$BUILD/fuzz/targets/fuzz_$t"
-  [ -x "$exe" ] || { log "fuzz $t: no $exe (build the fuzz preset)"; failed=$((failed + 1)); continue; }
+# Runs one target; its verdict (passed, failed or known) goes to $OUT/logs/<target>.verdict, its lines to
+# $OUT/logs/<target>.report.
+fuzz_one() {
+  local t=$1 exe="$BUILD/fuzz/targets/fuzz_$1" budget corpus what runs verdict
   mkdir -p "$OUT/corpus/$t" "$OUT/findings/$t" "$OUT/logs"
+  exec 2>"$OUT/logs/$t.report"
+  if [ ! -x "$exe" ]; then
+    log "fuzz $t: no $exe (build the fuzz preset)"
+    echo failed >"$OUT/logs/$t.verdict"
+    return
+  fi
   if [ -n "$seconds" ]; then
     # The run's own corpus first: libFuzzer adds what it finds there, and reads the seeds beside it.
     budget=(-max_total_time="$seconds")
@@ -56,16 +62,37 @@ for t in "${targets[@]}"; do
   if "$exe" "${budget[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
        -artifact_prefix="$OUT/findings/$t/" "$corpus" "$FUZZ/corpus/$t" >"$OUT/logs/$t.log" 2>&1; then
     log "fuzz $t: no finding $what ($(grep -c . <(ls "$corpus")) inputs in its corpus)"
-    passed=$((passed + 1))
+    verdict=passed
   elif open_fault "$t"; then
     log "fuzz $t: finding on an open fault:$(grep "^$t:" "$FUZZ/open-faults.txt" | cut -d: -f2-)"
     grep -a -m1 -E "invariant broken|ERROR: |runtime error" "$OUT/logs/$t.log" >&2
-    known=$((known + 1))
+    verdict=known
   else
     log "fuzz $t: FINDING, input kept in $OUT/findings/$t/"
     grep -a -E "invariant broken|ERROR: |runtime error|SUMMARY" "$OUT/logs/$t.log" | head -5 >&2
-    failed=$((failed + 1))
+    verdict=failed
   fi
+  echo "$verdict" >"$OUT/logs/$t.verdict"
+}
+
+# Each target is one process of its own and its run is fixed by its seed: they run side by side, at most
+# one per core.
+mkdir -p "$OUT/logs"
+jobs_max=$(nproc)
+for t in "${targets[@]}"; do
+  rm -f "$OUT/logs/$t.verdict"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs_max" ]; do wait -n; done
+  fuzz_one "$t" &
+done
+wait
+passed=0 failed=0 known=0
+for t in "${targets[@]}"; do
+  cat "$OUT/logs/$t.report" >&2
+  case $(cat "$OUT/logs/$t.verdict" 2>/dev/null) in
+    passed) passed=$((passed + 1)) ;;
+    known) known=$((known + 1)) ;;
+    *) failed=$((failed + 1)) ;;
+  esac
 done
 [ $known -eq 0 ] || log "fuzz: $known targets found open faults (tests/fuzz/open-faults.txt)"
 echo "fuzz: $passed passed, $failed failed"
