@@ -130,9 +130,8 @@ bool ShredTask::WriteLog() {
 void ShredTask::TestFailures() {
     std::vector<EngineFailure> notDestroyed;
     (void)state_.WipeEngine.FailedItemsUtf8(state_.WipeContext, notDestroyed);
-    ShredOutcome outcome =
-        zelvar::TestFailures(state_.System, state_.FileList, state_.FolderList, notDestroyed, state_.CancelRequested,
-                             leftAlone_);
+    ShredOutcome outcome = zelvar::TestFailures(state_.System, state_.FileList, state_.FolderList, notDestroyed,
+                                                state_.CancelRequested, leftAlone_);
     // Names the job would not act on, and named objects that were not found, were not destroyed.
     for (Failure& failure : FailuresFor(refusedItems_, refusedReason_)) outcome.failures.push_back(failure);
     for (Failure& failure : FailuresFor(missingObjects_, ZV_REASON_NOT_FOUND)) outcome.failures.push_back(failure);
@@ -146,9 +145,9 @@ void ShredTask::TestFailures() {
     };
     std::vector<Failure> failures = outcome.failures;
     for (Failure& failure : failures) failure.path = ShownName(failure.path);
-    state_.ReportLines = ReportFor(state_.System, state_.JobStartTime, state_.Method.MethodLabel,
-                                   shown(state_.FileList), shown(state_.FolderList), failures,
-                                   (state_.Options.FileOptionFlags & kVerifyOptionFlag) != 0);
+    state_.ReportLines =
+        ReportFor(state_.System, state_.JobStartTime, state_.Method.MethodLabel, shown(state_.FileList),
+                  shown(state_.FolderList), failures, (state_.Options.FileOptionFlags & kVerifyOptionFlag) != 0);
     summary_->Memo8->SetLinesUtf8(state_.ReportLines);
 }
 

@@ -61,7 +61,8 @@ protected:
     ShreddingStage stage_;
     StringList refusedItems_;  // entries the job would not act on (names that are not plain names, links in a bin)
     StringList leftAlone_;     // files not overwritten because they have names outside the named objects
-    std::int32_t refusedReason_ = kReasonRefusedName;  // why the refused entries were not destroyed (a ZV_REASON_* code or Zelvar's own)
+    std::int32_t refusedReason_ =
+        kReasonRefusedName;  // why the refused entries were not destroyed (a ZV_REASON_* code or Zelvar's own)
 
 private:
     ScanSettings Scanning();

@@ -100,8 +100,8 @@ std::vector<std::string> FlashDrivesOf(os::Os& system, const std::vector<std::ve
 
 std::vector<std::string> ReportFor(os::Os& system, const os::LocalTime& start, const std::string& methodLabel,
                                    const std::vector<std::string>& deletedFiles,
-                                   const std::vector<std::string>& deletedFolders,
-                                   const std::vector<Failure>& failures, bool verified) {
+                                   const std::vector<std::string>& deletedFolders, const std::vector<Failure>& failures,
+                                   bool verified) {
     ReportInput input;
     input.start = start;
     input.startText = system.DateTimeText(start);

@@ -65,8 +65,8 @@ std::vector<std::string> FlashDrivesOf(os::Os& system, const std::vector<std::ve
 // UTF-8, and so are the lines.
 std::vector<std::string> ReportFor(os::Os& system, const os::LocalTime& start, const std::string& methodLabel,
                                    const std::vector<std::string>& deletedFiles,
-                                   const std::vector<std::string>& deletedFolders,
-                                   const std::vector<Failure>& failures, bool verified = false);
+                                   const std::vector<std::string>& deletedFolders, const std::vector<Failure>& failures,
+                                   bool verified = false);
 
 // The bytes one job adds to the log file: every line, the separator line and an empty line, each
 // ended by CR LF. The log is Windows-1252, its stored format: a character it cannot spell is '?'.

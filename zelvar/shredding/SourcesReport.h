@@ -11,7 +11,7 @@
 namespace zelvar {
 
 struct SourcesReport {
-    StringList shredded;  // gone (UTF-8), in the order they were handed over
+    StringList shredded;            // gone (UTF-8), in the order they were handed over
     std::vector<Failure> survived;  // still there, or not destroyed by the engine's own account, and why
     bool cancelled = false;
 };

@@ -36,9 +36,9 @@ TEST(ReportTest, JobWithoutFailuresHasNoFailureBlock) {
     input.deletedFolders = {"C:\\O"};
     EXPECT_THAT(Ansi(BuildReportLines(input)),
                 ElementsAre("Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07",
-                            "Löschmethode Peter Gutmann Methode - 35 Durchgänge", "Prüfung des letzten Durchgangs: nein",
-                            "", "Auflistung der gelöschten Dateien:", "C:\\a.txt", "C:\\O\\b.txt", "C:\\O", "", "",
-                            "Löschvorgang beendet 13.12.2026 09:06:00"));
+                            "Löschmethode Peter Gutmann Methode - 35 Durchgänge",
+                            "Prüfung des letzten Durchgangs: nein", "", "Auflistung der gelöschten Dateien:",
+                            "C:\\a.txt", "C:\\O\\b.txt", "C:\\O", "", "", "Löschvorgang beendet 13.12.2026 09:06:00"));
 }
 
 TEST(ReportTest, FailuresFollowTheDeletedItemsEachWithItsReasonOnItsLine) {
@@ -47,11 +47,12 @@ TEST(ReportTest, FailuresFollowTheDeletedItemsEachWithItsReasonOnItsLine) {
     input.deletedFiles = {"C:\\a.txt"};
     input.failures = {{"C:\\z.txt", "gesperrt"}, {"C:\\O", ""}, {"C:\\(x).txt", "weitere harte Verknüpfungen"}};
     input.verified = true;
-    EXPECT_THAT(Ansi(BuildReportLines(input)), ElementsAre("Löschprotokoll vom Samstag, den 13.12.2026 09:05:07", testing::_,
-                                                     "Prüfung des letzten Durchgangs: ja", "", "Auflistung der gelöschten Dateien:", "C:\\a.txt", "",
-                                                     "Bei folgende Dateien traten Fehler auf:", "C:\\z.txt (gesperrt)",
-                                                     "C:\\O", "C:\\(x).txt (weitere harte Verknüpfungen)", "",
-                                                     "Löschvorgang beendet 13.12.2026 09:06:00"));
+    EXPECT_THAT(
+        Ansi(BuildReportLines(input)),
+        ElementsAre("Löschprotokoll vom Samstag, den 13.12.2026 09:05:07", testing::_,
+                    "Prüfung des letzten Durchgangs: ja", "", "Auflistung der gelöschten Dateien:", "C:\\a.txt", "",
+                    "Bei folgende Dateien traten Fehler auf:", "C:\\z.txt (gesperrt)", "C:\\O",
+                    "C:\\(x).txt (weitere harte Verknüpfungen)", "", "Löschvorgang beendet 13.12.2026 09:06:00"));
 }
 
 struct ReasonCase {
@@ -95,12 +96,13 @@ TEST(ReportTest, LinesSpellEveryNameAndTheLogSpellsItInItsCodePage) {
     input.deletedFiles = {U8(u8"C:\\Привет Ωμέγα 报告 😀.txt"), U8(u8"C:\\Müll €.txt")};
     input.failures = {{U8(u8"C:\\Łódź"), "gesperrt"}};
     const std::vector<std::string> lines = BuildReportLines(input);
-    EXPECT_THAT(lines, ElementsAre(U8(u8"Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07"),
-                                   U8(u8"Löschmethode Peter Gutmann Methode - 35 Durchgänge"),
-                                   U8(u8"Prüfung des letzten Durchgangs: nein"), "",
-                                   U8(u8"Auflistung der gelöschten Dateien:"), input.deletedFiles[0],
-                                   input.deletedFiles[1], "", U8(u8"Bei folgende Dateien traten Fehler auf:"),
-                                   input.failures[0].path + " (gesperrt)", "", U8(u8"Löschvorgang beendet 13.12.2026 09:06:00")));
+    EXPECT_THAT(
+        lines,
+        ElementsAre(U8(u8"Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07"),
+                    U8(u8"Löschmethode Peter Gutmann Methode - 35 Durchgänge"),
+                    U8(u8"Prüfung des letzten Durchgangs: nein"), "", U8(u8"Auflistung der gelöschten Dateien:"),
+                    input.deletedFiles[0], input.deletedFiles[1], "", U8(u8"Bei folgende Dateien traten Fehler auf:"),
+                    input.failures[0].path + " (gesperrt)", "", U8(u8"Löschvorgang beendet 13.12.2026 09:06:00")));
     const std::string log = LogFileText(lines);
     EXPECT_EQ(log.substr(0, log.find("\r\n")), "Löschprotokoll vom Sonntag, den 13.12.2026 09:05:07");
     EXPECT_NE(log.find("\r\nC:\\?????? ????? ?? ?.txt\r\nC:\\Müll €.txt\r\n"), std::string::npos) << log;
@@ -174,9 +176,9 @@ TEST(ReportTest, FlashDrivesGetOneNoteAndEachDriveIsAskedOnce) {
     os::FakeOs system;
     system.SetDriveMedia('C', os::DriveMedia{true});
     system.SetDriveMedia('E', os::DriveMedia{false});
-    const std::vector<std::string> lines = Ansi(
-        ReportFor(system, {}, "Methode", {"C:\\a.txt", "c:\\b.txt", "D:\\c.txt", "E:\\d.txt"}, {"C:\\O"},
-                  {{"\\\\server\\share\\x", ""}}, true));
+    const std::vector<std::string> lines =
+        Ansi(ReportFor(system, {}, "Methode", {"C:\\a.txt", "c:\\b.txt", "D:\\c.txt", "E:\\d.txt"}, {"C:\\O"},
+                       {{"\\\\server\\share\\x", ""}}, true));
     EXPECT_EQ(system.DriveMediaQueries(), 3);
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[2], "Prüfung des letzten Durchgangs: ja");

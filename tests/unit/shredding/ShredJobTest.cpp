@@ -244,8 +244,8 @@ TEST_F(ShredJobTest, AFileLeftAloneForItsOtherNamesIsAFailureWithItsReasonEvenWh
     const ShredOutcome outcome =
         TestFailures(system, {"C:\\Ordner\\a.txt", "C:\\weg.txt"}, {}, {}, false, {"c:\\ordner\\A.TXT", "C:\\weg.txt"});
     EXPECT_TRUE(outcome.deletedFiles.empty());
-    EXPECT_THAT(outcome.failures, ElementsAre(Failure{"C:\\weg.txt", kOtherHardLinks},
-                                              Failure{"C:\\Ordner\\a.txt", kOtherHardLinks}));
+    EXPECT_THAT(outcome.failures,
+                ElementsAre(Failure{"C:\\weg.txt", kOtherHardLinks}, Failure{"C:\\Ordner\\a.txt", kOtherHardLinks}));
 }
 
 TEST_F(ShredJobTest, LogFileThatCannotBeWrittenCompletelyIsAFailure) {

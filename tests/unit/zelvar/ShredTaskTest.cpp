@@ -97,7 +97,8 @@ TEST_F(ShredTaskTest, TheReportSaysWhetherTheLastPassWasReadBack) {
         EXPECT_EQ(CallsStartingWith("build_Ex").back(), verify ? "build_Ex 3 3 23" : "build_Ex 3 3 7");
         const std::vector<std::string>& lines = form->State().ReportLines;
         ASSERT_GE(lines.size(), 3u);
-        EXPECT_EQ(text::Utf8ToWindows1252(lines[2]), verify ? "Prüfung des letzten Durchgangs: ja" : "Prüfung des letzten Durchgangs: nein");
+        EXPECT_EQ(text::Utf8ToWindows1252(lines[2]),
+                  verify ? "Prüfung des letzten Durchgangs: ja" : "Prüfung des letzten Durchgangs: nein");
         form.reset();
         application.reset();
     }
