@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "wipeengine/RandomSource.h"
-#include "zelvar/crypto/SecureWipe.h"
+#include "platform/crypto/SecureWipe.h"
 
 namespace wipe {
 

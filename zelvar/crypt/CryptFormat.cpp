@@ -5,7 +5,7 @@
 
 #include "zelvar/crypto/CRijndael.h"
 #include "zelvar/crypto/CSHA1.h"
-#include "zelvar/crypto/SecureWipe.h"
+#include "platform/crypto/SecureWipe.h"
 
 namespace zelvar::crypt {
 

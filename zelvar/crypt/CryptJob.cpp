@@ -9,7 +9,7 @@
 #include "zelvar/crypt/CryptPassword.h"
 #include "zelvar/crypto/CRijndael.h"
 #include "zelvar/crypto/ContentHash.h"
-#include "zelvar/crypto/SecureWipe.h"
+#include "platform/crypto/SecureWipe.h"
 
 namespace zelvar::crypt {
 

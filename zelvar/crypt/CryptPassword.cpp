@@ -5,7 +5,7 @@
 
 #include "platform/text/BestFit1252.h"
 #include "platform/text/Encoding.h"
-#include "zelvar/crypto/SecureWipe.h"
+#include "platform/crypto/SecureWipe.h"
 
 namespace zelvar::crypt {
 

@@ -2,7 +2,7 @@
 #include "zelvar/crypto/AesSchedule.h"
 
 #include "zelvar/crypto/AesTables.h"
-#include "zelvar/crypto/SecureWipe.h"
+#include "platform/crypto/SecureWipe.h"
 
 namespace crypto {
 namespace {

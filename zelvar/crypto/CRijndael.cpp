@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "zelvar/crypto/SecureWipe.h"
+#include "platform/crypto/SecureWipe.h"
 
 namespace crypto {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "zelvar/crypto/SecureWipe.h"
+#include "platform/crypto/SecureWipe.h"
 
 namespace crypto {
 namespace {

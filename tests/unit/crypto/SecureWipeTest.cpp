@@ -1,5 +1,5 @@
 // SecureWipe clears exactly the bytes it is given.
-#include "zelvar/crypto/SecureWipe.h"
+#include "platform/crypto/SecureWipe.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Zeroing that dead-store elimination cannot remove.
-#include "zelvar/crypto/SecureWipe.h"
+#include "platform/crypto/SecureWipe.h"
 
 #include <cstring>
 
