@@ -55,8 +55,13 @@ void Form::Close() {
         if (modalResult_ == kModalNone) modalResult_ = kModalCancel;
         return;
     }
+    // The main form's window goes with the program; hiding it first only costs time (under Wine an X
+    // round trip that can wait up to 2 s).
+    if (application_.MainForm() == this) {
+        application_.Terminate();
+        return;
+    }
     SetVisible(false);
-    if (application_.MainForm() == this) application_.Terminate();
 }
 
 void Form::ShowForm() {

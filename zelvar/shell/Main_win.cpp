@@ -1,4 +1,5 @@
 // Process entry of Zelvar.exe: the application, the main form, the message loop.
+#include <cstdio>
 #include <exception>
 
 #include "platform/os/SystemOs.h"
@@ -27,6 +28,11 @@ extern "C" int ZV_WINAPI WinMain(void* /*instance*/, void* /*previous*/, char* /
         form.SetSettingsDialog(zelvar::ShowSettingsDialog);
         application.Run();
         form.FormDestroy();
+        // Nothing is left to show: the process ends here and the system takes the windows with it.
+        // Destroying them one by one would hide each first, under Wine an X round trip that can wait
+        // up to 2 s; nothing the destructors would do is needed after the engine's last job is done.
+        std::fflush(nullptr);
+        system->ExitProcess(0);
     } catch (const std::exception& error) {
         ShowFailure(error.what());
     } catch (...) {

@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::uint32_t kWarningStyle = os::kMbSystemModal | os::kMbIconWarning;
 constexpr unsigned kHelpDisplayTopic = 0;
-constexpr std::uint32_t kCloseWaitMs = 200;
 
 }  // namespace
 
@@ -79,9 +78,6 @@ bool TForm1::FormDialogKey(int key) {
 
 bool TForm1::JobRunning() const { return task_->Running(); }
 
-void TForm1::FormClose() {
-    state_.CancelRequested = false;
-    state_.System.Sleep(kCloseWaitMs);
-}
+void TForm1::FormClose() { state_.CancelRequested = false; }
 
 }  // namespace zelvar

@@ -166,8 +166,8 @@ TEST_F(WizardTest, NeinAndEscapeEndTheRunWithoutAJob) {
     StartWithFile("/TweakShredder/");
     form->DialogKey(ui::kKeyEscape);
     EXPECT_TRUE(application->Terminated());
-    EXPECT_FALSE(form->Visible());
-    EXPECT_THAT(system.SleepCalls(), testing::ElementsAre(200u));
+    // The run ends at once: no pause, and the window is not hidden first (it goes with the process).
+    EXPECT_THAT(system.SleepCalls(), testing::IsEmpty());
     EXPECT_EQ(testing_support::Engine().calls.size(), 2u);  // Init_ and the log context only
     EXPECT_TRUE(system.FileExists("C:\\Daten\\brief.doc"));
 }

@@ -204,7 +204,7 @@ TEST_F(UserActionTest, TabMovesTheFocusAndTheActiveControlFollows) {
     EXPECT_TRUE(form.mask.Focused());
 }
 
-TEST_F(UserActionTest, ClosingHidesTheMainFormAndEndsTheApplication) {
+TEST_F(UserActionTest, ClosingTheMainFormEndsTheApplicationAndHidesOnlyOtherForms) {
     SampleForm& form = *form_;
     int closes = 0;
     form.OnClose = [&] { ++closes; };
@@ -218,15 +218,21 @@ TEST_F(UserActionTest, ClosingHidesTheMainFormAndEndsTheApplication) {
     EXPECT_TRUE(IsWindowVisible(Hwnd(form)));
     EXPECT_FALSE(app_.Terminated());
 
-    SampleForm other(app_);  // not the main form; its close box works
+    SampleForm second(app_);  // neither the main form nor closed for good: closing hides it
+    second.ShowForm();
+    SendMessageA(Hwnd(second), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindowVisible(Hwnd(second)));
+    EXPECT_FALSE(app_.Terminated());
+
+    SampleForm other(app_);  // not the disabled main form; its close box works
     app_.SetMainForm(&other);
     other.OnClose = [&] { ++closes; };
     other.ShowForm();
     SendMessageA(Hwnd(other), WM_CLOSE, 0, 0);
     EXPECT_EQ(closes, 1);
-    EXPECT_FALSE(IsWindowVisible(Hwnd(other)));
-    EXPECT_TRUE(IsWindow(Hwnd(other)));  // hidden, not destroyed
-    EXPECT_TRUE(app_.Terminated());      // it was the main form
+    EXPECT_TRUE(app_.Terminated());  // it was the main form
+    // Its window goes with the program: hiding it first costs Wine an X round trip of up to 2 s.
+    EXPECT_TRUE(IsWindowVisible(Hwnd(other)));
     app_.SetMainForm(&form);
 }
 
