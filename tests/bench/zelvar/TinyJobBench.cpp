@@ -16,7 +16,7 @@ constexpr int kButton1 = 1001;
 constexpr DWORD kTimeoutMs = 60000;
 
 struct Timing {
-    double toWindow = 0;   // process start until its button can be pressed
+    double toWindow = 0;    // process start until its button can be pressed
     double toEndShown = 0;  // the press until the window's title says the job ended (Zelvar only)
     double toNoWindow = 0;  // the press until the window is gone
     double toExit = 0;      // the press until the process is gone
@@ -153,10 +153,11 @@ int main(int argc, char** argv) {
         zelvarRuns.push_back(z);
         referenceRuns.push_back(r);
         ratios.push_back(z.Total() / r.Total());
-        std::printf("round %d (%s first): Zelvar %.3f s (window %.3f, then end shown %.3f, window gone %.3f, exit "
-                    "%.3f), reference %.3f s (window %.3f, then window gone %.3f, exit %.3f), ratio %.2f\n",
-                    round + 1, zelvarFirst ? "Zelvar" : "reference", z.Total(), z.toWindow, z.toEndShown,
-                    z.toNoWindow, z.toExit, r.Total(), r.toWindow, r.toNoWindow, r.toExit, z.Total() / r.Total());
+        std::printf(
+            "round %d (%s first): Zelvar %.3f s (window %.3f, then end shown %.3f, window gone %.3f, exit "
+            "%.3f), reference %.3f s (window %.3f, then window gone %.3f, exit %.3f), ratio %.2f\n",
+            round + 1, zelvarFirst ? "Zelvar" : "reference", z.Total(), z.toWindow, z.toEndShown, z.toNoWindow,
+            z.toExit, r.Total(), r.toWindow, r.toNoWindow, r.toExit, z.Total() / r.Total());
     }
     auto medianOf = [](const std::vector<Timing>& runs, double (*part)(const Timing&)) {
         std::vector<double> values;

@@ -270,7 +270,7 @@ TEST_F(RecycleBinLayoutE2eTest, ItemHeldOpenIsReportedAsAFailure) {
     const std::string report = e2e::WindowText(Control(window, kMemo8));
     const std::size_t failures = report.find(kFailureHeading);
     ASSERT_NE(failures, std::string::npos) << report;
-    EXPECT_NE(report.find("\r\n" + ReportLine(locked) + "\r\n", failures), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\n" + ReportLine(locked) + " (gesperrt)\r\n", failures), std::string::npos) << report;
     EXPECT_EQ(report.find(locked), report.find(locked, failures)) << "also listed as shredded:\n" << report;
 
     EXPECT_EQ(ReadFile(locked), Secret("gesperrt", 8000));
@@ -308,7 +308,7 @@ TEST_F(RecycleBinLayoutE2eTest, ALinkInTheBinIsListedAndWhatItLeadsToKeepsItsCon
     const std::string report = e2e::WindowText(Control(window, kMemo8));
     const std::size_t failures = report.find(kFailureHeading);
     ASSERT_NE(failures, std::string::npos) << report;
-    EXPECT_NE(report.find(bin + "\r\n", failures), std::string::npos) << report;
+    EXPECT_NE(report.find(bin + " (Verknüpfung nicht verfolgt)\r\n", failures), std::string::npos) << report;
     ASSERT_TRUE(e2e::Click(Control(window, kButton2)));
     EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
 
@@ -335,7 +335,8 @@ TEST_F(RecycleBinLayoutE2eTest, AnItemWithANameOutsideTheBinKeepsItsContentAndIs
     const std::string report = e2e::WindowText(Control(window, kMemo8));
     const std::size_t failures = report.find(kFailureHeading);
     ASSERT_NE(failures, std::string::npos) << report;
-    EXPECT_NE(report.find(kept + " (weitere harte Verknüpfungen)\r\n", failures), std::string::npos) << report;
+    EXPECT_NE(report.find(ReportLine(kept) + " (weitere harte Verknüpfungen)\r\n", failures), std::string::npos)
+        << report;
     ASSERT_TRUE(e2e::Click(Control(window, kButton2)));
     EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
 

@@ -149,14 +149,17 @@ TEST_F(NamesE2eTest, EveryNameIsOverwrittenRemovedAndShownAsItIsSpelt) {
     files.push_back({deep.substr(1) + U8(u8"\\tief Dvořák.txt"), deep.substr(1) + "\\tief Dvo?ák.txt"});
     ASSERT_GT(target.size() + files.back().utf8.size(), 300u);
 
-    const std::optional<std::string> hostTarget = e2e::HostPath(target);
-    ASSERT_TRUE(hostTarget.has_value());
+    // The host asked through the ANSI call for the folder the code page can spell; the rest is the host's own
+    // spelling of the names, UTF-8.
+    const std::optional<std::string> hostFolder = e2e::HostPath(folder);
+    ASSERT_TRUE(hostFolder.has_value());
+    const std::string hostTarget = *hostFolder + "/" + target.substr(folder.size() + 1);
     std::vector<StorageProbe> storage(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         Write(target + "\\" + files[i].utf8, Marker(std::to_string(i), 6000 + 1000 * i));
         std::string relative = files[i].utf8;
         for (char& c : relative) c = c == '\\' ? '/' : c;
-        ASSERT_TRUE(storage[i].Start(*hostTarget + "/" + relative, folder + "\\speicher")) << files[i].ansi;
+        ASSERT_TRUE(storage[i].Start(hostTarget + "/" + relative, folder + "\\speicher")) << files[i].ansi;
     }
     std::vector<std::string> expectedDeleted = Utf8Of(files, target, ansiTarget, false);
     std::vector<std::string> expectedLogged = Utf8Of(files, target, ansiTarget, true);
@@ -362,7 +365,8 @@ TEST_F(NamesE2eTest, WhatANamedObjectReachesUnderAnotherNameKeepsItsContent) {
     const std::string report = ShredThroughTheWizard();
     EXPECT_EQ(e2e::WindowText(Control(window, kMemo2)), "Es konnten nicht alle Aufgaben erfolgreich beendet werden !");
     const std::vector<std::string> failures = FailureBlock(report);
-    EXPECT_NE(std::find(failures.begin(), failures.end(), linked + " (weitere harte Verknüpfungen)"), failures.end())
+    EXPECT_NE(std::find(failures.begin(), failures.end(), linked + U8(u8" (weitere harte Verknüpfungen)")),
+              failures.end())
         << report;
     Close();
 
