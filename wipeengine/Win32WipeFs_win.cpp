@@ -31,6 +31,27 @@ FsStatus FromError(DWORD error) {
 
 FsStatus LastError() { return FromError(GetLastError()); }
 
+// Reads `length` bytes at `offset` through `file`, in pieces a DWORD can count; `read` says how many
+// came before the end of the file.
+FsStatus ReadAt(HANDLE file, uint64_t offset, uint8_t* data, size_t length, size_t& read) {
+    read = 0;
+    while (read < length) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - read, 1u << 30));
+        OVERLAPPED at{};
+        const uint64_t position = offset + read;
+        at.Offset = static_cast<DWORD>(position);
+        at.OffsetHigh = static_cast<DWORD>(position >> 32);
+        DWORD done = 0;
+        if (!ReadFile(file, data + read, chunk, &done, &at)) {
+            const DWORD error = GetLastError();
+            return error == ERROR_HANDLE_EOF ? FsStatus::Ok : FromError(error);
+        }
+        if (done == 0) break;  // the end of the file
+        read += done;
+    }
+    return FsStatus::Ok;
+}
+
 // The file-level trim request as the system documents it (not in every SDK's headers): a key, the
 // number of ranges, then the ranges (byte offset and length within the file).
 constexpr DWORD kFsctlFileLevelTrim = CTL_CODE(FILE_DEVICE_FILE_SYSTEM, 130, METHOD_BUFFERED, FILE_WRITE_DATA);
@@ -195,22 +216,7 @@ public:
     FsStatus Flush() override { return FlushFileBuffers(handle_.Get()) ? FsStatus::Ok : LastError(); }
 
     FsStatus Read(uint64_t offset, uint8_t* data, size_t length, size_t& read) override {
-        read = 0;
-        while (read < length) {
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - read, 1u << 30));
-            OVERLAPPED at{};
-            const uint64_t position = offset + read;
-            at.Offset = static_cast<DWORD>(position);
-            at.OffsetHigh = static_cast<DWORD>(position >> 32);
-            DWORD done = 0;
-            if (!ReadFile(handle_.Get(), data + read, chunk, &done, &at)) {
-                const DWORD error = GetLastError();
-                return error == ERROR_HANDLE_EOF ? FsStatus::Ok : FromError(error);
-            }
-            if (done == 0) break;  // the end of the file
-            read += done;
-        }
-        return FsStatus::Ok;
+        return ReadAt(handle_.Get(), offset, data, length, read);
     }
 
     // Through a second handle reopened from this one (the same file, whatever its name does meanwhile)
@@ -224,21 +230,7 @@ public:
                                                 FILE_FLAG_NO_BUFFERING));
             if (!uncached_.Valid()) return LastError();
         }
-        while (read < length) {
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - read, 1u << 30));
-            OVERLAPPED at{};
-            const uint64_t position = offset + read;
-            at.Offset = static_cast<DWORD>(position);
-            at.OffsetHigh = static_cast<DWORD>(position >> 32);
-            DWORD done = 0;
-            if (!ReadFile(uncached_.Get(), data + read, chunk, &done, &at)) {
-                const DWORD error = GetLastError();
-                return error == ERROR_HANDLE_EOF ? FsStatus::Ok : FromError(error);
-            }
-            if (done == 0) break;
-            read += done;
-        }
-        return FsStatus::Ok;
+        return ReadAt(uncached_.Get(), offset, data, length, read);
     }
 
     FsStatus Trim(const std::vector<ByteRange>& ranges) override {
