@@ -54,9 +54,9 @@ public:
 //   the prefix is added. Relative and drive-relative paths are left to the system. A path holding a NUL
 //   byte is refused (ERROR_INVALID_NAME).
 // - Windows-1252: the program's own texts: registry keys, names and values, message box texts and captions
-//   (converted for the wide message box; a box whose text names files takes it in UTF-8, MessageBoxExUtf8), window classes and titles, the folder browser's title, and the
-//   locale's date, time and separator. A path shown or stored there is converted by the caller
-//   (text::Utf8ToWindows1252).
+//   (converted for the wide message box; a box whose text names files takes it in UTF-8, MessageBoxExUtf8), window
+//   classes and titles, the folder browser's title, and the locale's date, time and separator. A path shown or stored
+//   there is converted by the caller (text::Utf8ToWindows1252).
 class Os {
 public:
     virtual ~Os() = default;

@@ -65,7 +65,8 @@ JoinOutcome JoinFileJob::Run(const JoinRequest& request) {
         view_.Trace(ok ? "\n\nSize of the files are matching."
                        : "\n\nSize of the files are not maching.\n\nPossibly reasons:\n- you have changed the *.crc "
                          "file\n- there was an error in the program");
-        if (!ok) outcome.problem = Own("Die Größe der zusammengesetzten Datei stimmt nicht mit der Split-Datei überein.");
+        if (!ok)
+            outcome.problem = Own("Die Größe der zusammengesetzten Datei stimmt nicht mit der Split-Datei überein.");
     }
     output.reset();
     // The name is taken only where nothing has it, also when a file of that name came while the pieces were

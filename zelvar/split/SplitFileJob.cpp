@@ -59,7 +59,8 @@ std::string SplitFileJob::Refusal(const SplitRequest& request) const {
     const std::string fileName = FileNamePart(request.source);
     if (!text::FitsWindows1252(fileName)) {
         return Own("Der Dateiname enthält Zeichen, die in der " +
-                   std::string(request.batchMode ? "BATCH-Datei" : "Split-Datei") + " nicht geschrieben werden können.");
+                   std::string(request.batchMode ? "BATCH-Datei" : "Split-Datei") +
+                   " nicht geschrieben werden können.");
     }
     const std::string base = BaseName(fileName);
     const std::int64_t pieces = PieceCount(request.fileSize, request.pieceSize);

@@ -19,8 +19,8 @@ namespace {
 using crypt_test::Pattern;
 using testing::HasSubstr;
 using testing::IsEmpty;
-using testing_support::RecordingView;
 using testing_support::Own;
+using testing_support::RecordingView;
 using testing_support::U8;
 
 struct EncryptionCase {
@@ -161,7 +161,8 @@ TEST_F(CryptPasswordJobTest, EncryptionUnderAPasswordTheCodePageCannotSpellTouch
     EXPECT_FALSE(system.Exists("C:\\brief.txt.orv"));
     EXPECT_EQ(system.FileContent("C:\\brief.txt"), "Inhalt");
     EXPECT_TRUE(SummaryIsWarning(outcome));
-    EXPECT_EQ(SummaryText(outcome, Direction::Encrypt), Own("Es wurde nichts verschlüsselt.\n\n" + WesternCharactersRule()));
+    EXPECT_EQ(SummaryText(outcome, Direction::Encrypt),
+              Own("Es wurde nichts verschlüsselt.\n\n" + WesternCharactersRule()));
 }
 
 }  // namespace

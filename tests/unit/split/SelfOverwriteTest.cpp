@@ -177,10 +177,10 @@ TEST_F(ExistingOutputTest, AFileOfAnOutputsNameRefusesTheSplitBeforeAnythingIsWr
         if (c.kind == kFile) {
             EXPECT_EQ(machine.FileContent(taken), "fremd");
         }
-        EXPECT_THAT(SummaryText(result),
-                    HasSubstr(c.kind == kHardLinkToSource
-                                  ? "Die Datei " + taken + " ist die Quelldatei selbst"
-                                  : "Die Zieldatei " + taken + Own(" existiert bereits und wird nicht überschrieben.")));
+        EXPECT_THAT(SummaryText(result), HasSubstr(c.kind == kHardLinkToSource
+                                                       ? "Die Datei " + taken + " ist die Quelldatei selbst"
+                                                       : "Die Zieldatei " + taken +
+                                                             Own(" existiert bereits und wird nicht überschrieben.")));
     }
 }
 
