@@ -30,9 +30,10 @@ TEST(SourcesReportTest, TheFlashNoteFollowsOnceWhenTheSourcesLayOnSuchADrive) {
     EXPECT_THAT(SourcesReportText(report), testing::Not(testing::HasSubstr("Hinweis")));
     report.flashDrives = {"C:"};
     report.survived = {{"C:\\c.txt", ReasonText(ZV_REASON_LOCKED)}};
-    EXPECT_EQ(SourcesReportText(report), "\n\nOriginaldateien vernichtet: 2\nOriginaldateien nicht vernichtet: 1\n"
-                                         "C:\\c.txt (gesperrt)\n\n" +
-                                             Own(FlashDriveNote({"C:"})));
+    EXPECT_EQ(SourcesReportText(report),
+              "\n\nOriginaldateien vernichtet: 2\nOriginaldateien nicht vernichtet: 1\n"
+              "C:\\c.txt (gesperrt)\n\n" +
+                  Own(FlashDriveNote({"C:"})));
 }
 
 TEST(SourcesReportTest, KeptSourcesSayWhyInUtf8) {
