@@ -54,9 +54,9 @@ public:
 //   the prefix is added. Relative and drive-relative paths are left to the system. A path holding a NUL
 //   byte is refused (ERROR_INVALID_NAME).
 // - Windows-1252: the program's own texts: registry keys, names and values, message box texts and captions
-//   (converted for the wide message box), window classes and titles, the folder browser's title, and the
-//   locale's date, time and separator. A path shown or stored there is converted by the caller
-//   (text::Utf8ToWindows1252).
+//   (converted for the wide message box; a box whose text names files takes it in UTF-8, MessageBoxExUtf8), window
+//   classes and titles, the folder browser's title, and the locale's date, time and separator. A path shown or stored
+//   there is converted by the caller (text::Utf8ToWindows1252).
 class Os {
 public:
     virtual ~Os() = default;
@@ -76,6 +76,10 @@ public:
     // Opens the key for writing, creating it and every missing key on its path.
     [[nodiscard]] virtual bool RegWrite(RegRoot root, const std::string& key, const std::string& name,
                                         const RegValue& value) = 0;
+    // A REG_SZ value written through the wide call from UTF-8, every character kept: the twin of RegReadText
+    // for values that name a path. Creates the key like RegWrite.
+    [[nodiscard]] virtual bool RegWriteText(RegRoot root, const std::string& key, const std::string& name,
+                                            const std::string& utf8) = 0;
     [[nodiscard]] virtual bool RegKeyExists(RegRoot root, const std::string& key) = 0;
     [[nodiscard]] virtual bool RegDeleteValue(RegRoot root, const std::string& key, const std::string& name) = 0;
     [[nodiscard]] virtual bool RegDeleteSubkey(RegRoot root, const std::string& key, const std::string& subkey) = 0;
@@ -97,6 +101,10 @@ public:
                              std::uint16_t languageId) = 0;
     virtual int MessageBox(WindowId owner, const std::string& text, const std::string& caption,
                            std::uint32_t style) = 0;
+    // The same box for a text that carries names: `textUtf8` is shown exactly as it is, every character
+    // Windows-1252 cannot spell included; the caption is a program text (Windows-1252).
+    virtual int MessageBoxExUtf8(WindowId owner, const std::string& textUtf8, const std::string& caption,
+                                 std::uint32_t style, std::uint16_t languageId) = 0;
 
     // --- Windows of the desktop (class names and titles in Windows-1252) ---
     virtual WindowId ForegroundWindow() = 0;

@@ -27,7 +27,8 @@ std::string Reason(Problem problem) {
     return "";
 }
 
-std::string Shown(const std::string& path) { return text::Utf8ToWindows1252(path); }
+// The program's words (Windows-1252 literals) in the UTF-8 text that names files as they are.
+std::string Own(const std::string& windows1252) { return text::Windows1252ToUtf8(windows1252); }
 
 // Names beyond the first few are only counted.
 void AppendMore(std::string& text, std::size_t names) {
@@ -37,9 +38,9 @@ void AppendMore(std::string& text, std::size_t names) {
 void AppendProblems(std::string& text, const char* heading, const std::vector<FileProblem>& problems) {
     if (problems.empty()) return;
     text += "\n\n";
-    text += heading;
+    text += Own(heading);
     for (std::size_t i = 0; i < problems.size() && i < kNamesShown; ++i) {
-        text.append("\n").append(Shown(problems[i].path)).append(": ").append(Reason(problems[i].problem));
+        text.append("\n").append(problems[i].path).append(": ").append(Own(Reason(problems[i].problem)));
     }
     AppendMore(text, problems.size());
 }
@@ -53,32 +54,32 @@ bool SummaryIsWarning(const CryptOutcome& outcome, const TargetChecks* checks) {
 
 std::string SummaryText(const CryptOutcome& outcome, Direction direction, const TargetChecks* checks) {
     if (outcome.passwordRefused) {
-        return "Es wurde nichts verschlüsselt.\n\n" + WesternCharactersRule();
+        return Own("Es wurde nichts verschlüsselt.\n\n" + WesternCharactersRule());
     }
     const bool encrypt = direction == Direction::Encrypt;
     const std::size_t suspicious = checks ? checks->suspicious.size() : 0;
-    std::string text = encrypt ? "Verschlüsselung " : "Entschlüsselung ";
+    std::string text = Own(encrypt ? "Verschlüsselung " : "Entschlüsselung ");
     text += outcome.cancelled ? "abgebrochen." : "beendet.";
-    text.append(encrypt ? "\n\nVerschlüsselt: " : "\n\nEntschlüsselt: ")
+    text.append(Own(encrypt ? "\n\nVerschlüsselt: " : "\n\nEntschlüsselt: "))
         .append(std::to_string(outcome.completed.size() - suspicious));
     if (checks) {
-        text.append("\nDavon nicht prüfbar: ").append(std::to_string(checks->notCheckable));
+        text.append(Own("\nDavon nicht prüfbar: ")).append(std::to_string(checks->notCheckable));
         text.append("\nPasswort vermutlich falsch: ").append(std::to_string(suspicious));
     }
-    text.append("\nÜbersprungen: ").append(std::to_string(outcome.skipped.size()));
+    text.append(Own("\nÜbersprungen: ")).append(std::to_string(outcome.skipped.size()));
     text.append("\nFehlgeschlagen: ").append(std::to_string(outcome.failed.size()));
     if (outcome.notStarted > 0) text.append("\nNicht bearbeitet: ").append(std::to_string(outcome.notStarted));
     if (outcome.passwordConverted) {
         text.append(
-            "\n\nDas Passwort enthielt Zeichen außerhalb des westeuropäischen Zeichensatzes; sie wurden wie in "
-            "früheren Versionen in ähnliche Zeichen oder \"?\" umgewandelt.");
+            Own("\n\nDas Passwort enthielt Zeichen außerhalb des westeuropäischen Zeichensatzes; sie wurden wie in "
+                "früheren Versionen in ähnliche Zeichen oder \"?\" umgewandelt."));
     }
     if (suspicious > 0) {
         text.append(
-            "\n\nPasswort vermutlich falsch (der Anfang der Datei passt nicht zu ihrem Dateityp; die Datei wurde "
-            "behalten):");
+            Own("\n\nPasswort vermutlich falsch (der Anfang der Datei passt nicht zu ihrem Dateityp; die Datei wurde "
+                "behalten):"));
         for (std::size_t i = 0; i < suspicious && i < kNamesShown; ++i) {
-            text.append("\n").append(Shown(checks->suspicious[i]));
+            text.append("\n").append(checks->suspicious[i]);
         }
         AppendMore(text, suspicious);
     }

@@ -9,7 +9,7 @@
 
 namespace zelvar::crypt {
 
-// The outcome as a Windows-1252 text for a message box: the counts of completed, skipped and failed
+// The outcome as a UTF-8 text for a message box (names as they are): the counts of completed, skipped and failed
 // files, each skipped or failed file with its reason, and a cancel. Long lists are cut after a few
 // names. With `checks` (decryption) the targets whose beginning does not fit their type are counted
 // apart from the decrypted ones and named, and those that could not be checked are counted.

@@ -3,6 +3,7 @@
 
 #include "platform/text/Encoding.h"
 #include "zelvar/freespace/FreeSpaceTexts.h"
+#include "zelvar/shredding/Report.h"
 
 namespace zelvar {
 
@@ -86,13 +87,18 @@ FreeSpaceOutcome FreeSpaceJob::Outcome(std::int32_t started) {
     if (cancelRequested_) return FreeSpaceOutcome::Cancelled;
     if (started != 0) {
         view_.ShowFailure("Der freie Speicher auf Laufwerk " + drive_ +
-                          " konnte nicht überschrieben werden: die Löschroutine ließ sich nicht starten.");
+                              " konnte nicht überschrieben werden: die Löschroutine ließ sich nicht starten.",
+                          "");
         return FreeSpaceOutcome::NotStarted;
     }
+    // Asked once the wipe is over, like every other job: the note belongs to what was overwritten.
+    const std::vector<std::string> flash = FlashDrivesOf(system_, {{drive_}});
+    if (!flash.empty()) flashNote_ = FlashDriveNote(flash);
     std::uint8_t failed = 0;
     if (engine_.functions.nichterfolgreich_) (void)engine_.functions.nichterfolgreich_(context_, &failed);
     if (failed == 0) return FreeSpaceOutcome::Finished;
-    view_.ShowFailure("Der freie Speicher auf Laufwerk " + drive_ + " konnte nicht vollständig überschrieben werden.");
+    view_.ShowFailure("Der freie Speicher auf Laufwerk " + drive_ + " konnte nicht vollständig überschrieben werden.",
+                      flashNote_);
     return FreeSpaceOutcome::Failed;
 }
 

@@ -16,8 +16,8 @@ public:
     virtual void ShowCaption(const std::string& text) = 0;  // the dialog's caption
     virtual void ShowTitle(const std::string& text) = 0;    // the task-bar button's text
     // The engine did not overwrite the free space completely: the dialog says so and the user
-    // acknowledges it.
-    virtual void ShowFailure(const std::string& text) = 0;
+    // acknowledges it. A `note` (the flash-drive note, or empty) follows the text in the message.
+    virtual void ShowFailure(const std::string& text, const std::string& note) = 0;
 };
 
 enum class FreeSpaceOutcome {
@@ -38,6 +38,9 @@ public:
     FreeSpaceOutcome Run();
 
     const os::LocalTime& StartTime() const { return startTime_; }
+    // After Run: the note on what overwriting cannot reach when the drive is flash (SSD, memory card),
+    // else empty (Windows-1252). A failure's message carries it already.
+    const std::string& FlashNote() const { return flashNote_; }
 
 private:
     std::int64_t FreeBytes();
@@ -54,6 +57,7 @@ private:
     os::LocalTime startTime_{};
     std::uint32_t startTicks_ = 0;
     std::int64_t initialFreeBytes_ = -1;
+    std::string flashNote_;
 };
 
 }  // namespace zelvar

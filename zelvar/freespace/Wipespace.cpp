@@ -110,9 +110,9 @@ void TForm5::ShowCaption(const std::string& text) { SetCaption(text); }
 
 void TForm5::ShowTitle(const std::string& text) { App().SetTitle(text); }
 
-void TForm5::ShowFailure(const std::string& text) {
+void TForm5::ShowFailure(const std::string& text, const std::string& note) {
     Label1->SetCaption("Aktion: " + text);
-    system_.MessageBoxEx(0, text, "Orvanta", kFailureStyle, 0);
+    system_.MessageBoxEx(0, note.empty() ? text : text + "\n\n" + note, "Orvanta", kFailureStyle, 0);
 }
 
 }  // namespace zelvar

@@ -34,7 +34,7 @@ public:
     void ProcessMessages() override;
     void ShowCaption(const std::string& text) override;
     void ShowTitle(const std::string& text) override;
-    void ShowFailure(const std::string& text) override;
+    void ShowFailure(const std::string& text, const std::string& note) override;
 
     // --- Design ---
     std::unique_ptr<ui::Label> Label1;

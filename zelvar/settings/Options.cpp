@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "platform/text/Encoding.h"
 #include "platform/ui/Application.h"
 #include "zelvar/settings/SettingsDialogLogic.h"
 #include "zelvar/settings/ShredderOptions.h"
@@ -92,7 +91,7 @@ void TForm2::LoadSettings() {
     for (const char* text : AfterWorkTexts) ComboBox2->AddItem(text);
     ComboBox2->SetItemIndex(options.ActionAfterWork);
 
-    Edit1->SetText(options.LogFileName);
+    Edit1->SetTextUtf8(options.LogFileName);
     CheckBox1->SetChecked(options.LogEnabled);
     if (options.LogAppend) RadioButton2->SetChecked(true);
     CheckBox1Click();
@@ -133,11 +132,11 @@ void TForm2::StoreOptions() {
     options.ActionAfterWork = ChosenOrStored(ComboBox2->ItemIndex(), options.ActionAfterWork);
     WriteOption(system, "ActionAfterWork", std::to_string(options.ActionAfterWork));
 
-    options.LogFileName = Edit1->Text();
+    options.LogFileName = Edit1->TextUtf8();
     options.LogEnabled = CheckBox1->Checked();
     options.LogAppend = RadioButton2->Checked();
     WriteOption(system, "logshredder", SwitchText(options.LogEnabled));
-    WriteOption(system, "logfile", options.LogFileName);
+    WriteLogFileName(system, options.LogFileName);
     WriteOption(system, "logappend", SwitchText(options.LogAppend));
     options.VerifyLastPass = CheckBox8->Checked();
     WriteOption(system, kVerifyLastPassValue, SwitchText(options.VerifyLastPass));
@@ -163,12 +162,12 @@ void TForm2::Button4Click() {
 void TForm2::Button5Click() {
     const std::string& path = Options().LogFileName;
     if (path.empty()) return;  // an empty name would make the shell open the current folder
-    (void)System().ShellExecute(App().Handle(), "open", text::Windows1252ToUtf8(path), "", "", kSwShow);
+    (void)System().ShellExecute(App().Handle(), "open", path, "", "", kSwShow);
 }
 
 void TForm2::Button6Click() {
     const std::string& path = Options().LogFileName;
-    if (Port.shredFile) Port.shredFile(text::Windows1252ToUtf8(path));
+    if (Port.shredFile) Port.shredFile(path);
 }
 
 void TForm2::CheckBox1Click() {

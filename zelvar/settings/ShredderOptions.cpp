@@ -52,6 +52,14 @@ void WriteOption(os::Os& system, const std::string& name, const std::string& val
     WriteReg(system, kCurrentUser, kOptionsKey, name, value, "s");
 }
 
+std::string ReadLogFileName(os::Os& system) {
+    return system.RegReadText(os::RegRoot::CurrentUser, kOptionsKey, kLogFileValue).value_or("");
+}
+
+void WriteLogFileName(os::Os& system, const std::string& utf8) {
+    (void)system.RegWriteText(os::RegRoot::CurrentUser, kOptionsKey, kLogFileValue, utf8);
+}
+
 void LoadMethodSettings(os::Os& system, ShredderOptions& options) {
     options.FileShredMethod = StoredNumber(ReadOption(system, "FileShredMethod"), kDefaultMethodIndex);
     options.WipeShredMethod = StoredNumber(ReadOption(system, "WipeShredMethod"), kDefaultMethodIndex);
@@ -63,7 +71,7 @@ void LoadLogAndActionSettings(os::Os& system, ShredderOptions& options) {
     options.LogEnabled = false;
     options.LogAppend = false;
     options.LogEnabled = SwitchOn(ReadOption(system, "logshredder"));
-    options.LogFileName = ReadOption(system, "logfile");
+    options.LogFileName = ReadLogFileName(system);
     options.LogAppend = SwitchOn(ReadOption(system, "logappend"));
     options.ActionAfterWork = 0;
     const std::string action = ReadOption(system, "ActionAfterWork");

@@ -33,7 +33,7 @@ struct ShredderOptions {
     std::uint8_t FileOptionFlags = 0;
     std::uint8_t WipeOptionFlags = 0;
     bool LogEnabled = false;
-    std::string LogFileName;
+    std::string LogFileName;  // UTF-8: the folder may have any name
     bool LogAppend = false;
     // "Letzten Durchgang prüfen": the engine reads the last pass back (stored as "verifylastpass", off by default).
     bool VerifyLastPass = false;
@@ -50,6 +50,7 @@ std::uint8_t DecodeWipeMask(const std::string& mask);  // bits 0x20, 0x40, 0x80
 // The option bit of the engine that reads the last pass back (ZV_OPT_VERIFY), for both flag bytes.
 inline constexpr std::uint8_t kVerifyOptionFlag = 0x10;
 inline constexpr const char* kVerifyLastPassValue = "verifylastpass";
+inline constexpr const char* kLogFileValue = "logfile";
 
 // The stored "Letzten Durchgang prüfen", read fresh as the masks are at every method resolution.
 bool ReadVerifyLastPass(os::Os& system);
@@ -63,6 +64,11 @@ std::int32_t StoredNumber(const std::string& text, std::int32_t fallback);
 // Reads a setting of Zelvar's own key as text ("" when missing).
 std::string ReadOption(os::Os& system, const std::string& name);
 void WriteOption(os::Os& system, const std::string& name, const std::string& value);
+
+// The log file's path ("logfile"), read and written as a wide REG_SZ in UTF-8, so that a name Windows-1252
+// cannot spell is kept as chosen. A value an earlier version wrote through the ANSI call reads as it did.
+std::string ReadLogFileName(os::Os& system);
+void WriteLogFileName(os::Os& system, const std::string& utf8);
 
 // The loading at start-up before method resolution: methods and pass counts.
 void LoadMethodSettings(os::Os& system, ShredderOptions& options);

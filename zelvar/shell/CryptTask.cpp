@@ -160,7 +160,7 @@ void CryptTask::Scan_CryptFiles(const std::string& folder) {
 
 void CryptTask::ShowSummary(const std::string& text, bool warning) {
     const std::uint32_t icon = warning ? os::kMbIconWarning : os::kMbIconInformation;
-    state_.System.MessageBoxEx(frame_.App().Handle(), text, kSummaryCaption, os::kMbSystemModal | icon, 0);
+    state_.System.MessageBoxExUtf8(frame_.App().Handle(), text, kSummaryCaption, os::kMbSystemModal | icon, 0);
 }
 
 void CryptTask::DoWork(crypt::Direction direction, const std::string& password) {

@@ -47,6 +47,11 @@ void FreeSpaceTask::InitWipeFreeSpace(const std::string& drive) {
 
     // Read only now: the user may change the choice while the job runs.
     state_.Options.ActionAfterWork = dialog.ComboBox2->ItemIndex();
+    // A finished wipe of a flash drive ends with what overwriting cannot reach there; not before an action
+    // that ends the session, which the message would hold up until someone came.
+    if (outcome == FreeSpaceOutcome::Finished && !job.FlashNote().empty() && state_.Options.ActionAfterWork == 0) {
+        system.MessageBoxEx(0, job.FlashNote(), "Orvanta", os::kMbSystemModal | os::kMbIconInformation, 0);
+    }
     if (outcome == FreeSpaceOutcome::Cancelled) {
         dialog.Close();
     } else {

@@ -51,7 +51,7 @@ void ProgressPageView::Trace(const std::string& text) {
 }
 
 void ProgressPageView::ShowNotice(const std::string& text, std::uint32_t style) {
-    form_.App().System().MessageBoxEx(0, text, "Orvanta", style, 0);
+    form_.App().System().MessageBoxExUtf8(0, text, "Orvanta", style, 0);
 }
 
 }  // namespace zelvar

@@ -118,7 +118,7 @@ void ShredTask::WipeEnde() {
 bool ShredTask::WriteLog() {
     if (!logPending_) return true;
     logPending_ = false;
-    const std::string path = text::Windows1252ToUtf8(state_.Options.LogFileName);
+    const std::string& path = state_.Options.LogFileName;
     const LogFileResult log = WriteLogText(state_.System, path, state_.Options.LogAppend, state_.ReportLines);
     if (log.written) return true;
     state_.ReportLines.push_back("");

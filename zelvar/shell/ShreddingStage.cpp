@@ -69,6 +69,7 @@ SourcesReport ShreddingStage::ShredSources(const StringList& sources) {
     });
     SourcesReport report = SortSources(sources, outcome.failures, outcome.survivors);
     report.cancelled = state.CancelRequested;
+    report.flashDrives = FlashDrivesOf(state.System, {sources});
     End(report.survived.empty());
     return report;
 }

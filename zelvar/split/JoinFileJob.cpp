@@ -26,6 +26,9 @@ constexpr const char* kOutputIsPiece = "Die Zieldatei wäre zugleich eine Teilda
 constexpr const char* kOutputIsDescription = "Die Zieldatei wäre die Split-Datei selbst und wird nicht überschrieben.";
 constexpr std::uint32_t kTemporaryAttempts = 100;
 
+// A reason in UTF-8: the program's words (Windows-1252 literals) around the names as they are.
+std::string Own(const std::string& windows1252) { return text::Windows1252ToUtf8(windows1252); }
+
 }  // namespace
 
 struct JoinFileJob::Plan {
@@ -51,7 +54,7 @@ JoinOutcome JoinFileJob::Run(const JoinRequest& request) {
     std::unique_ptr<os::File> output = CreateTemporary(request.destinationFolder, made, plan.temporaryPath);
     if (!output) {
         view_.Trace("\nFile \"" + text::Utf8ToWindows1252(plan.temporaryPath) + "\" can not be opened.");
-        outcome.problem = "Die Zieldatei kann im Zielordner nicht angelegt werden.";
+        outcome.problem = Own("Die Zieldatei kann im Zielordner nicht angelegt werden.");
         return outcome;
     }
     if (request.proveCopy) plan.piecesHash.emplace();
@@ -62,16 +65,17 @@ JoinOutcome JoinFileJob::Run(const JoinRequest& request) {
         view_.Trace(ok ? "\n\nSize of the files are matching."
                        : "\n\nSize of the files are not maching.\n\nPossibly reasons:\n- you have changed the *.crc "
                          "file\n- there was an error in the program");
-        if (!ok) outcome.problem = "Die Größe der zusammengesetzten Datei stimmt nicht mit der Split-Datei überein.";
+        if (!ok)
+            outcome.problem = Own("Die Größe der zusammengesetzten Datei stimmt nicht mit der Split-Datei überein.");
     }
     output.reset();
     // The name is taken only where nothing has it, also when a file of that name came while the pieces were
     // copied: that one stays as it is.
     if (ok && !made.Rename(plan.temporaryPath, plan.outputPath)) {
         ok = false;
-        outcome.problem = system_.GetAttributes(plan.outputPath) != os::kInvalidAttributes
-                              ? kTargetExists
-                              : "Die zusammengesetzte Datei kann nicht unter ihrem Namen abgelegt werden.";
+        outcome.problem = Own(system_.GetAttributes(plan.outputPath) != os::kInvalidAttributes
+                                  ? kTargetExists
+                                  : "Die zusammengesetzte Datei kann nicht unter ihrem Namen abgelegt werden.");
     }
     if (!ok) {
         made.RemoveAll();
@@ -81,7 +85,7 @@ JoinOutcome JoinFileJob::Run(const JoinRequest& request) {
     if (request.proveCopy && !ProveOutput(plan)) {
         // The rebuilt file stays beside the pieces, and none of them counts as consumed.
         outcome.status = JobStatus::CopyNotProven;
-        outcome.problem = CopyNotProvenText();
+        outcome.problem = Own(CopyNotProvenText());
         return outcome;
     }
     outcome.consumed = plan.pieces;
@@ -95,23 +99,26 @@ bool JoinFileJob::ReadPlan(const JoinRequest& request, Plan& plan, JoinOutcome& 
     std::unique_ptr<os::File> file = system_.OpenFile(plan.descriptionPath, os::FileMode::Read);
     if (!file) {
         view_.Trace("\nFile \"" + text::Utf8ToWindows1252(plan.descriptionPath) + "\" can not be opened.");
-        outcome.problem = "Die Split-Datei kann nicht geöffnet werden.";
+        outcome.problem = Own("Die Split-Datei kann nicht geöffnet werden.");
         return false;
     }
     std::string bytes(kDescriptionReadLimit, '\0');
     const os::ReadResult read = file->Read(bytes.data(), bytes.size());
     if (read.status == os::ReadStatus::Failed) {
-        outcome.problem = "Die Split-Datei kann nicht gelesen werden.";
+        outcome.problem = Own("Die Split-Datei kann nicht gelesen werden.");
         return false;
     }
     bytes.resize(read.bytes);
-    if (!ParseDescription(bytes, plan.description, outcome.problem)) return false;
+    if (!ParseDescription(bytes, plan.description, outcome.problem)) {
+        outcome.problem = Own(outcome.problem);
+        return false;
+    }
     view_.Trace("\nNumber of files: " + std::to_string(plan.description.pieceCount) + "\n");
     // The name's folder part is dropped: the output goes into the destination folder only.
     plan.outputName = FileNamePart(text::Windows1252ToUtf8(plan.description.fileName));
     outcome.outputName = plan.outputName;
     if (!IsPlainFileName(plan.outputName)) {
-        outcome.problem = "Die Split-Datei ist beschädigt: der Dateiname ist ungültig.";
+        outcome.problem = Own("Die Split-Datei ist beschädigt: der Dateiname ist ungültig.");
         return false;
     }
     plan.outputPath = request.destinationFolder + plan.outputName;
@@ -129,21 +136,21 @@ bool JoinFileJob::CheckPieces(Plan& plan, JoinOutcome& outcome) {
     for (const std::string& piece : plan.pieces) {
         const std::optional<std::int64_t> size = FileAgeAndSize(system_, piece);
         if (!size) {
-            outcome.problem = "Die Teildatei " + text::Utf8ToWindows1252(FileNamePart(piece)) + " fehlt.";
+            outcome.problem = Own("Die Teildatei ") + FileNamePart(piece) + Own(" fehlt.");
             return false;
         }
         if (SamePath(piece, plan.outputPath)) {
-            outcome.problem = kOutputIsPiece;
+            outcome.problem = Own(kOutputIsPiece);
             return false;
         }
         total += *size;
     }
     if (SamePath(plan.descriptionPath, plan.outputPath)) {
-        outcome.problem = kOutputIsDescription;
+        outcome.problem = Own(kOutputIsDescription);
         return false;
     }
     if (total != plan.description.fileSize) {
-        outcome.problem = "Die Teildateien passen nicht zur Split-Datei: ihre Größe stimmt nicht.";
+        outcome.problem = Own("Die Teildateien passen nicht zur Split-Datei: ihre Größe stimmt nicht.");
         return false;
     }
     return true;
@@ -158,20 +165,18 @@ bool JoinFileJob::CopyPieces(Plan& plan, os::File& output, JoinOutcome& outcome)
         view_.Trace("\nWorking ...");
         std::unique_ptr<os::File> piece = system_.OpenFile(path, os::FileMode::Read);
         if (!piece) {
-            outcome.problem =
-                "Die Teildatei " + text::Utf8ToWindows1252(FileNamePart(path)) + " kann nicht geöffnet werden.";
+            outcome.problem = Own("Die Teildatei ") + FileNamePart(path) + Own(" kann nicht geöffnet werden.");
             return false;
         }
         while (!cancelRequested_) {
             const os::ReadResult read = piece->Read(buffer_.data(), buffer_.size());
             if (plan.piecesHash) plan.piecesHash->Add(buffer_.data(), read.bytes);
             if (!WriteAll(output, buffer_.data(), read.bytes)) {
-                outcome.problem = "Die Zieldatei kann nicht vollständig geschrieben werden (Datenträger voll?).";
+                outcome.problem = Own("Die Zieldatei kann nicht vollständig geschrieben werden (Datenträger voll?).");
                 return false;
             }
             if (read.status == os::ReadStatus::Failed) {
-                outcome.problem =
-                    "Die Teildatei " + text::Utf8ToWindows1252(FileNamePart(path)) + " kann nicht gelesen werden.";
+                outcome.problem = Own("Die Teildatei ") + FileNamePart(path) + Own(" kann nicht gelesen werden.");
                 return false;
             }
             bytesDone += static_cast<std::int64_t>(read.bytes);
@@ -181,7 +186,7 @@ bool JoinFileJob::CopyPieces(Plan& plan, os::File& output, JoinOutcome& outcome)
     }
     if (cancelRequested_) {
         outcome.status = JobStatus::Cancelled;
-        outcome.problem = "Abbruch durch Benutzerwunsch";
+        outcome.problem = Own("Abbruch durch Benutzerwunsch");
         return false;
     }
     pacer.Finish();
@@ -201,7 +206,7 @@ bool JoinFileJob::ProveOutput(Plan& plan) {
 // under another spelling (a destination "S:\in\." for pieces in "S:\in"), which only the objects can tell.
 bool JoinFileJob::CheckOutput(const Plan& plan, JoinOutcome& outcome) {
     if (system_.GetAttributes(plan.outputPath) == os::kInvalidAttributes) return true;
-    outcome.problem = kTargetExists;
+    outcome.problem = Own(kTargetExists);
     const std::optional<os::ObjectIdentity> output = system_.Identify(plan.outputPath);
     if (!output) return false;
     const auto isOutput = [&](const std::string& path) {
@@ -210,11 +215,11 @@ bool JoinFileJob::CheckOutput(const Plan& plan, JoinOutcome& outcome) {
     };
     for (const std::string& piece : plan.pieces) {
         if (isOutput(piece)) {
-            outcome.problem = kOutputIsPiece;
+            outcome.problem = Own(kOutputIsPiece);
             return false;
         }
     }
-    if (isOutput(plan.descriptionPath)) outcome.problem = kOutputIsDescription;
+    if (isOutput(plan.descriptionPath)) outcome.problem = Own(kOutputIsDescription);
     return false;
 }
 

@@ -26,7 +26,7 @@ struct JoinOutcome {
     std::string outputName;                   // the rebuilt file's name (UTF-8); empty when not known
     std::vector<std::string> consumed;        // the pieces in order, then the description file (a good join)
     std::vector<os::ObjectIdentity> created;  // the rebuilt file (a good join)
-    std::string problem;                      // why it failed, German, Windows-1252
+    std::string problem;                      // why it failed, German, UTF-8 (names as they are)
 };
 
 // The pieces are copied into a new temporary file in the destination folder, which takes the output name

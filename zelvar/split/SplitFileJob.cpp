@@ -19,14 +19,17 @@ std::string JoinFilePath(const SplitRequest& request, const std::string& baseNam
     return request.destinationFolder + baseName + (request.batchMode ? ".bat" : ".split");
 }
 
+// A reason in UTF-8: the program's words (Windows-1252 literals) around the names as they are.
+std::string Own(const std::string& windows1252) { return text::Windows1252ToUtf8(windows1252); }
+
 std::string SelfOverwrite(const std::string& path) {
-    return "Die Datei " + text::Utf8ToWindows1252(path) + " ist die Quelldatei selbst und wird nicht überschrieben.";
+    return Own("Die Datei ") + path + Own(" ist die Quelldatei selbst und wird nicht überschrieben.");
 }
 
 }  // namespace
 
 std::string ExistingTarget(const std::string& path) {
-    return "Die Zieldatei " + text::Utf8ToWindows1252(path) + " existiert bereits und wird nicht überschrieben.";
+    return Own("Die Zieldatei ") + path + Own(" existiert bereits und wird nicht überschrieben.");
 }
 
 struct SplitFileJob::State {
@@ -55,8 +58,9 @@ SplitFileJob::SplitFileJob(os::Os& system, const bool& cancelRequested, SplitVie
 std::string SplitFileJob::Refusal(const SplitRequest& request) const {
     const std::string fileName = FileNamePart(request.source);
     if (!text::FitsWindows1252(fileName)) {
-        return "Der Dateiname enthält Zeichen, die in der " +
-               std::string(request.batchMode ? "BATCH-Datei" : "Split-Datei") + " nicht geschrieben werden können.";
+        return Own("Der Dateiname enthält Zeichen, die in der " +
+                   std::string(request.batchMode ? "BATCH-Datei" : "Split-Datei") +
+                   " nicht geschrieben werden können.");
     }
     const std::string base = BaseName(fileName);
     const std::int64_t pieces = PieceCount(request.fileSize, request.pieceSize);
@@ -80,7 +84,7 @@ SplitOutcome SplitFileJob::Run(const SplitRequest& request) {
         view_.Trace("\nFile \"" + pathAnsi + "\" can not be opened.");
         view_.Trace("\n\nPress any key to continue ...");
         view_.SetItemPosition(ScaleFor(request.fileSize).maximum);
-        outcome.problem = "Die Datei kann nicht geöffnet werden.";
+        outcome.problem = Own("Die Datei kann nicht geöffnet werden.");
         return outcome;
     }
     State state(system_);
@@ -90,7 +94,7 @@ SplitOutcome SplitFileJob::Run(const SplitRequest& request) {
     source.reset();
     if (ok && !state.cancelled && state.bytesRead != request.fileSize) {
         ok = false;
-        state.problem = "Die Datei hat sich während des Aufspaltens verändert.";
+        state.problem = Own("Die Datei hat sich während des Aufspaltens verändert.");
     }
     ok = ok && WriteJoinFile(request, state);
     view_.Trace("\n\nPress any key to continue ...");
@@ -108,7 +112,7 @@ SplitOutcome SplitFileJob::Run(const SplitRequest& request) {
     if (outcome.status == JobStatus::Completed && request.proveCopy && !ProvePieces(request, state)) {
         // The pieces stay: nothing is removed on a doubt, and the source is kept.
         outcome.status = JobStatus::CopyNotProven;
-        outcome.problem = CopyNotProvenText();
+        outcome.problem = Own(CopyNotProvenText());
     }
     return outcome;
 }
@@ -127,7 +131,7 @@ bool SplitFileJob::CopyPieces(const SplitRequest& request, os::File& source, Sta
                                                          leftInPiece > 0 ? leftInPiece : request.pieceSize);
         const os::ReadResult read = source.Read(buffer_.data(), static_cast<std::size_t>(want));
         if (read.status == os::ReadStatus::Failed) {
-            state.problem = "Die Datei kann nicht gelesen werden.";
+            state.problem = Own("Die Datei kann nicht gelesen werden.");
             return false;
         }
         const std::size_t got = read.bytes;
@@ -144,9 +148,8 @@ bool SplitFileJob::CopyPieces(const SplitRequest& request, os::File& source, Sta
             leftInPiece = request.pieceSize;
         }
         if (!WriteAll(*piece, buffer_.data(), got)) {
-            state.problem = "Die Teildatei " + text::Utf8ToWindows1252(request.destinationFolder) +
-                            state.pieceNamesAnsi.back() +
-                            " kann nicht vollständig geschrieben werden (Datenträger voll?).";
+            state.problem = Own("Die Teildatei ") + state.piecePaths.back() +
+                            Own(" kann nicht vollständig geschrieben werden (Datenträger voll?).");
             return false;
         }
         if (state.sourceHash) state.sourceHash->Add(buffer_.data(), got);
@@ -186,7 +189,7 @@ bool SplitFileJob::WriteWhole(const std::string& path, const std::string& conten
     std::unique_ptr<os::File> file = Create(path, state);
     if (!file) return false;
     if (!WriteAll(*file, content.data(), content.size())) {
-        state.problem = "Die Datei " + text::Utf8ToWindows1252(path) + " kann nicht geschrieben werden.";
+        state.problem = Own("Die Datei ") + path + Own(" kann nicht geschrieben werden.");
         return false;
     }
     return true;
@@ -197,7 +200,7 @@ std::unique_ptr<os::File> SplitFileJob::Create(const std::string& path, State& s
     if (file) return file;
     state.problem = system_.GetAttributes(path) != os::kInvalidAttributes
                         ? ExistingTarget(path)
-                        : "Die Datei " + text::Utf8ToWindows1252(path) + " kann nicht angelegt werden.";
+                        : Own("Die Datei ") + path + Own(" kann nicht angelegt werden.");
     return nullptr;
 }
 

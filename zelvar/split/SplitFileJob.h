@@ -30,7 +30,7 @@ struct SplitRequest {
 struct SplitOutcome {
     JobStatus status = JobStatus::Failed;
     std::int64_t pieces = 0;
-    std::string problem;                      // why it failed, German, Windows-1252
+    std::string problem;                      // why it failed, German, UTF-8 (names as they are)
     std::vector<os::ObjectIdentity> created;  // the pieces and the description or batch file it made (kept ones)
 };
 

@@ -9,7 +9,8 @@ namespace zelvar::split {
 
 namespace {
 
-std::string Shown(const std::string& path) { return text::Utf8ToWindows1252(path); }
+// The program's words (Windows-1252 literals) for a UTF-8 text that names files as they are.
+std::string Own(const std::string& windows1252) { return text::Windows1252ToUtf8(windows1252); }
 
 }  // namespace
 
@@ -20,7 +21,7 @@ SplitRun::SplitRun(os::Os& system, const bool& cancelRequested, SplitView& view)
       splitJob_(system, cancelRequested, view),
       joinJob_(system, cancelRequested, view) {}
 
-void SplitRun::Message(const std::string& text, std::uint32_t style) { view_.ShowNotice(text, style); }
+void SplitRun::Message(const std::string& text, std::uint32_t style) { view_.ShowNotice(Own(text), style); }
 
 std::optional<std::int64_t> SplitRun::PieceSizeFor(const SplitChoices& choices, std::int64_t fileSize,
                                                    char decimalSeparator) {
@@ -45,9 +46,9 @@ void SplitRun::KeepOutputs(SplitRunResult& result) {
     for (const std::string& path : result.toDestroy) {
         const std::optional<os::ObjectIdentity> identity = system_.Identify(path);
         if (!identity || IsAmong(*identity, outputs_)) {
-            result.summary.push_back((identity ? "Nicht vernichtet, da von diesem Lauf geschrieben: "
-                                               : "Nicht vernichtet, da nicht eindeutig erkennbar: ") +
-                                     Shown(path));
+            result.summary.push_back(Own(identity ? "Nicht vernichtet, da von diesem Lauf geschrieben: "
+                                                  : "Nicht vernichtet, da nicht eindeutig erkennbar: ") +
+                                     path);
             result.anyFailure = true;
         } else if (!IsAmong(*identity, destroyed)) {
             destroy.push_back(path);
@@ -103,7 +104,7 @@ void SplitRun::SplitFile(const std::string& path, const std::string& destination
     const std::optional<std::int64_t> fileSize = FileAgeAndSize(system_, path);
     if (!fileSize) {
         Message("Datei wurde nicht gefunden!", kInformationStyle);
-        result.summary.push_back("Nicht gefunden: " + Shown(path));
+        result.summary.push_back(Own("Nicht gefunden: ") + path);
         result.anyFailure = true;
         return;
     }
@@ -116,7 +117,7 @@ void SplitRun::SplitFile(const std::string& path, const std::string& destination
     }
     if (refusal) {
         Message(refusal, kInformationStyle);
-        result.summary.push_back("Nicht aufgespalten: " + Shown(path));
+        result.summary.push_back(Own("Nicht aufgespalten: ") + path);
         return;
     }
     SplitRequest request{path,
@@ -132,19 +133,19 @@ void SplitRun::SplitFile(const std::string& path, const std::string& destination
     switch (outcome.status) {
         case JobStatus::Completed:
             result.toDestroy.push_back(path);
-            result.summary.push_back(Shown(path) + " aufgespalten in " + std::to_string(outcome.pieces) + " Dateien");
+            result.summary.push_back(path + Own(" aufgespalten in " + std::to_string(outcome.pieces) + " Dateien"));
             break;
         case JobStatus::Cancelled:
-            result.summary.push_back("Abbruch durch Benutzerwunsch: " + Shown(path) + " (" +
+            result.summary.push_back(Own("Abbruch durch Benutzerwunsch: ") + path + " (" +
                                      std::to_string(outcome.pieces) + " Dateien geschrieben)");
             break;
         case JobStatus::Failed:
             result.anyFailure = true;
-            result.summary.push_back("Fehler beim Aufspalten der Datei " + Shown(path) + ": " + outcome.problem);
+            result.summary.push_back(Own("Fehler beim Aufspalten der Datei ") + path + ": " + outcome.problem);
             break;
         case JobStatus::CopyNotProven:
             result.anyFailure = true;
-            result.summary.push_back(Shown(path) + " aufgespalten in " + std::to_string(outcome.pieces) + " Dateien. " +
+            result.summary.push_back(path + " aufgespalten in " + std::to_string(outcome.pieces) + " Dateien. " +
                                      outcome.problem);
             break;
     }
@@ -153,24 +154,23 @@ void SplitRun::SplitFile(const std::string& path, const std::string& destination
 void SplitRun::CombineFile(const std::string& path, const std::string& destination, SplitRunResult& result) {
     const JoinOutcome outcome = joinJob_.Run({FileNamePart(path), FolderPart(path), destination, proveCopies_});
     outputs_.insert(outputs_.end(), outcome.created.begin(), outcome.created.end());
-    const std::string name = Shown(outcome.outputName.empty() ? FileNamePart(path) : outcome.outputName);
+    const std::string name = outcome.outputName.empty() ? FileNamePart(path) : outcome.outputName;
     switch (outcome.status) {
         case JobStatus::Completed:
             result.toDestroy.insert(result.toDestroy.end(), outcome.consumed.begin(), outcome.consumed.end());
             result.summary.push_back(name + " zusammengesetzt");
             break;
         case JobStatus::Cancelled:
-            result.summary.push_back("Abbruch durch Benutzerwunsch: " + name + " nicht zusammengesetzt");
+            result.summary.push_back(Own("Abbruch durch Benutzerwunsch: ") + name + " nicht zusammengesetzt");
             break;
         case JobStatus::Failed:
             result.anyFailure = true;
-            result.summary.push_back("Fehler beim Zusammensetzen der Datei " + name + ": " + outcome.problem);
+            result.summary.push_back(Own("Fehler beim Zusammensetzen der Datei ") + name + ": " + outcome.problem);
             break;
         case JobStatus::CopyNotProven:
             result.anyFailure = true;
-            result.summary.push_back(name +
-                                     " zusammengesetzt. Teildateien behalten: die zusammengesetzte Datei "
-                                     "stimmt beim Zurücklesen nicht mit ihnen überein.");
+            result.summary.push_back(name + Own(" zusammengesetzt. Teildateien behalten: die zusammengesetzte Datei "
+                                                "stimmt beim Zurücklesen nicht mit ihnen überein."));
             break;
     }
 }

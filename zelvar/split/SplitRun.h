@@ -33,7 +33,7 @@ struct SplitRunResult {
     // Completed sources, or the pieces and description of good joins. When the sources are to be destroyed,
     // never a file the run wrote itself.
     std::vector<std::string> toDestroy;
-    std::vector<std::string> summary;  // one line per file, Windows-1252
+    std::vector<std::string> summary;  // one line per file, UTF-8 (names as they are)
     bool anyFailure = false;
 };
 
@@ -71,7 +71,7 @@ private:
     bool proveCopies_ = false;                 // sources are destroyed after the run: prove what replaces them
 };
 
-// The text the user sees when the run is over: one line per file, failures named with their reason.
+// The text the user sees when the run is over (UTF-8): one line per file, failures named with their reason.
 std::string SummaryText(const SplitRunResult& result);
 
 }  // namespace zelvar::split

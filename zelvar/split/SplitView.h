@@ -17,7 +17,8 @@ public:
     virtual void SetItemRange(int maximum) = 0;
     virtual void SetItemPosition(int position) = 0;
     virtual void Trace(const std::string& text) = 0;
-    // A message of the run, captioned "Orvanta", with the message-box style given (icon and modality).
+    // A message of the run, captioned "Orvanta", with the message-box style given (icon and modality). The
+    // text is UTF-8: it may name files, and every name is shown as it is.
     virtual void ShowNotice(const std::string& text, std::uint32_t style) = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/os/fake/FakeFileSystem.h"
 #include "platform/os/fake/FakePath.h"
 #include "platform/os/fake/FakeRegistry.h"
+#include "platform/text/Encoding.h"
 
 namespace os {
 namespace {
@@ -174,6 +175,13 @@ bool FakeOs::RegWrite(RegRoot root, const std::string& key, const std::string& n
     return true;
 }
 
+bool FakeOs::RegWriteText(RegRoot root, const std::string& key, const std::string& name, const std::string& utf8) {
+    Record("RegWriteText " + RootName(root) + "\\" + key + " " + name);
+    if (const auto error = RegKeyError(root, key)) return Fail(*error);
+    registry_->WriteText(root, key, name, utf8);
+    return true;
+}
+
 bool FakeOs::RegKeyExists(RegRoot root, const std::string& key) {
     Record("RegKeyExists " + RootName(root) + "\\" + key);
     if (const auto error = RegKeyError(root, key)) return Fail(*error);
@@ -238,12 +246,20 @@ bool FakeOs::ClipboardSetText(const std::string& text) {
 int FakeOs::MessageBoxEx(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t style,
                          std::uint16_t languageId) {
     Record("MessageBoxEx " + caption + " " + Hex(style));
-    return AskUser({MessageBoxKind::MessageBoxEx, owner, text, caption, style, languageId, 0});
+    return AskUser(
+        {MessageBoxKind::MessageBoxEx, owner, text, text::Windows1252ToUtf8(text), caption, style, languageId, 0});
 }
 
 int FakeOs::MessageBox(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t style) {
     Record("MessageBox " + caption + " " + Hex(style));
-    return AskUser({MessageBoxKind::MessageBox, owner, text, caption, style, 0, 0});
+    return AskUser({MessageBoxKind::MessageBox, owner, text, text::Windows1252ToUtf8(text), caption, style, 0, 0});
+}
+
+int FakeOs::MessageBoxExUtf8(WindowId owner, const std::string& textUtf8, const std::string& caption,
+                             std::uint32_t style, std::uint16_t languageId) {
+    Record("MessageBoxExUtf8 " + caption + " " + Hex(style));
+    return AskUser({MessageBoxKind::MessageBoxExUtf8, owner, text::Utf8ToWindows1252(textUtf8), textUtf8, caption,
+                    style, languageId, 0});
 }
 
 int FakeOs::AskUser(MessageBoxCall call) {

@@ -41,12 +41,15 @@ enum class FsOp {
     Identify  // Identify and FinalPath
 };
 
-enum class MessageBoxKind { MessageBox, MessageBoxEx };
+enum class MessageBoxKind { MessageBox, MessageBoxEx, MessageBoxExUtf8 };
 
+// A box as the user saw it. Its text in both forms: `textUtf8` exactly as shown, `text` in Windows-1252
+// ('?' for what the code page cannot spell), so a program text compares with its literal.
 struct MessageBoxCall {
     MessageBoxKind kind = MessageBoxKind::MessageBoxEx;
     WindowId owner = 0;
     std::string text;
+    std::string textUtf8;
     std::string caption;
     std::uint32_t style = 0;
     std::uint16_t languageId = 0;  // 0 for MessageBox
@@ -278,6 +281,8 @@ public:
     std::optional<std::string> RegReadText(RegRoot root, const std::string& key, const std::string& name) override;
     [[nodiscard]] bool RegWrite(RegRoot root, const std::string& key, const std::string& name,
                                 const RegValue& value) override;
+    [[nodiscard]] bool RegWriteText(RegRoot root, const std::string& key, const std::string& name,
+                                    const std::string& utf8) override;
     [[nodiscard]] bool RegKeyExists(RegRoot root, const std::string& key) override;
     [[nodiscard]] bool RegDeleteValue(RegRoot root, const std::string& key, const std::string& name) override;
     [[nodiscard]] bool RegDeleteSubkey(RegRoot root, const std::string& key, const std::string& subkey) override;
@@ -290,6 +295,8 @@ public:
     int MessageBoxEx(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t style,
                      std::uint16_t languageId) override;
     int MessageBox(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t style) override;
+    int MessageBoxExUtf8(WindowId owner, const std::string& textUtf8, const std::string& caption, std::uint32_t style,
+                         std::uint16_t languageId) override;
 
     WindowId ForegroundWindow() override;
     Point CursorPos() override;

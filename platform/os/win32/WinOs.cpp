@@ -161,6 +161,18 @@ bool WinOs::RegWrite(RegRoot root, const std::string& key, const std::string& na
                                    static_cast<DWORD>(value.data.size())));
 }
 
+bool WinOs::RegWriteText(RegRoot root, const std::string& key, const std::string& name, const std::string& utf8) {
+    RegKey created;
+    if (!Registry(RegCreateKeyExA(RootKey(root), key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_WRITE, nullptr,
+                                  created.Receive(), nullptr))) {
+        return false;
+    }
+    const std::wstring text = Wide(utf8);
+    const auto bytes = static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t));  // with its NUL
+    return Registry(RegSetValueExW(created.Get(), WideFromAnsi(name).c_str(), 0, REG_SZ,
+                                   reinterpret_cast<const BYTE*>(text.c_str()), bytes));
+}
+
 bool WinOs::RegKeyExists(RegRoot root, const std::string& key) { return OpenKey(root, key, KEY_READ).Valid(); }
 
 bool WinOs::RegDeleteValue(RegRoot root, const std::string& key, const std::string& name) {
@@ -246,6 +258,12 @@ int WinOs::MessageBoxEx(WindowId owner, const std::string& text, const std::stri
 
 int WinOs::MessageBox(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t style) {
     return MessageBoxW(reinterpret_cast<HWND>(owner), WideFromAnsi(text).c_str(), WideFromAnsi(caption).c_str(), style);
+}
+
+int WinOs::MessageBoxExUtf8(WindowId owner, const std::string& textUtf8, const std::string& caption,
+                            std::uint32_t style, std::uint16_t languageId) {
+    return MessageBoxExW(reinterpret_cast<HWND>(owner), Wide(textUtf8).c_str(), WideFromAnsi(caption).c_str(), style,
+                         languageId);
 }
 
 // --- Desktop windows ---

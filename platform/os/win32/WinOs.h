@@ -22,6 +22,8 @@ public:
     std::optional<std::string> RegReadText(RegRoot root, const std::string& key, const std::string& name) override;
     [[nodiscard]] bool RegWrite(RegRoot root, const std::string& key, const std::string& name,
                                 const RegValue& value) override;
+    [[nodiscard]] bool RegWriteText(RegRoot root, const std::string& key, const std::string& name,
+                                    const std::string& utf8) override;
     [[nodiscard]] bool RegKeyExists(RegRoot root, const std::string& key) override;
     [[nodiscard]] bool RegDeleteValue(RegRoot root, const std::string& key, const std::string& name) override;
     [[nodiscard]] bool RegDeleteSubkey(RegRoot root, const std::string& key, const std::string& subkey) override;
@@ -34,6 +36,8 @@ public:
     int MessageBoxEx(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t style,
                      std::uint16_t languageId) override;
     int MessageBox(WindowId owner, const std::string& text, const std::string& caption, std::uint32_t style) override;
+    int MessageBoxExUtf8(WindowId owner, const std::string& textUtf8, const std::string& caption, std::uint32_t style,
+                         std::uint16_t languageId) override;
 
     WindowId ForegroundWindow() override;
     Point CursorPos() override;

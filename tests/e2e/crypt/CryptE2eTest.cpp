@@ -37,7 +37,7 @@ protected:
     // summary's text.
     std::string Encrypt(const std::vector<std::string>& objects, const std::string& password, bool shred,
                         const std::string& screenshotPrefix = "") {
-        PutOnClipboard(objects);
+        PutOnClipboard(objects, namesInUtf8);
         StartZelvar("/decrypt/");
         HWND window = MainWindow();
         if (!window) return "no window";
@@ -76,6 +76,7 @@ protected:
         const std::optional<e2e::MessageBoxInfo> box = e2e::WaitForMessageBox(zelvar.Pid(), kJobTimeoutMs);
         if (!box) return "no summary";
         EXPECT_EQ(box->caption, "Orvanta");
+        summaryUtf8 = box->textUtf8;
         Sleep(kStaysOpenMs);
         EXPECT_TRUE(IsWindow(box->hwnd) && IsWindowVisible(box->hwnd)) << "the summary closed by itself";
         overallPosition = e2e::ProgressPosition(Control(window, overallBar));
@@ -85,6 +86,8 @@ protected:
     }
 
     int overallPosition = -1;
+    bool namesInUtf8 = false;  // the clipboard's paths are UTF-8, handed over as Unicode text
+    std::string summaryUtf8;   // the last summary as it was spelt on screen
 };
 
 TEST_F(CryptE2eTest, EncryptsTwoFilesAndAFolderAndShredsTheSources) {
@@ -290,6 +293,29 @@ TEST_F(CryptE2eTest, AFileOfMoreThanTwoGibibytesIsEncryptedLikeAnyOther) {
     EXPECT_EQ(ReadAt(big + ".orv", lastChunk, kChunk), first);
     EXPECT_NE(first, std::string(kChunk, '\0'));
     EXPECT_EQ(ReadAt(big + ".orv", kSize - 321, 321), ReadFile(small + ".orv"));
+}
+
+// Names of any script with "Originaldateien vernichten": the encrypted source is shredded, the one beside an
+// existing target is skipped and named, and the summary (read back wide) spells every name and every program
+// word exactly.
+TEST_F(CryptE2eTest, TheSummaryNamesFilesOfAnyScriptExactly) {
+    const std::string folder = DataFolder();
+    const std::string done = folder + U8(u8"\\Отчёт 😀.txt");
+    const std::string skipped = folder + U8(u8"\\Αρχείο 文件.txt");
+    ASSERT_TRUE(e2e::wide::WriteFile(done, Pattern(30000, 1)));
+    ASSERT_TRUE(e2e::wide::WriteFile(skipped, Pattern(100, 2)));
+    ASSERT_TRUE(e2e::wide::WriteFile(skipped + ".orv", "an earlier encryption"));
+    namesInUtf8 = true;
+    (void)Encrypt({done, skipped}, "Geheimnis", true);
+    EXPECT_EQ(summaryUtf8, U8(u8"Verschlüsselung beendet.\n\nVerschlüsselt: 1\nÜbersprungen: 1\nFehlgeschlagen: 0"
+                              u8"\n\nÜbersprungen:\n") +
+                               skipped + U8(u8": Zieldatei existiert bereits und wird nicht überschrieben") +
+                               "\n\nOriginaldateien vernichtet: 1");
+    EXPECT_EQ(zelvar.WaitForExit(kJobTimeoutMs), 0u);
+    EXPECT_FALSE(e2e::wide::Exists(done));
+    EXPECT_TRUE(e2e::wide::Exists(done + ".orv"));
+    EXPECT_EQ(e2e::wide::ReadFile(skipped), Pattern(100, 2));
+    EXPECT_EQ(e2e::wide::ReadFile(skipped + ".orv"), "an earlier encryption");
 }
 
 }  // namespace

@@ -48,14 +48,22 @@ std::string ComboItemText(HWND combo, int index) {
 
 }  // namespace
 
-std::string WindowText(HWND window) {
+namespace {
+
+std::wstring WideWindowText(HWND window) {
     LRESULT length = SendOr(window, WM_GETTEXTLENGTH, 0, 0, 0);
     if (length <= 0) return {};
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
     LRESULT copied = SendOr(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), 0);
     text.resize(static_cast<std::size_t>(copied));
-    return AnsiFromWide(text);
+    return text;
 }
+
+}  // namespace
+
+std::string WindowText(HWND window) { return AnsiFromWide(WideWindowText(window)); }
+
+std::string WindowTextUtf8(HWND window) { return Utf8FromWide(WideWindowText(window)); }
 
 bool WaitForText(HWND window, std::string_view expected, DWORD timeoutMs) {
     return WaitUntil([&] { return WindowText(window) == expected; }, timeoutMs);

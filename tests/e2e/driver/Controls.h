@@ -15,6 +15,8 @@ namespace e2e {
 
 // The caption or text (WM_GETTEXT), as Windows-1252 bytes; empty when the window does not answer in time.
 std::string WindowText(HWND window);
+// The same text as it is spelt (UTF-8): every character, also those Windows-1252 cannot spell.
+std::string WindowTextUtf8(HWND window);
 // Polls until WindowText(window) equals expected; the outcome of a posted click arrives in the owner's time.
 [[nodiscard]] bool WaitForText(HWND window, std::string_view expected, DWORD timeoutMs = kDefaultTimeoutMs);
 bool IsVisible(HWND window);

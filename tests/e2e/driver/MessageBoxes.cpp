@@ -19,6 +19,7 @@ std::optional<MessageBoxInfo> ReadMessageBox(HWND dialog) {
     box.hwnd = dialog;
     box.caption = WindowText(dialog);
     box.text = WindowText(textControl);
+    box.textUtf8 = WindowTextUtf8(textControl);
     box.topmost = (GetWindowLongPtrA(dialog, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
     for (int id : kButtonIds) {
         HWND button = GetDlgItem(dialog, id);

@@ -17,7 +17,8 @@ inline constexpr int kMessageBoxTextId = 0xFFFF;
 struct MessageBoxInfo {
     HWND hwnd = nullptr;
     std::string caption;
-    std::string text;
+    std::string text;          // Windows-1252, '?' for what it cannot spell
+    std::string textUtf8;      // as it is spelt (the wide WM_GETTEXT)
     bool topmost = false;      // system-modal boxes are
     std::vector<int> buttons;  // the visible ones among IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO, ...
 

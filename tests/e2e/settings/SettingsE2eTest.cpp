@@ -204,6 +204,49 @@ TEST_F(SettingsE2eTest, TheReadBackOfTheLastPassIsStoredAndTheRunsLogSaysSo) {
     EXPECT_NE(log.find("\r\nPrüfung des letzten Durchgangs: ja\r\n"), std::string::npos) << log;
 }
 
+// A log file in a folder whose name Windows-1252 cannot spell: typed into the field, stored as a wide value
+// spelt exactly, shown again in the next run, and that run's log lands in the folder itself.
+TEST_F(SettingsE2eTest, ALogFolderOfAnyScriptIsStoredExactlyAndTheLogLandsThere) {
+    const std::string folder = data + reinterpret_cast<const char*>(u8"\\Журнал Ωμέγα 😀");
+    ASSERT_TRUE(CreateDirectoryW(e2e::WideFromUtf8(folder).c_str(), nullptr));
+    const std::string logFile = folder + "\\zelvar.log";
+    HWND main = StartShredding();
+    ASSERT_NE(main, nullptr);
+    HWND dialog = OpenSettings(main);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(SelectTab(e2e::WaitForControlByClass(dialog, "SysTabControl32"), 2));
+    ASSERT_TRUE(e2e::Click(e2e::WaitForControl(dialog, kCheckBox1)));
+    HWND logName = e2e::WaitForControl(dialog, kEdit1);
+    ASSERT_TRUE(e2e::WaitUntil([&] { return e2e::IsEnabled(logName); }, e2e::kDefaultTimeoutMs));
+    ASSERT_TRUE(e2e::SetTextUtf8(logName, logFile));
+    ASSERT_TRUE(e2e::Click(e2e::WaitForControl(dialog, kButton1)));
+    ASSERT_TRUE(e2e::WaitForWindowGone(dialog));
+
+    wchar_t stored[512] = {};
+    DWORD type = 0;
+    DWORD size = sizeof stored;
+    ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, e2e::WideFromAnsi(e2e::kShredderOptionsKey).c_str(), L"logfile",
+                           RRF_RT_ANY, &type, stored, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(e2e::Utf8FromWide(stored), logFile);
+    EndRun(main);
+
+    main = StartShredding();
+    ASSERT_NE(main, nullptr);
+    dialog = OpenSettings(main);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(e2e::WindowTextUtf8(e2e::WaitForControl(dialog, kEdit1)), logFile);
+    ASSERT_TRUE(e2e::PressKey(e2e::WaitForControl(dialog, kListView1), VK_ESCAPE));
+    ASSERT_TRUE(e2e::WaitForWindowGone(dialog));
+    ASSERT_TRUE(e2e::Click(e2e::WaitForControl(main, kMainButton1)));
+    EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
+    EXPECT_EQ(GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES);
+    const std::optional<std::string> log = e2e::wide::ReadFile(logFile);
+    ASSERT_TRUE(log.has_value()) << "no log in the folder";
+    EXPECT_EQ(log->rfind("Löschprotokoll vom ", 0), 0u) << *log;
+}
+
 TEST_F(SettingsE2eTest, AppliedPassCountOutlivesAbbrechen) {
     HWND main = StartShredding();
     ASSERT_NE(main, nullptr);

@@ -65,7 +65,7 @@ class SplitE2eTest : public ZelvarTest {
 protected:
     // Starts the task on the file and goes to the destination page.
     HWND OpenWizard(const std::string& file, bool join) {
-        PutOnClipboard({file});
+        PutOnClipboard({file}, namesInUtf8);
         StartZelvar("/split/");
         HWND window = MainWindow();
         EXPECT_NE(window, nullptr);
@@ -93,6 +93,7 @@ protected:
         }
         if (!screenshot.empty()) KeepScreenshot(window, screenshot);
         EXPECT_EQ(box->caption, "Orvanta");
+        outcomeUtf8 = box->textUtf8;
         EXPECT_TRUE(e2e::Answer(*box, IDOK));
         EXPECT_EQ(zelvar.WaitForExit(kExitTimeoutMs), 0u);
         return box->text;
@@ -140,6 +141,9 @@ protected:
             << cmd.Error();
         EXPECT_EQ(cmd.WaitForExit(kRunTimeoutMs), 0u);
     }
+
+    bool namesInUtf8 = false;  // the clipboard's paths are UTF-8, handed over as Unicode text
+    std::string outcomeUtf8;   // the last outcome as it was spelt on screen
 };
 
 TEST_F(SplitE2eTest, SplitThenJoinWithTheWizardAndWithTheBatchFile) {
@@ -276,6 +280,27 @@ TEST_F(SplitE2eTest, TheFolderDialogChoosesAFolderOfAnyScriptAndThePiecesLandThe
     ASSERT_TRUE(last.has_value());
     EXPECT_EQ(last->size(), 5u);
     EXPECT_TRUE(ReadFile(source) == content);
+}
+
+// A file in a folder of any script and a file whose own name the description cannot spell, split with
+// "Originaldateien vernichten": the outcome names both exactly as they are spelt (read back wide), with the
+// program's words beside them spelt right; the first source is shredded, the refused one kept.
+TEST_F(SplitE2eTest, TheOutcomeNamesFilesOfAnyScriptExactly) {
+    const std::string data = DataFolder();
+    const std::string content = Pattern(2 * kPieceSize + 7);
+    const std::string inFolder = data + reinterpret_cast<const char*>(u8"\\Отчёт 😀\\vertrag.pdf");
+    const std::string named = data + reinterpret_cast<const char*>(u8"\\Отчёт 😀.pdf");
+    ASSERT_TRUE(e2e::wide::WriteFile(inFolder, content));
+    ASSERT_TRUE(e2e::wide::WriteFile(named, content));
+    namesInUtf8 = true;
+    (void)SplitTo(inFolder + "\r\n" + named, data + "\\teile", false, true, false);  // two lines, one clipboard
+    EXPECT_EQ(outcomeUtf8,
+              inFolder + " aufgespalten in 3 Dateien\nFehler beim Aufspalten der Datei " + named +
+                  reinterpret_cast<const char*>(u8": Der Dateiname enthält Zeichen, die in der Split-Datei nicht "
+                                                u8"geschrieben werden können.\n\nOriginaldateien vernichtet: 1"));
+    EXPECT_FALSE(e2e::wide::Exists(inFolder));
+    EXPECT_EQ(e2e::wide::ReadFile(named), content);
+    EXPECT_EQ(CountFiles(data + "\\teile"), 4);
 }
 
 }  // namespace

@@ -53,7 +53,7 @@ std::string ZelvarTest::WriteFile(const std::string& path, const std::string& co
 
 std::string ZelvarTest::WorkDrive() { return e2e::WorkRoot().substr(0, 2) + "\\"; }
 
-void ZelvarTest::PutOnClipboard(const std::vector<std::string>& lines) {
+void ZelvarTest::PutOnClipboard(const std::vector<std::string>& lines, bool utf8) {
     std::string text;
     for (const std::string& line : lines) {
         // The program destroys what it is given: a test names no existing drive but the run's own.
@@ -64,7 +64,7 @@ void ZelvarTest::PutOnClipboard(const std::vector<std::string>& lines) {
         }
         text += line + "\r\n";
     }
-    ASSERT_TRUE(e2e::SetClipboardText(text));
+    ASSERT_TRUE(utf8 ? e2e::SetClipboardUnicodeText(e2e::WideFromUtf8(text)) : e2e::SetClipboardText(text));
 }
 
 void ZelvarTest::SetOption(const std::string& name, const std::string& value) {

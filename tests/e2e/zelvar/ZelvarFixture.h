@@ -36,7 +36,8 @@ protected:
     // The drive of the run's work folder ("W:\\" under run-e2e.sh): the only one a test may destroy on.
     std::string WorkDrive();
     // Puts the lines on the clipboard, each followed by CR LF; a line naming another existing drive fails the test.
-    void PutOnClipboard(const std::vector<std::string>& lines);
+    // Lines in Windows-1252, or with `utf8` in UTF-8 as Unicode text (names of any script).
+    void PutOnClipboard(const std::vector<std::string>& lines, bool utf8 = false);
     void SetOption(const std::string& name, const std::string& value);
     // Starts Zelvar.exe with the switches, in the work folder; the program's exit is awaited by the test.
     void StartZelvar(const std::string& switches);

@@ -19,6 +19,7 @@ namespace {
 using crypt_test::Pattern;
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing_support::Own;
 using testing_support::RecordingView;
 using testing_support::U8;
 
@@ -134,8 +135,8 @@ TEST_F(CryptPasswordJobTest, FilesEncryptedThroughAnAnsiFieldOpenWithThePassword
         EXPECT_TRUE(outcome.passwordConverted);
         EXPECT_EQ(system.FileContent("C:\\alt.txt"), plain) << c.keyThen;
         EXPECT_THAT(SummaryText(outcome, Direction::Decrypt),
-                    HasSubstr("\n\nDas Passwort enthielt Zeichen außerhalb des westeuropäischen Zeichensatzes; sie "
-                              "wurden wie in früheren Versionen in ähnliche Zeichen oder \"?\" umgewandelt."));
+                    HasSubstr(Own("\n\nDas Passwort enthielt Zeichen außerhalb des westeuropäischen Zeichensatzes; "
+                                  "sie wurden wie in früheren Versionen in ähnliche Zeichen oder \"?\" umgewandelt.")));
         ASSERT_TRUE(system.DeleteFile("C:\\alt.txt"));
         ASSERT_TRUE(system.DeleteFile("C:\\alt.txt.orv"));
     }
@@ -160,7 +161,8 @@ TEST_F(CryptPasswordJobTest, EncryptionUnderAPasswordTheCodePageCannotSpellTouch
     EXPECT_FALSE(system.Exists("C:\\brief.txt.orv"));
     EXPECT_EQ(system.FileContent("C:\\brief.txt"), "Inhalt");
     EXPECT_TRUE(SummaryIsWarning(outcome));
-    EXPECT_EQ(SummaryText(outcome, Direction::Encrypt), "Es wurde nichts verschlüsselt.\n\n" + WesternCharactersRule());
+    EXPECT_EQ(SummaryText(outcome, Direction::Encrypt),
+              Own("Es wurde nichts verschlüsselt.\n\n" + WesternCharactersRule()));
 }
 
 }  // namespace

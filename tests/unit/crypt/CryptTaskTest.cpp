@@ -7,6 +7,9 @@
 
 #include "tests/unit/crypt/CryptTestSupport.h"
 #include "tests/unit/support/StartupFixture.h"
+#include "tests/unit/support/U8.h"
+#include "platform/text/Encoding.h"
+#include "zelvar/shredding/Report.h"
 
 namespace zelvar {
 namespace {
@@ -110,6 +113,41 @@ TEST_F(CryptTaskTest, SourcesTheEngineLeavesAreNamedToTheUser) {
                                   "C:\\w\\eins.txt (Fehler beim Vernichten)"));
     EXPECT_EQ(system.MessageBoxes()[0].style & os::kMbIconWarning, os::kMbIconWarning);
     EXPECT_TRUE(application->Terminated());
+}
+
+// The summary names every file as it is, whatever its script: a skipped one with its reason, a source the
+// engine left; the program's words around them read right, and a flash drive adds its note once.
+TEST(CryptTaskNamesTest, TheSummaryNamesEveryFileExactlyAndNotesAFlashDrive) {
+    using testing_support::U8;
+    const std::string left = U8(u8"C:\\w\\Отчёт 😀.txt");
+    const std::string skipped = U8(u8"C:\\w\\Αρχείο 文件.txt");
+    for (const bool flash : {false, true}) {
+        SCOPED_TRACE(flash);
+        StartupFixture run;
+        run.system.SetDriveMedia('C', os::DriveMedia{flash});
+        run.system.AddFile(left, Pattern(100));
+        run.system.AddFile(skipped, "x");
+        run.system.AddFile(skipped + ".orv", "an earlier encryption");
+        Engine().survivors.insert(UpperAnsi(left));
+        run.system.SetClipboard(left + "\r\n" + skipped);
+        run.Start("/decrypt/");
+        run.Click("Button1");
+        run.Widget("Edit1").SetText("geheim");
+        run.Widget("Edit2").SetText("geheim");
+        run.Widget<ui::CheckBox>("CheckBox5").SetChecked(true);
+        run.Click("Button1");
+        ASSERT_EQ(run.system.MessageBoxes().size(), 1u);
+        const os::MessageBoxCall& box = run.system.MessageBoxes()[0];
+        EXPECT_EQ(box.kind, os::MessageBoxKind::MessageBoxExUtf8);
+        const std::string note = text::Windows1252ToUtf8(FlashDriveNote({"C:"}));
+        EXPECT_EQ(box.textUtf8,
+                  U8(u8"Verschlüsselung beendet.\n\nVerschlüsselt: 1\nÜbersprungen: 1\nFehlgeschlagen: 0\n\n"
+                     u8"Übersprungen:\n") +
+                      skipped + U8(u8": Zieldatei existiert bereits und wird nicht überschrieben") +
+                      "\n\nOriginaldateien vernichtet: 0\nOriginaldateien nicht vernichtet: 1\n" + left +
+                      " (Fehler beim Vernichten)" + (flash ? "\n\n" + note : std::string()));
+        EXPECT_TRUE(run.system.FileExists(left));
+    }
 }
 
 // The shredding of the sources stops at "&Abbrechen" like any shredding job: the engine is told, no

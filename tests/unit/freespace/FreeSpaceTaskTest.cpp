@@ -11,6 +11,7 @@
 #include "zelvar/freespace/Wipespace.h"
 #include "zelvar/shell/FreeSpaceTask.h"
 #include "zelvar/settings/ShredderOptions.h"
+#include "zelvar/shredding/Report.h"
 
 namespace zelvar {
 namespace {
@@ -277,6 +278,56 @@ TEST_F(FreeSpaceTaskTest, EngineFailuresAreShownInTheDialog) {
         test.Start("D:\\");
         EXPECT_EQ(test.BoxesWith("ZELVAR_OK").size(), 1u);
         EXPECT_TRUE(test.Called("beginne_ 2"));
+    }
+}
+
+// A wipe of a flash drive ends with the note on what overwriting cannot reach, once: in its own message
+// after a finished wipe that just ends the program (an action that ends the session is not held up by
+// it), in the failure's message otherwise. Other drives get no note.
+TEST_F(FreeSpaceTaskTest, AFlashDriveEndsWithItsNoteOnce) {
+    const std::string note = FlashDriveNote({"D:"});
+    const auto notes = [&](FreeSpaceRun& test) {
+        std::size_t count = 0;
+        for (const os::MessageBoxCall& box : test.f.system.MessageBoxes()) {
+            if (box.text.find("Secure Erase") != std::string::npos) ++count;
+        }
+        return count;
+    };
+    const struct {
+        std::optional<os::DriveMedia> media;
+        int action;
+        bool notDone;
+        std::size_t notes;
+    } cases[] = {
+        {os::DriveMedia{true}, 0, false, 1},  {os::DriveMedia{true}, 2, false, 0}, {os::DriveMedia{true}, 0, true, 1},
+        {os::DriveMedia{false}, 0, false, 0}, {std::nullopt, 0, false, 0},         {os::DriveMedia{false}, 0, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.media ? c.media->flash : -1) + " " + std::to_string(c.action) + " " +
+                     std::to_string(c.notDone));
+        FreeSpaceRun test;
+        test.f.system.SetDriveMedia('D', c.media);
+        if (c.notDone) {
+            auto table = testing_support::EngineEntryPoints();
+            table["nichterfolgreich_"] = os::FakeOs::Fn(&ReportsNotDone);
+            test.f.system.RegisterLibrary(testing_support::kEnginePath, table, true);
+        }
+        test.Polls(2);
+        test.During(1, [&] { test.Dialog().ComboBox2->Select(c.action); });
+        test.Start("D:\\");
+        EXPECT_EQ(notes(test), c.notes);
+        const os::MessageBoxCall& last = test.f.system.MessageBoxes().back();
+        if (c.notDone) {
+            EXPECT_EQ(last.text, "Der freie Speicher auf Laufwerk D:\\ konnte nicht vollständig überschrieben werden." +
+                                     (c.notes ? "\n\n" + note : std::string()));
+            EXPECT_EQ(test.Dialog().Label1->Caption(),
+                      "Aktion: Der freie Speicher auf Laufwerk D:\\ konnte nicht vollständig überschrieben werden.");
+        } else if (c.notes) {
+            EXPECT_EQ(last.text, note);
+            EXPECT_EQ(last.caption, "Orvanta");
+        }
+        EXPECT_EQ(test.ExitFlags().size(), c.action == 2 ? 1u : 0u);
+        EXPECT_TRUE(test.f.application->Terminated());
     }
 }
 

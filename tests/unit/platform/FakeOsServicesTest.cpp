@@ -116,6 +116,38 @@ TEST(FakeOsMessageBoxTest, AHandlerSeesTheBoxAndAnswers) {
     EXPECT_EQ(fake.MessageBoxEx(0, "", "Ja", kMbYesNo, 0), kIdYes);
 }
 
+// A box is recorded as the user saw it, in UTF-8, and in Windows-1252 for comparing with program literals.
+TEST(FakeOsMessageBoxTest, TheTextIsRecordedExactlyAndInTheCodePage) {
+    using testing_support::U8;
+    const std::string shown = U8(u8"C:\\Отчёт 😀\\Αρχείο 文件.txt");
+    FakeOs fake;
+    (void)fake.MessageBoxExUtf8(0, shown, "Orvanta", kMbOk, 0);
+    (void)fake.MessageBoxEx(0, "Größe: 5 €", "Orvanta", kMbOk, 0);
+    ASSERT_EQ(fake.MessageBoxes().size(), 2u);
+    EXPECT_EQ(fake.MessageBoxes()[0].kind, MessageBoxKind::MessageBoxExUtf8);
+    EXPECT_EQ(fake.MessageBoxes()[0].textUtf8, shown);
+    EXPECT_EQ(fake.MessageBoxes()[0].text, "C:\\????? ?\\?????? ??.txt");
+    EXPECT_EQ(fake.MessageBoxes()[1].textUtf8, U8(u8"Größe: 5 €"));
+    EXPECT_EQ(fake.MessageBoxes()[1].text, "Größe: 5 €");
+    EXPECT_EQ(fake.LogStartingWith("MessageBox"),
+              (std::vector<std::string>{"MessageBoxExUtf8 Orvanta 0x0", "MessageBoxEx Orvanta 0x0"}));
+}
+
+// A path value written through the wide call keeps every character; the ANSI call sees '?' for what the code
+// page cannot spell, and a value written through the ANSI call reads the same through the wide one.
+TEST(FakeOsRegistryTest, TextValuesKeepTheirNameThroughTheWideCalls) {
+    using testing_support::U8;
+    FakeOs fake;
+    Os& system = fake;
+    const std::string key = "Software\\Orvanta\\Shredder\\Options";
+    const std::string path = U8(u8"D:\\Журнал\\zelvar.log");
+    ASSERT_TRUE(system.RegWriteText(kHkcu, key, "logfile", path));
+    EXPECT_EQ(system.RegReadText(kHkcu, key, "LOGFILE"), path);
+    EXPECT_EQ(fake.RegStringOf(kHkcu, key, "logfile"), "D:\\??????\\zelvar.log");
+    ASSERT_TRUE(system.RegWrite(kHkcu, key, "logfile", RegValue::String("D:\\Löschprotokoll.log")));
+    EXPECT_EQ(system.RegReadText(kHkcu, key, "logfile"), U8(u8"D:\\Löschprotokoll.log"));
+}
+
 TEST(FakeOsTimeTest, DateTimeTextIsGermanAndDropsMidnight) {
     FakeOs fake;
     const struct {

@@ -50,7 +50,7 @@ protected:
     // The names of the settings written since the last ClearLog, in order.
     std::vector<std::string> WrittenNames() const {
         std::vector<std::string> names;
-        for (const std::string& line : system.LogStartingWith("RegWrite "))
+        for (const std::string& line : system.LogStartingWith("RegWrite"))
             names.push_back(line.substr(line.rfind(' ') + 1));
         return names;
     }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/unit/settings/SettingsDialogFixture.h"
+#include "tests/unit/support/U8.h"
 
 namespace zelvar {
 namespace {
@@ -109,6 +110,38 @@ TEST_F(SettingsDialogTest, OkStoresEverySettingInItsOrder) {
     // Method resolution re-read the masks just written.
     EXPECT_EQ(options.FileOptionFlags, 0x03);
     EXPECT_EQ(options.WipeOptionFlags, 0xA0);
+}
+
+// The log file's folder may have any name: chosen, stored, read at the next start and shown again exactly;
+// a path an earlier version stored through the ANSI call reads as it was.
+TEST_F(SettingsDialogTest, TheLogPathKeepsEveryCharacterAndAnOldValueStillReads) {
+    const std::string path = testing_support::U8(u8"D:\\Журнал 😀\\Αρχείο 文件.log");
+    StartShredding();
+    Open([&](TForm2& d) {
+        d.Edit1->SetTextUtf8(path);
+        d.Button1->Click();
+    });
+    EXPECT_EQ(system.RegReadText(os::RegRoot::CurrentUser, kOptionsKey, "logfile"), path);
+    EXPECT_EQ(form->State().Options.LogFileName, path);
+    Open([&](TForm2& d) { EXPECT_EQ(d.Edit1->TextUtf8(), path); });
+
+    const struct {
+        std::function<void(os::FakeOs&)> store;
+        std::string read;
+    } cases[] = {
+        {[&](os::FakeOs& s) { s.SetRegText(os::RegRoot::CurrentUser, kOptionsKey, "logfile", path); }, path},
+        {[](os::FakeOs& s) { s.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "logfile", "C:\\Lösch €.log"); },
+         testing_support::U8(u8"C:\\Lösch €.log")},
+    };
+    for (const auto& c : cases) {
+        testing_support::StartupFixture next;
+        c.store(next.system);
+        next.system.AddFile(kShredObject, "x");
+        next.system.SetClipboard(kShredObject);
+        next.Start("/TweakShredder/");
+        ASSERT_TRUE(next.form);
+        EXPECT_EQ(next.form->State().Options.LogFileName, c.read);
+    }
 }
 
 // "Letzten Durchgang prüfen": off when nothing is stored, stored as a switch of its own, shown again

@@ -7,6 +7,7 @@
 
 #include "tests/unit/split/SplitTestSupport.h"
 #include "tests/unit/support/RecordingView.h"
+#include "tests/unit/support/U8.h"
 #include "zelvar/split/SplitDescription.h"
 #include "zelvar/split/SplitNames.h"
 
@@ -17,6 +18,7 @@ using split_test::FilesIn;
 using split_test::Pattern;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing_support::Own;
 using testing_support::RecordingView;
 
 class JoinFileJobTest : public testing::Test {
@@ -120,7 +122,7 @@ TEST_F(JoinFileJobTest, BrokenSetsFailWithoutWritingAnything) {
         JoinFileJob job(machine, cancel, caseView);
         const JoinOutcome outcome = job.Run({"video.split", "C:\\p\\", "C:\\p\\"});
         EXPECT_EQ(outcome.status, JobStatus::Failed) << c.what;
-        EXPECT_THAT(outcome.problem, HasSubstr(c.problem)) << c.what;
+        EXPECT_THAT(outcome.problem, HasSubstr(Own(c.problem))) << c.what;
         EXPECT_TRUE(outcome.consumed.empty()) << c.what;
         EXPECT_EQ(FilesIn(machine, "C:\\p"), before) << c.what;
         EXPECT_EQ(machine.FileContent("C:\\p\\video.avi"), "alt") << c.what;
@@ -158,7 +160,7 @@ TEST_F(JoinFileJobTest, AnExistingFileOfTheOutputNameIsKeptAndTheJoinNotDone) {
     system.AddFile("C:\\p\\video.avi", "die alte Datei");
     const JoinOutcome outcome = Join();
     EXPECT_EQ(outcome.status, JobStatus::Failed);
-    EXPECT_EQ(outcome.problem, "Zieldatei existiert bereits und wird nicht überschrieben");
+    EXPECT_EQ(outcome.problem, Own("Zieldatei existiert bereits und wird nicht überschrieben"));
     EXPECT_TRUE(outcome.consumed.empty());
     EXPECT_EQ(system.FileContent("C:\\p\\video.avi"), "die alte Datei");
     EXPECT_THAT(FilesIn(system, "C:\\p"), testing::SizeIs(5));
@@ -172,7 +174,7 @@ TEST_F(JoinFileJobTest, AnExistingFileOfTheOutputNameIsKeptAndTheJoinNotDone) {
     };
     const JoinOutcome late = Join();
     EXPECT_EQ(late.status, JobStatus::Failed);
-    EXPECT_EQ(late.problem, "Zieldatei existiert bereits und wird nicht überschrieben");
+    EXPECT_EQ(late.problem, Own("Zieldatei existiert bereits und wird nicht überschrieben"));
     EXPECT_TRUE(late.consumed.empty());
     EXPECT_EQ(system.FileContent("C:\\p\\video.avi"), "neu gekommen");
     EXPECT_THAT(FilesIn(system, "C:\\p"), testing::SizeIs(5));

@@ -5,6 +5,7 @@
 
 #include "tests/unit/split/SplitTestSupport.h"
 #include "tests/unit/support/RecordingView.h"
+#include "tests/unit/support/U8.h"
 #include "zelvar/split/SplitDescription.h"
 #include "zelvar/split/SplitNames.h"
 #include "zelvar/split/SplitRun.h"
@@ -17,6 +18,7 @@ using split_test::Pattern;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::Not;
+using testing_support::Own;
 using testing_support::RecordingView;
 
 // Spellings of one folder: the plain one and those only the file system can tell to be the same.
@@ -88,7 +90,7 @@ TEST(SelfOverwriteTest, SplittingIntoTheSourcesOwnFolderUnderAnySpellingKeepsThe
             EXPECT_EQ(FilesIn(machine, "S:\\sp"), before);
             EXPECT_TRUE(result.toDestroy.empty());
             EXPECT_TRUE(result.anyFailure);
-            EXPECT_THAT(SummaryText(result), HasSubstr("ist die Quelldatei selbst und wird nicht überschrieben"));
+            EXPECT_THAT(SummaryText(result), HasSubstr(Own("ist die Quelldatei selbst und wird nicht überschrieben")));
             EXPECT_THAT(SummaryText(result), Not(HasSubstr("aufgespalten in")));
         }
     }
@@ -113,8 +115,8 @@ TEST(SelfOverwriteTest, JoiningIntoThePiecesOwnFolderUnderAnySpellingKeepsThePie
         EXPECT_EQ(machine.FileContent("S:\\sj\\in\\x.002"), Pattern(20).substr(10));
         EXPECT_EQ(FilesIn(machine, "S:\\sj\\in"), before);
         EXPECT_TRUE(result.toDestroy.empty());
-        EXPECT_THAT(SummaryText(result), HasSubstr("Fehler beim Zusammensetzen der Datei x.001: Die Zieldatei wäre "
-                                                   "zugleich eine Teildatei und wird nicht überschrieben."));
+        EXPECT_THAT(SummaryText(result), HasSubstr(Own("Fehler beim Zusammensetzen der Datei x.001: Die Zieldatei "
+                                                       "wäre zugleich eine Teildatei und wird nicht überschrieben.")));
         EXPECT_THAT(SummaryText(result), Not(HasSubstr("zusammengesetzt")));
     }
 }
@@ -175,10 +177,10 @@ TEST_F(ExistingOutputTest, AFileOfAnOutputsNameRefusesTheSplitBeforeAnythingIsWr
         if (c.kind == kFile) {
             EXPECT_EQ(machine.FileContent(taken), "fremd");
         }
-        EXPECT_THAT(SummaryText(result),
-                    HasSubstr(c.kind == kHardLinkToSource
-                                  ? "Die Datei " + taken + " ist die Quelldatei selbst"
-                                  : "Die Zieldatei " + taken + " existiert bereits und wird nicht überschrieben."));
+        EXPECT_THAT(SummaryText(result), HasSubstr(c.kind == kHardLinkToSource
+                                                       ? "Die Datei " + taken + " ist die Quelldatei selbst"
+                                                       : "Die Zieldatei " + taken +
+                                                             Own(" existiert bereits und wird nicht überschrieben.")));
     }
 }
 

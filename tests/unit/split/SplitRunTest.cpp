@@ -7,6 +7,7 @@
 
 #include "tests/unit/split/SplitTestSupport.h"
 #include "tests/unit/support/RecordingView.h"
+#include "tests/unit/support/U8.h"
 #include "zelvar/split/SplitDescription.h"
 #include "zelvar/split/SplitNames.h"
 
@@ -16,6 +17,7 @@ namespace {
 using split_test::FilesIn;
 using split_test::Pattern;
 using testing::ElementsAre;
+using testing_support::Own;
 using testing_support::RecordingView;
 
 constexpr const char* kTooSmall = "Datei wird nicht aufgespalten, da Datei kleiner als Größe der Splitdatei";
@@ -110,7 +112,7 @@ TEST_F(SplitRunTest, PiecesEndAtMultiplesOfThePieceSize) {
         EXPECT_TRUE(machine.MessageBoxes().empty()) << c.what;  // the run speaks through its view
         if (c.message) {
             ASSERT_EQ(caseView.notices.size(), 1u) << c.what;
-            EXPECT_EQ(caseView.notices[0].text, c.message) << c.what;
+            EXPECT_EQ(caseView.notices[0].text, Own(c.message)) << c.what;
             EXPECT_EQ(caseView.notices[0].style, 0x43040u);
             EXPECT_FALSE(machine.FileExists("C:\\daten\\video.split")) << c.what;
             EXPECT_TRUE(result.toDestroy.empty()) << c.what;
@@ -152,8 +154,8 @@ TEST_F(SplitRunTest, SameBaseNamesKeepTheEarlierOutput) {
     EXPECT_EQ(view.overall, 2);
     EXPECT_THAT(result.toDestroy, ElementsAre("C:\\d\\a.txt"));
     EXPECT_THAT(SummaryText(result),
-                testing::HasSubstr("Fehler beim Aufspalten der Datei C:\\d\\a.doc: Die Zieldatei C:\\d\\a.001 "
-                                   "existiert bereits und wird nicht überschrieben."));
+                testing::HasSubstr(Own("Fehler beim Aufspalten der Datei C:\\d\\a.doc: Die Zieldatei C:\\d\\a.001 "
+                                       "existiert bereits und wird nicht überschrieben.")));
 }
 
 TEST_F(SplitRunTest, BatchModeWritesTheBatchFileInsteadOfTheDescription) {
@@ -197,7 +199,7 @@ TEST_F(SplitRunTest, OnlyCompletedSplitsAreLeftToDestroy) {
     const SplitRunResult result =
         RunOn({"C:\\d\\a.txt", "C:\\d\\klein.txt", "C:\\d\\weg.txt", "C:\\d\\c.txt"}, Bytes("10"));
     EXPECT_THAT(result.toDestroy, ElementsAre("C:\\d\\a.txt", "C:\\d\\c.txt"));
-    EXPECT_THAT(Texts(), ElementsAre(kTooSmall, "Datei wurde nicht gefunden!"));
+    EXPECT_THAT(Texts(), ElementsAre(Own(kTooSmall), "Datei wurde nicht gefunden!"));
     EXPECT_THAT(SummaryText(result), testing::HasSubstr("Nicht gefunden: C:\\d\\weg.txt"));
 }
 

@@ -5,6 +5,9 @@
 
 #include "tests/unit/split/SplitTestSupport.h"
 #include "tests/unit/support/StartupFixture.h"
+#include "tests/unit/support/U8.h"
+#include "platform/text/Encoding.h"
+#include "zelvar/shredding/Report.h"
 #include "zelvar/split/SplitDescription.h"
 #include "zelvar/split/SplitRun.h"
 
@@ -65,6 +68,72 @@ TEST_F(SplitTaskTest, SplitsWithTheCustomSizeShredsTheSourceAndShowsTheOutcome) 
     // The outcome is shown before the after-work action ("end the program" when nothing failed).
     EXPECT_THAT(endedBeforeBox, testing::ElementsAre(false));
     EXPECT_TRUE(application->Terminated());
+}
+
+// The outcome names every file as it is, whatever its script, and the program's words around the names
+// (umlauts and all) read right: the box gets the text in UTF-8. A name the description cannot spell is
+// refused by name, and its source is kept.
+TEST(SplitTaskNamesTest, TheOutcomeNamesEveryFileExactly) {
+    using testing_support::U8;
+    const struct {
+        std::string folder;
+        std::string file;
+        std::string outcome;  // after the path
+    } cases[] = {
+        {U8(u8"C:\\Отчёт 😀"), "film.avi", " aufgespalten in 2 Dateien\n\nOriginaldateien vernichtet: 1"},
+        {U8(u8"C:\\Αρχείο"), "film.avi", " aufgespalten in 2 Dateien\n\nOriginaldateien vernichtet: 1"},
+        {U8(u8"C:\\文件"), "film.avi", " aufgespalten in 2 Dateien\n\nOriginaldateien vernichtet: 1"},
+        {"C:\\Daten", U8(u8"Отчёт 😀.avi"),
+         U8(u8": Der Dateiname enthält Zeichen, die in der Split-Datei nicht geschrieben werden können.\n\n"
+            u8"Originaldateien nicht vernichtet: keine Datei wurde vollständig bearbeitet")},
+    };
+    for (const auto& c : cases) {
+        const std::string path = c.folder + "\\" + c.file;
+        SCOPED_TRACE(path);
+        StartupFixture run;
+        run.system.AddFile(path, split_test::Pattern(3000));
+        run.system.SetClipboard(path);
+        run.Start("/split/");
+        run.Click("CheckBox4");
+        run.Click("Button1");
+        run.Click("RadioButton13");  // two pieces
+        run.Click("Button1");
+        run.Click("Button1");
+        ASSERT_EQ(run.system.MessageBoxes().size(), 1u);
+        const os::MessageBoxCall& box = run.system.MessageBoxes()[0];
+        EXPECT_EQ(box.kind, os::MessageBoxKind::MessageBoxExUtf8);
+        const bool refused = c.outcome.front() == ':';
+        EXPECT_EQ(box.textUtf8, (refused ? U8(u8"Fehler beim Aufspalten der Datei ") : "") + path + c.outcome);
+        EXPECT_EQ(run.system.FileExists(path), refused);
+    }
+}
+
+// Sources shredded on a flash drive: the outcome ends with the note, once; elsewhere it has none.
+TEST(SplitTaskNamesTest, SourcesOnAFlashDriveGetTheNoteOnce) {
+    for (const std::optional<os::DriveMedia> media :
+         {std::optional<os::DriveMedia>{os::DriveMedia{true}}, std::optional<os::DriveMedia>{os::DriveMedia{false}},
+          std::optional<os::DriveMedia>{}}) {
+        const bool flash = media && media->flash;
+        SCOPED_TRACE(flash);
+        StartupFixture run;
+        run.system.SetDriveMedia('C', media);
+        run.system.AddFile("C:\\Daten\\a.avi", split_test::Pattern(3000));
+        run.system.AddFile("C:\\Daten\\b.avi", split_test::Pattern(3000, 1));
+        run.system.SetClipboard("C:\\Daten\\a.avi\r\nC:\\Daten\\b.avi");
+        run.Start("/split/");
+        run.Click("CheckBox4");
+        run.Click("Button1");
+        run.Click("RadioButton13");
+        run.Click("Button1");
+        run.Click("Button1");
+        ASSERT_EQ(run.system.MessageBoxes().size(), 1u);
+        const std::string& text = run.system.MessageBoxes()[0].textUtf8;
+        const std::string note = text::Windows1252ToUtf8(FlashDriveNote({"C:"}));
+        EXPECT_EQ(text,
+                  "C:\\Daten\\a.avi aufgespalten in 2 Dateien\nC:\\Daten\\b.avi aufgespalten in 2 Dateien\n\n"
+                  "Originaldateien vernichtet: 2" +
+                      (flash ? "\n\n" + note : std::string()));
+    }
 }
 
 // Every action after the shredding of the sources follows the outcome: a log-off after it, not before.

@@ -203,6 +203,23 @@ TEST(ShredLogTest, LogFileIsReplacedOrAppended) {
     }
 }
 
+// The stored log path names a folder Windows-1252 cannot spell: the log lands there, not in a '?' name.
+TEST(ShredLogTest, TheLogGoesToAFolderOfAnyName) {
+    const std::string logFile = testing_support::U8(u8"C:\\Журнал 😀\\zelvar.log");
+    StartupFixture fixture;
+    fixture.system.AddFile("C:\\Akte.doc", "akte");
+    fixture.system.AddFolder(testing_support::U8(u8"C:\\Журнал 😀"));
+    fixture.system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "logshredder", "1");
+    fixture.system.SetRegText(os::RegRoot::CurrentUser, kOptionsKey, "logfile", logFile);
+    fixture.system.SetRegString(os::RegRoot::CurrentUser, kOptionsKey, "ActionAfterWork", "1");
+    fixture.system.SetClipboard("C:\\Akte.doc");
+    fixture.Start("/TweakShredder/");
+    fixture.Click("Button1");
+    EXPECT_FALSE(fixture.system.Exists("C:\\Akte.doc"));
+    EXPECT_THAT(fixture.system.FileContent(logFile).value_or(""), testing::StartsWith("Löschprotokoll vom "));
+    EXPECT_FALSE(fixture.system.Exists("C:\\?????? ?\\zelvar.log"));
+}
+
 // A log file that cannot be written is no silent loss: the summary says where and why, the job is no
 // success, and "end the program unless something failed" shows the report instead.
 TEST_F(ShredTaskTest, ALogFileThatCannotBeWrittenIsReportedAndTheJobIsNoSuccess) {

@@ -85,6 +85,34 @@ TEST_F(WinOsRegistryTest, TextValuesWrittenWideReadBackWholeAsUtf8) {
     EXPECT_FALSE(system->RegReadText(RegRoot::CurrentUser, key + "\\Nowhere", "x"));
 }
 
+// A path written through the wide call (the log file's folder) is stored as a REG_SZ holding the exact name
+// and reads back whole; a value an earlier version wrote through the ANSI call reads through the wide call
+// as the text it was.
+TEST_F(WinOsRegistryTest, TextValuesWrittenWideKeepEveryCharacterAndOldAnsiValuesStillRead) {
+    const std::wstring wide = L"D:\\\u0416\u0443\u0440\u043d\u0430\u043b \U0001F600\\\u0391\u03c1 \u6587\u4ef6.log";
+    const std::string utf8 = reinterpret_cast<const char*>(
+        u8"D:\\\u0416\u0443\u0440\u043d\u0430\u043b \U0001F600\\\u0391\u03c1 \u6587\u4ef6.log");
+    ASSERT_TRUE(system->RegWriteText(RegRoot::CurrentUser, key + "\\Options", "logfile", utf8));
+    EXPECT_EQ(system->RegReadText(RegRoot::CurrentUser, key + "\\options", "LOGFILE"), utf8);
+
+    HKEY opened = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, (key + "\\Options").c_str(), 0, KEY_READ, &opened), ERROR_SUCCESS);
+    wchar_t stored[128] = {};
+    DWORD type = 0;
+    DWORD size = sizeof stored;
+    ASSERT_EQ(RegQueryValueExW(opened, L"logfile", nullptr, &type, reinterpret_cast<BYTE*>(stored), &size),
+              ERROR_SUCCESS);
+    RegCloseKey(opened);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(size, (wide.size() + 1) * sizeof(wchar_t)) << "the text and its NUL";
+    EXPECT_EQ(std::wstring(stored), wide);
+
+    ASSERT_TRUE(system->RegWrite(RegRoot::CurrentUser, key + "\\Options", "logfile",
+                                 RegValue::String("C:\\Protokolle\\Lösch € 1.log")));
+    EXPECT_EQ(system->RegReadText(RegRoot::CurrentUser, key + "\\Options", "logfile"),
+              reinterpret_cast<const char*>(u8"C:\\Protokolle\\L\u00f6sch \u20ac 1.log"));
+}
+
 TEST_F(WinOsRegistryTest, SubkeysComeSortedAndOnlyLeavesAreDeleted) {
     for (const char* name : {"S-1-5-21-9", "S-1-5-18", "s-1-5-20", "S-1-5-19\\Inner"}) {
         ASSERT_TRUE(system->RegWrite(RegRoot::CurrentUser, key + "\\List\\" + name, "v", RegValue::Dword(1)));
