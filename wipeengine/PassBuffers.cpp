@@ -5,12 +5,14 @@
 
 namespace wipe {
 
-void FillSeededBuffer(const FastRandom::Key& key, uint64_t sequence, uint8_t* out, size_t length) {
+void FillSeededBuffer(const FastRandom::Key& key, uint64_t sequence, uint8_t* out, size_t length,
+                      FastRandom::Stream stream) {
     if (length == 0) return;
-    FastRandom(key, sequence).Fill(out, length);
+    FastRandom(key, sequence, stream).Fill(out, length);
 }
 
-RandomPipe::RandomPipe(const FastRandom::Key& key, size_t bufferSize, unsigned producers) : key_(key) {
+RandomPipe::RandomPipe(const FastRandom::Key& key, size_t bufferSize, unsigned producers, FastRandom::Stream stream)
+    : key_(key), stream_(stream) {
     producers = std::max(1u, producers);
     for (unsigned i = 0; i < producers + 2; ++i) buffers_.emplace_back(bufferSize);
     states_.assign(buffers_.size(), State::Empty);
@@ -50,7 +52,7 @@ void RandomPipe::Run() {
             sequence = nextSequence_++;
             nextFill_ = (nextFill_ + 1) % buffers_.size();
         }
-        FillSeededBuffer(key_, sequence, buffers_[i].data(), buffers_[i].size());
+        FillSeededBuffer(key_, sequence, buffers_[i].data(), buffers_[i].size(), stream_);
         {
             std::lock_guard lock(mutex_);
             states_[i] = State::Full;
@@ -82,7 +84,7 @@ void PassBuffers::BeginPass(const PassPattern& pattern, uint64_t length) {
         rng_.Fill(passKey_.data(), passKey_.size());
         // A pass that fits one buffer is generated in place; a thread would only cost time.
         if (length > bufferSize_)
-            pipe_ = std::make_unique<RandomPipe>(passKey_, bufferSize_, RandomPipe::DefaultProducers());
+            pipe_ = std::make_unique<RandomPipe>(passKey_, bufferSize_, RandomPipe::DefaultProducers(), PassStream());
         return;
     }
     if (!fixedValid_ || !(fixedHolds_ == pattern)) {
@@ -106,7 +108,7 @@ const uint8_t* PassBuffers::Next(size_t length) {
     }
     if (pipe_) return pipe_->Next();
     fixedValid_ = false;
-    FillSeededBuffer(passKey_, number, fixed_.data(), length);
+    FillSeededBuffer(passKey_, number, fixed_.data(), length, PassStream());
     return fixed_.data();
 }
 

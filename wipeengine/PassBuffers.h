@@ -19,9 +19,11 @@ namespace wipe {
 inline constexpr size_t kBufferSize = 3u << 20;
 
 // The bytes of buffer number `sequence` of a random pass keyed `key`: the first `length` bytes of the
-// generator keyed so with the sequence number as its nonce. A pass is thus regenerated buffer by
-// buffer from its key alone, to check what was written, without ever keeping the pass in memory.
-void FillSeededBuffer(const FastRandom::Key& key, uint64_t sequence, uint8_t* out, size_t length);
+// generator of `stream` keyed so with the sequence number as its nonce. A pass is thus regenerated
+// buffer by buffer from its key and stream alone, to check what was written, without ever keeping the
+// pass in memory.
+void FillSeededBuffer(const FastRandom::Key& key, uint64_t sequence, uint8_t* out, size_t length,
+                      FastRandom::Stream stream = FastRandom::Fastest());
 
 // Keeps the next buffers of random data ready while the current one is being written, so random
 // passes run at disk speed rather than at disk plus generator speed. A page-cache write is faster
@@ -29,7 +31,8 @@ void FillSeededBuffer(const FastRandom::Key& key, uint64_t sequence, uint8_t* ou
 // them out) holds FillSeededBuffer(key, n), whichever thread filled it.
 class RandomPipe {
 public:
-    RandomPipe(const FastRandom::Key& key, size_t bufferSize, unsigned producers);
+    RandomPipe(const FastRandom::Key& key, size_t bufferSize, unsigned producers,
+               FastRandom::Stream stream = FastRandom::Fastest());
     ~RandomPipe();
     RandomPipe(const RandomPipe&) = delete;
     RandomPipe& operator=(const RandomPipe&) = delete;
@@ -47,6 +50,7 @@ private:
     std::vector<AlignedBuffer> buffers_;
     std::vector<State> states_;
     FastRandom::Key key_;
+    FastRandom::Stream stream_;
     uint64_t nextSequence_ = 0;
     size_t nextFill_ = 0;
     size_t nextTake_ = 0;
@@ -66,8 +70,10 @@ public:
     void BeginPass(const PassPattern& pattern, uint64_t length);
     // The next chunk (at most BufferSize bytes, `length` of them used); valid until the next call.
     [[nodiscard]] const uint8_t* Next(size_t length);
-    // Of a random pass: its key, and the number of the buffer the last Next gave (see FillSeededBuffer).
+    // Of a random pass: its key and stream, and the number of the buffer the last Next gave (see
+    // FillSeededBuffer). The stream is that of the generator the buffers were made with.
     [[nodiscard]] const FastRandom::Key& PassKey() const { return passKey_; }
+    [[nodiscard]] FastRandom::Stream PassStream() const { return rng_.GetStream(); }
     [[nodiscard]] uint64_t LastBuffer() const { return nextBuffer_ - 1; }
     // Ends the pass and its generator thread.
     void EndPass();
