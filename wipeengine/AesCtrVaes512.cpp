@@ -31,9 +31,9 @@ void GenerateVaes512(const RoundKeys& roundKeys, uint64_t nonce, uint64_t counte
     const size_t wide = blocks / kGroupBlocks * kGroupBlocks;
     // Counter blocks as native 64-bit lanes (nonce, counter) per block, turned big-endian by one byte
     // shuffle per register; the counter half wraps alone, as the definition says.
-    const __m512i swap = _mm512_set_epi8(8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
-                                         14, 15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4,
-                                         5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7);
+    const __m512i swap = _mm512_set_epi8(8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14,
+                                         15, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6,
+                                         7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6, 7);
     const auto n = static_cast<long long>(nonce);
     const auto c = static_cast<long long>(counter);
     __m512i next = _mm512_add_epi64(_mm512_set_epi64(3, n, 2, n, 1, n, 0, n), _mm512_set_epi64(c, 0, c, 0, c, 0, c, 0));

@@ -1,16 +1,15 @@
 // The bytes of each pass: a fixed pattern filled once, or random data produced ahead by a generator thread.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "wipeengine/AlignedBuffer.h"
 #include "wipeengine/FastRandom.h"
+#include "wipeengine/Monitor.h"
 #include "wipeengine/PassPlan.h"
 
 namespace wipe {
@@ -27,7 +26,7 @@ void FillSeededBuffer(const FastRandom::Key& key, uint64_t sequence, uint8_t* ou
 
 // Keeps the next buffers of random data ready while the current one is being written, so random
 // passes run at disk speed rather than at disk plus generator speed. A page-cache write is faster
-// than one core's generator, so more than one thread fills. Buffer n (from 0, in the order Next hands
+// than one core's ChaCha20, so more than one thread fills. Buffer n (from 0, in the order Next hands
 // them out) holds FillSeededBuffer(key, n), whichever thread filled it.
 class RandomPipe {
 public:
@@ -37,11 +36,20 @@ public:
     RandomPipe(const RandomPipe&) = delete;
     RandomPipe& operator=(const RandomPipe&) = delete;
 
-    // The next full buffer; the one returned before goes back to the generators.
+    // The next full buffer; the one returned before goes back to the generators. A buffer no generator
+    // has begun yet is made by the caller at once, so a writer never waits for a thread that is not running.
     [[nodiscard]] const uint8_t* Next();
 
     // Producers for this machine: up to 2, leaving a core for the writer.
     [[nodiscard]] static unsigned DefaultProducers();
+
+    // Whether a pipe makes `bytes` of `stream` in buffers of `bufferSize` faster than its user would
+    // in place. Not within one buffer (a thread would only cost time), and not for AES-CTR: it makes
+    // a buffer in a tenth of the time the buffer takes to write, and a buffer made on the core that
+    // writes it is still in that core's cache, while one handed over from another core is not and
+    // waits for that core to be scheduled. Measured under Wine on a busy machine, 1 GiB: the pass
+    // took 0.89 s made in place, 0.97 s through a pipe, 0.89 s for a fixed pattern.
+    [[nodiscard]] static bool Pays(FastRandom::Stream stream, uint64_t bytes, size_t bufferSize);
 
 private:
     enum class State { Empty, Filling, Full, InUse };
@@ -56,8 +64,7 @@ private:
     size_t nextTake_ = 0;
     int inUse_ = -1;
     bool quit_ = false;
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    Monitor monitor_;
     std::vector<std::thread> threads_;
 };
 

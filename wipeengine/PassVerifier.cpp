@@ -2,13 +2,12 @@
 #include "wipeengine/PassVerifier.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstring>
 #include <memory>
-#include <mutex>
 #include <thread>
 
 #include "wipeengine/AlignedBuffer.h"
+#include "wipeengine/Monitor.h"
 #include "wipeengine/PassBuffers.h"
 
 namespace wipe {
@@ -110,10 +109,10 @@ public:
 
     ~ReadAhead() {
         {
-            std::lock_guard lock(mutex_);
+            const MonitorLock lock(monitor_);
             quit_ = true;
+            monitor_.NotifyAll();
         }
-        changed_.notify_all();
         if (thread_.joinable()) thread_.join();
     }
 
@@ -128,12 +127,12 @@ public:
             bytes = ReadChunk(file_, chunk, slots_[0].buffer);
             return true;
         }
-        std::unique_lock lock(mutex_);
+        const MonitorLock lock(monitor_);
         if (taken_ > 0) {
             ++released_;  // the slot handed out last goes back to the reader
-            changed_.notify_all();
+            monitor_.NotifyAll();
         }
-        changed_.wait(lock, [&] { return filled_ > taken_ || finished_; });
+        monitor_.WaitUntil([&] { return filled_ > taken_ || finished_; });
         if (filled_ == taken_) return false;
         const Slot& slot = slots_[taken_++ % kSlots];
         chunk = slot.chunk;
@@ -155,9 +154,9 @@ private:
         for (uint64_t n = 0;; ++n) {
             Chunk chunk;
             {
-                std::unique_lock lock(mutex_);
+                const MonitorLock lock(monitor_);
                 // A slot is free once the comparison has moved past it.
-                changed_.wait(lock, [&] { return quit_ || n < released_ + kSlots; });
+                monitor_.WaitUntil([&] { return quit_ || n < released_ + kSlots; });
                 if (quit_) return;
             }
             const bool more = cursor_.Next(chunk);
@@ -169,11 +168,11 @@ private:
             // Past the end, or past a failed read, which ends the check: nothing more to read.
             const bool last = !more || slot.bytes == nullptr;
             {
-                std::lock_guard lock(mutex_);
+                const MonitorLock lock(monitor_);
                 if (more) ++filled_;
                 finished_ = last;
+                monitor_.NotifyAll();
             }
-            changed_.notify_all();
             if (last) return;
         }
     }
@@ -186,8 +185,7 @@ private:
     uint64_t released_ = 0;  // chunks the comparison is done with
     bool finished_ = false;
     bool quit_ = false;
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    Monitor monitor_;
     std::thread thread_;
 };
 
@@ -199,7 +197,7 @@ public:
     ExpectedBuffers(const PassRecord& record, size_t largest) : record_(record), buffer_(largest) {
         if (!record.Pattern().random) {
             FillPattern(record.Pattern(), buffer_.data(), largest);
-        } else if (record.Bytes() > largest) {
+        } else if (RandomPipe::Pays(record.Stream(), record.Bytes(), largest)) {
             pipe_ =
                 std::make_unique<RandomPipe>(record.Key(), largest, RandomPipe::DefaultProducers(), record.Stream());
         }

@@ -58,16 +58,20 @@ TEST(SeededBuffers, EveryBufferOfAPipeRegeneratesFromTheKeyAndItsNumberWhichever
 
 TEST(SeededBuffers, PassBuffersHandOutNumberedBuffersOfAFreshKeyPerPass) {
     constexpr size_t kSize = 3 * 4096;
-    PassBuffers buffers(FastRandom(KeyOf(3)), kSize);
-    // In place (a pass within one buffer) and through the pipe (a longer one) alike.
-    for (const uint64_t passLength : {uint64_t{100}, uint64_t{10 * kSize}}) {
+    // In place (a pass within one buffer, or any of AES-CTR) and through the pipe (a longer one of
+    // ChaCha20) alike.
+    for (const auto& [stream, passLength] :
+         {std::pair{FastRandom::Stream::ChaCha20, uint64_t{100}}, std::pair{FastRandom::Stream::ChaCha20, 10 * kSize},
+          std::pair{FastRandom::Fastest(), uint64_t{100}}, std::pair{FastRandom::Fastest(), 10 * kSize}}) {
+        PassBuffers buffers(FastRandom(KeyOf(3), 0, stream), kSize);
         buffers.BeginPass(PassPattern::Random(), passLength);
         const FastRandom::Key key = buffers.PassKey();
         for (uint64_t n = 0; n < 3; ++n) {
             const size_t length = passLength < kSize ? 100 : kSize;
             const uint8_t* chunk = buffers.Next(length);
             EXPECT_EQ(buffers.LastBuffer(), n);
-            EXPECT_EQ(std::vector<uint8_t>(chunk, chunk + length), Seeded(key, n, length)) << passLength << " " << n;
+            EXPECT_EQ(std::vector<uint8_t>(chunk, chunk + length), Seeded(key, n, length, stream))
+                << passLength << " " << n;
         }
         buffers.EndPass();
         buffers.BeginPass(PassPattern::Random(), passLength);
