@@ -91,20 +91,20 @@ const uint8_t* ReadChunk(WipeFile& file, const Chunk& chunk, AlignedBuffer& buff
     return buffer.data() + skip;
 }
 
-// The medium's bytes of each chunk of a record, in order. A record of more than one chunk is read by a
-// thread of its own into a few buffers ahead of the comparison, so the next block comes off the
-// medium while this one is compared; a single chunk is read in place (a thread would only cost time).
+// The medium's bytes of each chunk of a record, in order. A record of more than one chunk has a thread
+// of its own that reads a few chunks ahead into their buffers, so that on a slow medium the next
+// block comes off it while this one is compared. A chunk that thread has not begun when the
+// comparison wants it is read by the comparison itself: where reads are fast (the system's cache, as
+// under Wine) or that thread gets no processor in time, waiting for it would cost more than the read,
+// and bytes read on the comparing core are still in its cache. A single chunk is always read in place.
 class ReadAhead {
 public:
     ReadAhead(WipeFile& file, const PassRecord& record, size_t largest) : file_(file), cursor_(record) {
         // A chunk's span grows by less than one alignment unit at either end.
         const size_t span = largest + 2 * kReadAlignment;
-        if (record.Bytes() <= largest) {
-            slots_.emplace_back(span);
-            return;
-        }
-        for (size_t i = 0; i < kSlots; ++i) slots_.emplace_back(span);
-        thread_ = std::thread([this] { Run(); });
+        const bool single = record.Bytes() <= largest;
+        for (size_t i = 0; i < (single ? 1 : kSlots); ++i) slots_.emplace_back(span);
+        if (!single) thread_ = std::thread([this] { Run(); });
     }
 
     ~ReadAhead() {
@@ -122,21 +122,29 @@ public:
     // The next chunk and its bytes as read (null when the read failed); false after the last chunk.
     // The bytes stay valid until the next call.
     [[nodiscard]] bool Next(Chunk& chunk, const uint8_t*& bytes) {
-        if (!thread_.joinable()) {
-            if (!cursor_.Next(chunk)) return false;
-            bytes = ReadChunk(file_, chunk, slots_[0].buffer);
-            return true;
-        }
-        const MonitorLock lock(monitor_);
-        if (taken_ > 0) {
-            ++released_;  // the slot handed out last goes back to the reader
+        uint64_t n = 0;
+        {
+            const MonitorLock lock(monitor_);
+            released_ = taken_;  // the chunk handed out last goes back to the reader
             monitor_.NotifyAll();
+            n = taken_;
+            if (n < claimed_) {
+                Slot& slot = slots_[n % slots_.size()];
+                monitor_.WaitUntil([&] { return slot.ready; });
+                ++taken_;
+                chunk = slot.chunk;
+                bytes = slot.bytes;
+                return true;
+            }
+            if (ended_ || !cursor_.Next(chunk)) {
+                ended_ = true;
+                return false;
+            }
+            ++claimed_;
+            ++taken_;
         }
-        monitor_.WaitUntil([&] { return filled_ > taken_ || finished_; });
-        if (filled_ == taken_) return false;
-        const Slot& slot = slots_[taken_++ % kSlots];
-        chunk = slot.chunk;
-        bytes = slot.bytes;
+        // Claimed by the comparison: its slot's last chunk is released, and the reader never touches it.
+        bytes = ReadChunk(file_, chunk, slots_[n % slots_.size()].buffer);
         return true;
     }
 
@@ -148,50 +156,55 @@ private:
         AlignedBuffer buffer;
         Chunk chunk;
         const uint8_t* bytes = nullptr;
+        bool ready = false;  // read by the reader thread
     };
 
     void Run() {
-        for (uint64_t n = 0;; ++n) {
+        for (;;) {
+            uint64_t n = 0;
             Chunk chunk;
             {
                 const MonitorLock lock(monitor_);
-                // A slot is free once the comparison has moved past it.
-                monitor_.WaitUntil([&] { return quit_ || n < released_ + kSlots; });
-                if (quit_) return;
+                // A slot is free once the comparison has moved past its chunk.
+                monitor_.WaitUntil([&] { return quit_ || ended_ || claimed_ < released_ + kSlots; });
+                if (quit_ || ended_) return;
+                if (!cursor_.Next(chunk)) {
+                    ended_ = true;
+                    monitor_.NotifyAll();
+                    return;
+                }
+                n = claimed_++;
+                slots_[n % kSlots].ready = false;
             }
-            const bool more = cursor_.Next(chunk);
             Slot& slot = slots_[n % kSlots];
-            if (more) {
-                slot.chunk = chunk;
-                slot.bytes = ReadChunk(file_, chunk, slot.buffer);
-            }
-            // Past the end, or past a failed read, which ends the check: nothing more to read.
-            const bool last = !more || slot.bytes == nullptr;
+            const uint8_t* bytes = ReadChunk(file_, chunk, slot.buffer);
             {
                 const MonitorLock lock(monitor_);
-                if (more) ++filled_;
-                finished_ = last;
+                slot.chunk = chunk;
+                slot.bytes = bytes;
+                slot.ready = true;
+                // A failed read ends the check there: nothing after it is claimed.
+                if (bytes == nullptr) ended_ = true;
                 monitor_.NotifyAll();
             }
-            if (last) return;
         }
     }
 
     WipeFile& file_;
-    ChunkCursor cursor_;
+    ChunkCursor cursor_;  // guarded by the monitor once the reader runs
     std::vector<Slot> slots_;
-    uint64_t filled_ = 0;    // chunks read into their slots
+    uint64_t claimed_ = 0;   // chunks taken from the cursor, by the reader or the comparison
     uint64_t taken_ = 0;     // chunks handed to the comparison
     uint64_t released_ = 0;  // chunks the comparison is done with
-    bool finished_ = false;
+    bool ended_ = false;     // nothing more to claim: past the last chunk or a failed read
     bool quit_ = false;
     Monitor monitor_;
     std::thread thread_;
 };
 
 // The expected bytes of each buffer of a pass, in rising buffer order: a fixed pattern filled once;
-// a random pass made again from its key, by the generator threads ahead of the reads when the pass
-// spans more than one buffer, so the check runs at the speed of the reads.
+// a random pass made again from its key, by generator threads ahead of the reads where that pays
+// (see RandomPipe::Pays), else in place.
 class ExpectedBuffers {
 public:
     ExpectedBuffers(const PassRecord& record, size_t largest) : record_(record), buffer_(largest) {
