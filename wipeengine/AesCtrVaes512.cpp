@@ -22,7 +22,9 @@ constexpr size_t kGroupBlocks = kRegisters * kBlocksPerRegister;
 // Round keys are broadcast from the owner's schedule where they are needed, so that no copy of them
 // is left in this function's stack frame.
 inline __m512i Key(const RoundKeys& roundKeys, size_t round) {
-    return _mm512_broadcast_i32x4(_mm_load_si128(reinterpret_cast<const __m128i*>(roundKeys.bytes[round])));
+    // The masked form: the plain one leaves GCC 12 warning of an undefined source at -O2.
+    return _mm512_maskz_broadcast_i32x4(0xffff,
+                                        _mm_load_si128(reinterpret_cast<const __m128i*>(roundKeys.bytes[round])));
 }
 
 }  // namespace
