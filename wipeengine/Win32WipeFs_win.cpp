@@ -100,25 +100,34 @@ std::u16string FullLongPath(const std::u16string& path) {
 }
 
 // The long form of a file's folder, the same for every file in it and the dearest part of the
-// check under Wine: kept for the folder last asked about on this thread, briefly, so that a job's
-// run of files through one folder asks once. A folder renamed meanwhile only makes the check
-// fail safe (the names differ and the identities are compared).
+// check under Wine: kept for the folder last asked about, briefly, so that a job's run of files
+// through one folder asks once. A folder renamed meanwhile only makes the check fail safe (the
+// names differ and the identities are compared).
+//
+// One entry for the process, behind a lock, and never destroyed: a thread_local with a destructor
+// in this DLL is torn down by the thread library after its emulated TLS block is already freed,
+// which crashed worker threads at their exit.
 std::u16string LongFolderOf(const std::u16string& folder) {
-    struct Cached {
+    struct Cache {
+        std::mutex lock;
         std::u16string folder;
         std::u16string longForm;
         ULONGLONG at = 0;
     };
     constexpr ULONGLONG kKeepMs = 2000;
-    thread_local Cached cached;
-    const ULONGLONG now = GetTickCount64();
-    if (cached.folder.empty() || cached.folder != folder || now - cached.at > kKeepMs) {
-        cached.longForm = FullLongPath(folder);
-        if (!cached.longForm.empty() && cached.longForm.back() != u'\\') cached.longForm += u'\\';
-        cached.folder = folder;
-        cached.at = now;
+    static Cache* const cache = new Cache();
+    {
+        const std::lock_guard<std::mutex> hold(cache->lock);
+        const ULONGLONG now = GetTickCount64();
+        if (!cache->folder.empty() && cache->folder == folder && now - cache->at <= kKeepMs) return cache->longForm;
     }
-    return cached.longForm;
+    std::u16string longForm = FullLongPath(folder);
+    if (!longForm.empty() && longForm.back() != u'\\') longForm += u'\\';
+    const std::lock_guard<std::mutex> hold(cache->lock);
+    cache->folder = folder;
+    cache->longForm = longForm;
+    cache->at = GetTickCount64();
+    return longForm;
 }
 
 // The path a file name stands for, in long form: the folder's long form and the name, as

@@ -105,13 +105,15 @@ bool StorageProbe::Start(const std::string& hostPath, const std::string& scratch
     base_ = scratch + "\\probe" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++probeCount);
     const std::optional<std::string> hostBase = e2e::HostPath(base_);
     if (!hostBase || hostBase->find_first_of(" \"'") != std::string::npos) return false;
-    // The script waits at most two minutes for the question, so a failed test leaves no process behind.
+    // The script waits at most two minutes for the question, and no longer than its own file lives: a probe
+    // that is never asked (or a failed test) leaves no process behind that holds the file or the drive.
     std::ofstream script(base_ + ".sh", std::ios::binary);
     script << "exec 3<" << ShellQuoted(hostPath) << " || exit 1\n"
            << ": >" << ShellQuoted(*hostBase + ".ready") << "\n"
            << "n=0\n"
-           << "while [ ! -e " << ShellQuoted(*hostBase + ".go")
+           << "while [ ! -e " << ShellQuoted(*hostBase + ".go") << " ] && [ -e " << ShellQuoted(*hostBase + ".sh")
            << " ] && [ $n -lt 2400 ]; do /bin/sleep 0.05; n=$((n+1)); done\n"
+           << "[ -e " << ShellQuoted(*hostBase + ".go") << " ] || exit 0\n"
            << "/bin/cat <&3 >" << ShellQuoted(*hostBase + ".part") << "\n"
            << "/bin/mv " << ShellQuoted(*hostBase + ".part") << " " << ShellQuoted(*hostBase + ".out") << "\n";
     script.close();
@@ -127,6 +129,10 @@ bool StorageProbe::Start(const std::string& hostPath, const std::string& scratch
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     return e2e::WaitUntil([&] { return FileExists(base_ + ".ready"); }, 10000);
+}
+
+StorageProbe::~StorageProbe() {
+    if (!base_.empty()) DeleteFileA((base_ + ".sh").c_str());
 }
 
 std::optional<std::string> StorageProbe::Read() {

@@ -57,6 +57,10 @@ protected:
 // Wine only.
 class StorageProbe {
 public:
+    StorageProbe() = default;
+    StorageProbe(const StorageProbe&) = delete;
+    StorageProbe& operator=(const StorageProbe&) = delete;
+    ~StorageProbe();  // a probe never asked ends
     // Opens the file at `hostPath` from the host; `scratch` is a folder (Windows path, ASCII, outside what the
     // program destroys) for the probe's own files. False when the probe does not start.
     [[nodiscard]] bool Start(const std::string& hostPath, const std::string& scratch);

@@ -237,6 +237,28 @@ TEST(WipeEngineFiles, EndeStopsPromptlyAndLeavesTheItemPartialAtItsLengthAndTheN
     EXPECT_EQ(engine.destroybuild_(c), 0);
 }
 
+// Every job runs on threads of its own that end with it: short jobs, one after the other, each with
+// files in two folders, so that whatever a worker keeps per thread is set up and torn down again. What
+// a thread frees at its end that was freed already goes unseen (or crashes now and then) in a plain
+// run: this suite also runs with Wine's heap checks, which report every such free (see CMakeLists.txt).
+TEST(WipeEngineThreads, ShortJobsEndTheirThreadsWithoutFreeingAnythingTwice) {
+    Engine& engine = Engine::Get();
+    ASSERT_TRUE(engine.Bound());
+    TempFolder work;
+    CreateDirectoryA((work / "a").c_str(), nullptr);
+    for (int job = 0; job < 20; ++job) {
+        const std::vector<std::string> files = {work / ("a\\f" + std::to_string(job) + ".txt"),
+                                                work / ("g" + std::to_string(job) + ".txt")};
+        for (const std::string& file : files) WriteFileBytes(file, MarkedBytes(kMarker, 100));
+        const ZvContext c = engine.Start(ZV_METHOD_RANDOM, 1, ZV_OPT_SCRUB_NAMES, files);
+        ASSERT_NE(c, 0u);
+        engine.WaitIdle(c);
+        EXPECT_TRUE(engine.NotDestroyed(c).empty());
+        EXPECT_EQ(engine.destroybuild_(c), 0);
+    }
+    EXPECT_EQ(ListNames(work.Path()), std::vector<std::string>{"a"});
+}
+
 TEST(WipeEngineFiles, ProgressGettersMoveMonotonicallyThroughThePasses) {
     Engine& engine = Engine::Get();
     ASSERT_TRUE(engine.Bound());
