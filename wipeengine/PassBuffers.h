@@ -47,8 +47,9 @@ public:
     // in place. Not within one buffer (a thread would only cost time), and not for AES-CTR: it makes
     // a buffer in a tenth of the time the buffer takes to write, and a buffer made on the core that
     // writes it is still in that core's cache, while one handed over from another core is not and
-    // waits for that core to be scheduled. Measured under Wine on a busy machine, 1 GiB: the pass
-    // took 0.89 s made in place, 0.97 s through a pipe, 0.89 s for a fixed pattern.
+    // waits for that core to be scheduled. Measured under Wine, 1 GiB: on a busy machine the pass took
+    // 0.89 s made in place, 0.97 s through a pipe, 0.89 s for a fixed pattern; on a quiet one 0.64 s
+    // in place, 0.67 s through a pipe.
     [[nodiscard]] static bool Pays(FastRandom::Stream stream, uint64_t bytes, size_t bufferSize);
 
 private:
