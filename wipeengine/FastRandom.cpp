@@ -1,18 +1,33 @@
-// FastRandom: bulk output straight from the block function, small requests from a spare group.
+// FastRandom: bulk output straight from the stream's generator, small requests from a spare group.
 #include "wipeengine/FastRandom.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "wipeengine/RandomSource.h"
 #include "platform/crypto/SecureWipe.h"
+#include "wipeengine/RandomSource.h"
 
 namespace wipe {
 
-FastRandom::FastRandom(const Key& key, uint64_t nonce) : nonce_(nonce) { std::memcpy(key_, key.data(), key.size()); }
+FastRandom::Stream FastRandom::Fastest() {
+    static const Stream fastest = aesctr::Available() ? Stream::AesCtr : Stream::ChaCha20;
+    return fastest;
+}
+
+FastRandom::FastRandom(const Key& key, uint64_t nonce, Stream stream) : stream_(stream), roundKeys_{}, nonce_(nonce) {
+    // A stream the processor cannot run is never asked for by the engine; a caller that does gets ChaCha20.
+    if (stream_ == Stream::AesCtr && !aesctr::Available()) stream_ = Stream::ChaCha20;
+    if (stream_ == Stream::AesCtr) {
+        std::memset(key_, 0, sizeof key_);
+        aesctr::ExpandKey(key.data(), roundKeys_);
+    } else {
+        std::memcpy(key_, key.data(), key.size());
+    }
+}
 
 FastRandom::~FastRandom() {
     crypto::SecureWipe(key_, sizeof key_);
+    crypto::SecureWipe(&roundKeys_, sizeof roundKeys_);
     crypto::SecureWipe(spare_, sizeof spare_);
 }
 
@@ -30,15 +45,20 @@ std::optional<FastRandom> FastRandom::FromSystem() {
 FastRandom FastRandom::Fork() {
     Key key{};
     Fill(key.data(), key.size());
-    FastRandom forked(key);
+    FastRandom forked(key, 0, stream_);
     crypto::SecureWipe(key.data(), key.size());
     return forked;
 }
 
-void FastRandom::Refill() {
-    chacha::GenerateGroups(key_, counter_, nonce_, spare_, 1);
-    counter_ += chacha::kLanes;
-    spareUsed_ = 0;
+void FastRandom::Generate(uint8_t* out, size_t groups) {
+    if (stream_ == Stream::AesCtr) {
+        const size_t blocks = groups * (kGroupBytes / aesctr::kBlockBytes);
+        aesctr::Generate(roundKeys_, nonce_, counter_, out, blocks);
+        counter_ += blocks;
+    } else {
+        chacha::GenerateGroups(key_, counter_, nonce_, out, groups);
+        counter_ += groups * chacha::kLanes;
+    }
 }
 
 void FastRandom::Fill(uint8_t* out, size_t length) {
@@ -47,15 +67,14 @@ void FastRandom::Fill(uint8_t* out, size_t length) {
     spareUsed_ += fromSpare;
     out += fromSpare;
     length -= fromSpare;
-    const size_t groups = length / chacha::kGroupBytes;
+    const size_t groups = length / kGroupBytes;
     if (groups > 0) {
-        chacha::GenerateGroups(key_, counter_, nonce_, out, groups);
-        counter_ += groups * chacha::kLanes;
-        out += groups * chacha::kGroupBytes;
-        length -= groups * chacha::kGroupBytes;
+        Generate(out, groups);
+        out += groups * kGroupBytes;
+        length -= groups * kGroupBytes;
     }
     if (length > 0) {
-        Refill();
+        Generate(spare_, 1);
         std::memcpy(out, spare_, length);
         spareUsed_ = length;
     }

@@ -1,4 +1,5 @@
-// The fast cryptographic generator of random passes: ChaCha20 keyed from the system's random source.
+// The fast cryptographic generator of random passes: AES-256 in counter mode where the processor has AES
+// instructions, ChaCha20 elsewhere, keyed from the system's random source.
 #pragma once
 
 #include <array>
@@ -6,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "wipeengine/AesCtr.h"
 #include "wipeengine/ChaCha20.h"
 
 namespace wipe {
@@ -14,7 +16,14 @@ class FastRandom {
 public:
     using Key = std::array<uint8_t, 32>;
 
-    explicit FastRandom(const Key& key, uint64_t nonce = 0);
+    // The keystream a generator produces. Both are sound streams of a 256-bit key; a key and nonce
+    // give the same bytes again only through the same stream, so writer and checker of a pass use one
+    // process's choice.
+    enum class Stream { ChaCha20, AesCtr };
+    // The faster stream on this processor: AES-CTR where it has AES instructions, ChaCha20 elsewhere.
+    [[nodiscard]] static Stream Fastest();
+
+    explicit FastRandom(const Key& key, uint64_t nonce = 0, Stream stream = Fastest());
     // The key and the unused output go with the generator: a later reader of this memory learns
     // nothing of the patterns written.
     ~FastRandom();
@@ -28,17 +37,25 @@ public:
     // An independent generator keyed from this one's output, for another thread.
     [[nodiscard]] FastRandom Fork();
 
+    [[nodiscard]] Stream GetStream() const { return stream_; }
+
     void Fill(uint8_t* out, size_t length);
     [[nodiscard]] uint32_t NextU32();
 
 private:
-    void Refill();
+    // Both streams come in groups of this many bytes.
+    static constexpr size_t kGroupBytes = chacha::kGroupBytes;
+    static_assert(kGroupBytes % aesctr::kBlockBytes == 0);
 
-    uint32_t key_[8];
+    void Generate(uint8_t* out, size_t groups);
+
+    Stream stream_;
+    uint32_t key_[8];              // of ChaCha20
+    aesctr::RoundKeys roundKeys_;  // of AES-CTR
     uint64_t nonce_;
-    uint64_t counter_ = 0;
-    alignas(32) uint8_t spare_[chacha::kGroupBytes];
-    size_t spareUsed_ = chacha::kGroupBytes;
+    uint64_t counter_ = 0;  // in blocks of the stream
+    alignas(32) uint8_t spare_[kGroupBytes];
+    size_t spareUsed_ = kGroupBytes;
 };
 
 }  // namespace wipe

@@ -5,12 +5,14 @@
 
 namespace wipe {
 
-void FillSeededBuffer(const FastRandom::Key& key, uint64_t sequence, uint8_t* out, size_t length) {
+void FillSeededBuffer(const FastRandom::Key& key, uint64_t sequence, uint8_t* out, size_t length,
+                      FastRandom::Stream stream) {
     if (length == 0) return;
-    FastRandom(key, sequence).Fill(out, length);
+    FastRandom(key, sequence, stream).Fill(out, length);
 }
 
-RandomPipe::RandomPipe(const FastRandom::Key& key, size_t bufferSize, unsigned producers) : key_(key) {
+RandomPipe::RandomPipe(const FastRandom::Key& key, size_t bufferSize, unsigned producers, FastRandom::Stream stream)
+    : key_(key), stream_(stream) {
     producers = std::max(1u, producers);
     for (unsigned i = 0; i < producers + 2; ++i) buffers_.emplace_back(bufferSize);
     states_.assign(buffers_.size(), State::Empty);
@@ -24,10 +26,10 @@ RandomPipe::RandomPipe(const FastRandom::Key& key, size_t bufferSize, unsigned p
 
 RandomPipe::~RandomPipe() {
     {
-        std::lock_guard lock(mutex_);
+        const MonitorLock lock(monitor_);
         quit_ = true;
+        monitor_.NotifyAll();
     }
-    changed_.notify_all();
     for (std::thread& thread : threads_) thread.join();
 }
 
@@ -36,13 +38,17 @@ unsigned RandomPipe::DefaultProducers() {
     return cores <= 2 ? 1 : 2;
 }
 
+bool RandomPipe::Pays(FastRandom::Stream stream, uint64_t bytes, size_t bufferSize) {
+    return bytes > bufferSize && stream != FastRandom::Stream::AesCtr;
+}
+
 void RandomPipe::Run() {
     for (;;) {
         size_t i = 0;
         uint64_t sequence = 0;
         {
-            std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return quit_ || states_[nextFill_] == State::Empty; });
+            const MonitorLock lock(monitor_);
+            monitor_.WaitUntil([&] { return quit_ || states_[nextFill_] == State::Empty; });
             if (quit_) return;
             i = nextFill_;
             states_[i] = State::Filling;
@@ -50,26 +56,41 @@ void RandomPipe::Run() {
             sequence = nextSequence_++;
             nextFill_ = (nextFill_ + 1) % buffers_.size();
         }
-        FillSeededBuffer(key_, sequence, buffers_[i].data(), buffers_[i].size());
+        FillSeededBuffer(key_, sequence, buffers_[i].data(), buffers_[i].size(), stream_);
         {
-            std::lock_guard lock(mutex_);
+            const MonitorLock lock(monitor_);
             states_[i] = State::Full;
+            monitor_.NotifyAll();
         }
-        changed_.notify_all();
     }
 }
 
 const uint8_t* RandomPipe::Next() {
-    std::unique_lock lock(mutex_);
-    if (inUse_ >= 0) {
-        states_[static_cast<size_t>(inUse_)] = State::Empty;
-        changed_.notify_all();
+    size_t i = 0;
+    uint64_t sequence = 0;
+    {
+        const MonitorLock lock(monitor_);
+        if (inUse_ >= 0) {
+            states_[static_cast<size_t>(inUse_)] = State::Empty;
+            monitor_.NotifyAll();
+        }
+        i = nextTake_;
+        nextTake_ = (nextTake_ + 1) % buffers_.size();
+        inUse_ = static_cast<int>(i);
+        if (states_[i] != State::Empty) {
+            monitor_.WaitUntil([&] { return states_[i] == State::Full; });
+            states_[i] = State::InUse;
+            return buffers_[i].data();
+        }
+        // No producer has begun this buffer (none had a processor in time, as on a busy machine): the
+        // caller makes it itself rather than wait for one. An empty slot to take is the next to fill,
+        // since every slot from the next to take up to the next to fill has been claimed.
+        states_[i] = State::InUse;
+        sequence = nextSequence_++;
+        nextFill_ = (nextFill_ + 1) % buffers_.size();
     }
-    changed_.wait(lock, [&] { return states_[nextTake_] == State::Full; });
-    states_[nextTake_] = State::InUse;
-    inUse_ = static_cast<int>(nextTake_);
-    nextTake_ = (nextTake_ + 1) % buffers_.size();
-    return buffers_[static_cast<size_t>(inUse_)].data();
+    FillSeededBuffer(key_, sequence, buffers_[i].data(), buffers_[i].size(), stream_);
+    return buffers_[i].data();
 }
 
 PassBuffers::PassBuffers(FastRandom rng, size_t bufferSize) : rng_(rng), bufferSize_(bufferSize), fixed_(bufferSize) {}
@@ -80,9 +101,9 @@ void PassBuffers::BeginPass(const PassPattern& pattern, uint64_t length) {
     nextBuffer_ = 0;
     if (random_) {
         rng_.Fill(passKey_.data(), passKey_.size());
-        // A pass that fits one buffer is generated in place; a thread would only cost time.
-        if (length > bufferSize_)
-            pipe_ = std::make_unique<RandomPipe>(passKey_, bufferSize_, RandomPipe::DefaultProducers());
+        if (RandomPipe::Pays(PassStream(), length, bufferSize_)) {
+            pipe_ = std::make_unique<RandomPipe>(passKey_, bufferSize_, RandomPipe::DefaultProducers(), PassStream());
+        }
         return;
     }
     if (!fixedValid_ || !(fixedHolds_ == pattern)) {
@@ -106,7 +127,7 @@ const uint8_t* PassBuffers::Next(size_t length) {
     }
     if (pipe_) return pipe_->Next();
     fixedValid_ = false;
-    FillSeededBuffer(passKey_, number, fixed_.data(), length);
+    FillSeededBuffer(passKey_, number, fixed_.data(), length, PassStream());
     return fixed_.data();
 }
 

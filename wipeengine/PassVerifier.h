@@ -24,23 +24,25 @@ struct WrittenRun {
     uint64_t chunk = 0;
 };
 
-// What one pass wrote into one file: the pattern, for a random pass its key (every buffer regenerates
-// from it, see FillSeededBuffer), and the runs in the order they were written. A few runs per file,
+// What one pass wrote into one file: the pattern, for a random pass its key and stream (every buffer
+// regenerates from them, see FillSeededBuffer), and the runs in the order they were written. A few runs per file,
 // whatever its size: chunks that follow one another join their run.
 class PassRecord {
 public:
-    void Begin(const PassPattern& pattern, const FastRandom::Key& key);
+    void Begin(const PassPattern& pattern, const FastRandom::Key& key, FastRandom::Stream stream);
     // A write of `length` bytes at `offset` from the first bytes of buffer `buffer`; `landed` of them arrived.
     void Add(uint64_t offset, uint64_t landed, uint64_t buffer, uint64_t length);
 
     [[nodiscard]] const PassPattern& Pattern() const { return pattern_; }
     [[nodiscard]] const FastRandom::Key& Key() const { return key_; }
+    [[nodiscard]] FastRandom::Stream Stream() const { return stream_; }
     [[nodiscard]] const std::vector<WrittenRun>& Runs() const { return runs_; }
     [[nodiscard]] uint64_t Bytes() const;
 
 private:
     PassPattern pattern_;
     FastRandom::Key key_{};
+    FastRandom::Stream stream_ = FastRandom::Stream::ChaCha20;
     std::vector<WrittenRun> runs_;
 };
 

@@ -18,7 +18,7 @@ PassOutcome WriteRanges(WipeEnv& env, WipeFile& file, const std::vector<ByteRang
     uint64_t total = 0;
     for (const ByteRange& range : ranges) total += range.length;
     env.buffers.BeginPass(pattern, total);
-    if (env.record) env.record->Begin(pattern, env.buffers.PassKey());
+    if (env.record) env.record->Begin(pattern, env.buffers.PassKey(), env.buffers.PassStream());
     for (const ByteRange& range : ranges) {
         uint64_t done = 0;
         while (done < range.length) {
@@ -61,7 +61,7 @@ PassOutcome FillUntilFull(WipeEnv& env, WipeFile& file, uint64_t limit, const Pa
                           const std::function<void(uint64_t)>& onChunk) {
     PassOutcome outcome;
     env.buffers.BeginPass(pattern, limit);
-    if (env.record) env.record->Begin(pattern, env.buffers.PassKey());
+    if (env.record) env.record->Begin(pattern, env.buffers.PassKey(), env.buffers.PassStream());
     size_t chunkLimit = env.buffers.BufferSize();
     while (outcome.written < limit) {
         if (env.Stopping()) {

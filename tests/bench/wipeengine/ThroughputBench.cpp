@@ -56,8 +56,8 @@ double OnePassSeconds(const std::string& path, wipe::FastRandom& rng) {
     return outcome.result == wipe::PassResult::Done ? seconds : -1;
 }
 
-double GeneratorGBps() {
-    wipe::FastRandom rng(wipe::FastRandom::Key{});
+double GeneratorGBps(wipe::FastRandom::Stream stream) {
+    wipe::FastRandom rng(wipe::FastRandom::Key{}, 0, stream);
     std::vector<uint8_t> buffer(3 << 20);
     const auto start = Clock::now();
     const int rounds = 200;
@@ -68,12 +68,26 @@ double GeneratorGBps() {
 
 }  // namespace
 
-// throughput.exe <file> <MiB> <method> <passes> [options]   or   throughput.exe --generator
-// Writes the file with zeros, times one random pass over it alone, then times the whole job.
+// throughput.exe <file> <MiB> <method> <passes> [options]   or   throughput.exe --pass <file> <MiB>
+//   or   throughput.exe --generator
+// Writes the file with zeros, times one random pass over it alone, then (without --pass) times the whole job.
 int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--generator") {
-        std::printf("generator_gbps=%.2f\n", GeneratorGBps());
+        // The engine's stream first (what the pass uses), then each stream on its own.
+        std::printf("generator_gbps=%.2f chacha20_gbps=%.2f aesctr_gbps=%.2f (aes %s)\n",
+                    GeneratorGBps(wipe::FastRandom::Fastest()), GeneratorGBps(wipe::FastRandom::Stream::ChaCha20),
+                    GeneratorGBps(wipe::FastRandom::Stream::AesCtr),
+                    wipe::aesctr::Available() ? wipe::aesctr::AvailableVariants().back().name : "absent");
         return 0;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--pass") {
+        const std::string path = argv[2];
+        std::optional<wipe::FastRandom> rng = wipe::FastRandom::FromSystem();
+        if (!rng || !CreateZeroFile(path, std::strtoull(argv[3], nullptr, 10) << 20)) return 1;
+        const double seconds = OnePassSeconds(path, *rng);
+        std::printf("ok=%d pass_seconds=%.3f\n", seconds >= 0 ? 1 : 0, seconds);
+        DeleteFileA(path.c_str());
+        return seconds >= 0 ? 0 : 1;
     }
     if (argc != 5 && argc != 6) {
         std::fprintf(stderr, "usage: %s <file> <MiB> <method> <passes> [options] | --generator\n", argv[0]);

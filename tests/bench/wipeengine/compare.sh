@@ -101,7 +101,7 @@ awk -v mib="$SIZE_MIB" -v dd="$(median "${dd[@]}")" -v sh="$(median "${shred[@]}
   printf "shred -n 1 -u                         : %7.1f MB/s (median)\n", mb / sh
   printf "engine, one random pass (flushed)     : %7.1f MB/s (median)\n", mb / pass
 }'
-echo "engine pass / dd conv=notrunc,fsync     : $(median "${r_pass[@]}")  (goal >= 0.90)"
+echo "engine pass / dd conv=notrunc,fsync     : $(median "${r_pass[@]}")  (goal >= 0.95; pass.sh measures it alone)"
 echo "engine job of 1 pass / dd then rm       : $(median "${r_job[@]}")"
 echo "engine job of 1 pass / shred -n 1 -u    : $(median "${r_shred[@]}")  (goal >= 1.00)"
 echo "job of 3 passes / job of 1 pass         : $(median "${r_three[@]}")  (goal <= 3.30)"

@@ -19,20 +19,31 @@ FastRandom::Key KeyOf(uint8_t seed) {
     return key;
 }
 
-std::vector<uint8_t> Seeded(const FastRandom::Key& key, uint64_t number, size_t length) {
+std::vector<uint8_t> Seeded(const FastRandom::Key& key, uint64_t number, size_t length,
+                            FastRandom::Stream stream = FastRandom::Fastest()) {
     std::vector<uint8_t> bytes(length);
-    FillSeededBuffer(key, number, bytes.data(), length);
+    FillSeededBuffer(key, number, bytes.data(), length, stream);
     return bytes;
+}
+
+// The streams this processor runs: the engine's choice and ChaCha20, its fallback.
+std::vector<FastRandom::Stream> Streams() {
+    std::vector<FastRandom::Stream> streams = {FastRandom::Stream::ChaCha20};
+    if (FastRandom::Fastest() != FastRandom::Stream::ChaCha20) streams.push_back(FastRandom::Fastest());
+    return streams;
 }
 
 TEST(SeededBuffers, EveryBufferOfAPipeRegeneratesFromTheKeyAndItsNumberWhicheverThreadFilledIt) {
     constexpr size_t kSize = 3 * 4096;
     const FastRandom::Key key = KeyOf(1);
-    for (const unsigned producers : {1u, 3u}) {
-        RandomPipe pipe(key, kSize, producers);
-        for (uint64_t n = 0; n < 40; ++n) {
-            const uint8_t* buffer = pipe.Next();
-            ASSERT_EQ(std::vector<uint8_t>(buffer, buffer + kSize), Seeded(key, n, kSize)) << producers << " " << n;
+    for (const FastRandom::Stream stream : Streams()) {
+        for (const unsigned producers : {1u, 3u}) {
+            RandomPipe pipe(key, kSize, producers, stream);
+            for (uint64_t n = 0; n < 40; ++n) {
+                const uint8_t* buffer = pipe.Next();
+                ASSERT_EQ(std::vector<uint8_t>(buffer, buffer + kSize), Seeded(key, n, kSize, stream))
+                    << producers << " " << n;
+            }
         }
     }
     // A shorter chunk of a buffer is the start of the whole one, at any length.
@@ -47,16 +58,20 @@ TEST(SeededBuffers, EveryBufferOfAPipeRegeneratesFromTheKeyAndItsNumberWhichever
 
 TEST(SeededBuffers, PassBuffersHandOutNumberedBuffersOfAFreshKeyPerPass) {
     constexpr size_t kSize = 3 * 4096;
-    PassBuffers buffers(FastRandom(KeyOf(3)), kSize);
-    // In place (a pass within one buffer) and through the pipe (a longer one) alike.
-    for (const uint64_t passLength : {uint64_t{100}, uint64_t{10 * kSize}}) {
+    // In place (a pass within one buffer, or any of AES-CTR) and through the pipe (a longer one of
+    // ChaCha20) alike.
+    for (const auto& [stream, passLength] :
+         {std::pair{FastRandom::Stream::ChaCha20, uint64_t{100}}, std::pair{FastRandom::Stream::ChaCha20, 10 * kSize},
+          std::pair{FastRandom::Fastest(), uint64_t{100}}, std::pair{FastRandom::Fastest(), 10 * kSize}}) {
+        PassBuffers buffers(FastRandom(KeyOf(3), 0, stream), kSize);
         buffers.BeginPass(PassPattern::Random(), passLength);
         const FastRandom::Key key = buffers.PassKey();
         for (uint64_t n = 0; n < 3; ++n) {
             const size_t length = passLength < kSize ? 100 : kSize;
             const uint8_t* chunk = buffers.Next(length);
             EXPECT_EQ(buffers.LastBuffer(), n);
-            EXPECT_EQ(std::vector<uint8_t>(chunk, chunk + length), Seeded(key, n, length)) << passLength << " " << n;
+            EXPECT_EQ(std::vector<uint8_t>(chunk, chunk + length), Seeded(key, n, length, stream))
+                << passLength << " " << n;
         }
         buffers.EndPass();
         buffers.BeginPass(PassPattern::Random(), passLength);
@@ -77,13 +92,22 @@ struct PassCase {
 
 class VerifyPassTest : public ::testing::TestWithParam<PassCase> {};
 
+void ReadBack(const PassCase& c, FastRandom::Stream stream);
+
 TEST_P(VerifyPassTest, ReadsBackWhatThePassWrote) {
     const PassCase& c = GetParam();
+    for (const FastRandom::Stream stream : Streams()) {
+        SCOPED_TRACE(static_cast<int>(stream));
+        ReadBack(c, stream);
+    }
+}
+
+void ReadBack(const PassCase& c, FastRandom::Stream stream) {
     FakeWipeFs fs;
     fs.AddFile("C:\\f", std::vector<uint8_t>(40000, 0x5A));
     if (c.flip) fs.landsWrong.push_back({"C:\\f", 30001});
     if (c.readFail) fs.readFails.push_back({"C:\\f", 100});
-    PassBuffers buffers(FastRandom(KeyOf(4)), 3 * 4096);
+    PassBuffers buffers(FastRandom(KeyOf(4), 0, stream), 3 * 4096);
     Progress progress;
     std::atomic<bool> stop{false};
     WipeEnv env{fs, buffers, progress, stop};
@@ -96,6 +120,7 @@ TEST_P(VerifyPassTest, ReadsBackWhatThePassWrote) {
     }
     EXPECT_EQ(env.record, nullptr);
     EXPECT_EQ(record.Bytes(), 35000u);
+    EXPECT_EQ(record.Stream(), stream);
     EXPECT_EQ(VerifyPass(env, *file, record), c.verified);
     // Every read went past the cache, aligned (the fake refuses any other).
     EXPECT_FALSE(fs.uncachedReads.empty());
@@ -137,6 +162,63 @@ TEST(VerifyPass, AFillThatEndedInSmallerChunksAtAFullDiskReadsBackToo) {
         EXPECT_FALSE(VerifyPass(env, *file, record));
         file.reset();
         ASSERT_EQ(fs.RemoveFile(u"C:\\t\\x"), FsStatus::Ok);
+    }
+}
+
+// A pass of many chunks is read ahead of its comparison: a fault in the first, a middle or the last
+// chunk is still caught, a failed read ends the check, and a stop ends it having read no more than
+// the few blocks kept ahead.
+TEST(VerifyPass, ReadAheadCatchesAFaultInAnyChunkAndStopsWithTheCheck) {
+    constexpr size_t kChunk = 3 * 4096;
+    constexpr uint64_t kLength = 20 * kChunk + 100;
+    struct Case {
+        int64_t flip;  // where a byte lands wrong; -1: nowhere
+        bool readFails;
+        bool stopAfterFirst;
+        bool verified;
+    };
+    const Case cases[] = {{-1, false, false, true},
+                          {0, false, false, false},
+                          {10 * kChunk + 5, false, false, false},
+                          {static_cast<int64_t>(kLength) - 1, false, false, false},
+                          {-1, true, false, false},
+                          {-1, false, true, false}};
+    for (const FastRandom::Stream stream : Streams()) {
+        for (const PassPattern& pattern : {PassPattern::Random(), PassPattern::Triple(0x92, 0x49, 0x24)}) {
+            for (const Case& c : cases) {
+                SCOPED_TRACE(::testing::Message() << static_cast<int>(stream) << " " << pattern.random << " " << c.flip
+                                                  << " " << c.readFails << " " << c.stopAfterFirst);
+                FakeWipeFs fs;
+                fs.AddFile("C:\\f", std::vector<uint8_t>(kLength, 0));
+                if (c.flip >= 0) fs.landsWrong.push_back({"C:\\f", static_cast<uint64_t>(c.flip)});
+                if (c.readFails) fs.readFails.push_back({"C:\\f", 7 * kChunk});
+                PassBuffers buffers(FastRandom(KeyOf(6), 0, stream), kChunk);
+                Progress progress;
+                std::atomic<bool> stop{false};
+                WipeEnv env{fs, buffers, progress, stop};
+                std::unique_ptr<WipeFile> file;
+                ASSERT_EQ(fs.OpenForWipe(u"C:\\f", file), FsStatus::Ok);
+                PassRecord record;
+                {
+                    const RecordingScope recording(env, &record);
+                    ASSERT_EQ(WritePass(env, *file, kLength, pattern).result, PassResult::Done);
+                }
+                uint64_t checked = 0;
+                EXPECT_EQ(VerifyPass(env, *file, record,
+                                     [&](uint64_t bytes) {
+                                         checked = bytes;
+                                         if (c.stopAfterFirst) stop = true;
+                                     }),
+                          c.verified);
+                if (c.verified) {
+                    EXPECT_EQ(checked, kLength);
+                }
+                if (c.stopAfterFirst) {
+                    EXPECT_EQ(checked, kChunk);
+                    EXPECT_LE(fs.uncachedReads.size(), 5u);  // the chunk checked and the few read ahead
+                }
+            }
+        }
     }
 }
 

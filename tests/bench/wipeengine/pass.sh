@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The engine's random pass alone (open for wiping, the pass writer, the flush; no job around it) over
+# one existing file against dd writing the same amount over an existing file in place and to the
+# device (conv=notrunc,fsync), in paired rounds of one run, order rotated, median of the per-round
+# ratios. Run by hand after building the win64 preset
+# (cmake --build build/win64 --target wipeengine_throughput):
+#   tests/bench/wipeengine/pass.sh [folder on the file system to test]
+# Goal: dd / engine pass >= 0.95, the pass at the disk's speed.
+set -euo pipefail
+source "$(dirname "$0")/../../../scripts/common.sh"
+export LC_NUMERIC=C
+EXE="$BUILD/win64/tests/bench/wipeengine/wipeengine_throughput.exe"
+DIR=$(realpath -m "${1:-$BUILD/bench-pass}")
+SIZE_MIB=${SIZE_MIB:-1024}
+RUNS=${RUNS:-5}
+mkdir -p "$DIR"
+trap 'rm -f "$DIR"/zv-bench-*' EXIT
+[ -x "$EXE" ] || { echo "build $EXE first (cmake --build build/win64 --target wipeengine_throughput)"; exit 1; }
+wine_use_work_folder "$DIR"
+wine_start || log "a Wine server of $WINEPREFIX was running already; the benchmark shares it"
+
+now() { date +%s.%N; }
+elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
+median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
+field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
+
+dd_seconds() {
+  dd if=/dev/zero of="$DIR/zv-bench-dd" bs=1M count="$SIZE_MIB" conv=fsync status=none
+  sync
+  local s e
+  s=$(now)
+  dd if=/dev/zero of="$DIR/zv-bench-dd" bs=1M count="$SIZE_MIB" conv=notrunc,fsync status=none
+  e=$(now)
+  rm -f "$DIR/zv-bench-dd"
+  elapsed "$s" "$e"
+}
+
+# The program writes the file with zeros and flushes it (untimed), then times the pass alone.
+engine_seconds() {
+  sync
+  "$WINE" "$EXE" --pass 'W:\zv-bench-engine' "$SIZE_MIB" </dev/null | field pass_seconds
+}
+
+declare -a dd pass r
+contenders=(dd engine)
+for ((i = 0; i < RUNS; i++)); do
+  declare -A t=()
+  for ((k = 0; k < ${#contenders[@]}; k++)); do
+    case ${contenders[$(((i + k) % ${#contenders[@]}))]} in
+      dd) t[dd]=$(dd_seconds) ;;
+      engine) t[pass]=$(engine_seconds) ;;
+    esac
+  done
+  dd+=("${t[dd]}") pass+=("${t[pass]}")
+  r+=("$(ratio "${t[dd]}" "${t[pass]}")")
+done
+echo "file system: $(df -T "$DIR" | awk 'NR == 2 { print $1, $2 }'), $SIZE_MIB MiB, $RUNS paired rounds, order rotated; load: $(uptime | sed 's/.*load/load/')"
+echo "runs (s): dd conv=notrunc,fsync ${dd[*]} | engine pass ${pass[*]}"
+echo "dd conv=notrunc,fsync / engine pass : $(median "${r[@]}")  (goal >= 0.95)"
+echo "generators under Wine, one core: $("$WINE" "$EXE" --generator </dev/null)"
