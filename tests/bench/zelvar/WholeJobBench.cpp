@@ -75,8 +75,9 @@ bool Drive(const e2e::Process& zelvar, const std::string& mode, const std::strin
 
 int main(int argc, char** argv) {
     if (argc < 5) {
-        std::printf("usage: zelvar_wholejob_bench ZELVAR_EXE ENGINE_DLL shred|encrypt|decrypt|freespace PATH "
-                    "[PASSWORD]\n");
+        std::printf(
+            "usage: zelvar_wholejob_bench ZELVAR_EXE ENGINE_DLL shred|encrypt|decrypt|freespace PATH "
+            "[PASSWORD]\n");
         return 2;
     }
     const std::string zelvarExe = argv[1];
