@@ -5,7 +5,9 @@ WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver64
 export WINEPREFIX="${ZELVAR_WINEPREFIX:-$BUILD/wineprefix}"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+# No menu builder: a shell change notice (the split task sends one) would start it, and it writes file
+# associations and menu entries into the host user's home, outside every test's work folder.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win64
 # Zelvar is a German program: German system dialogs and locale 0x407 under Wine.
 export LANG=de_DE.UTF-8

@@ -22,9 +22,14 @@ Application::~Application() {
 Application* Application::Current() { return current; }
 
 void Application::Run() {
-    if (terminated_) return;
-    if (mainForm_ && showMainForm_) mainForm_->ShowForm();
-    backend_->RunLoop(*this);
+    if (!terminated_) {
+        if (mainForm_ && showMainForm_) mainForm_->ShowForm();
+        backend_->RunLoop(*this);
+    }
+    // A clip plays in a thread of its own. Ending the process ends that thread wherever it is, perhaps
+    // halfway through drawing a frame with a lock of the window system held, and the process's own end
+    // then waits for that lock for ever. The windows stay as they are: only the threads go.
+    backend_->StopClips();
 }
 
 void Application::ProcessMessages() {

@@ -24,6 +24,8 @@ public:
     virtual void ProcessMessages() = 0;                  // all queued messages, then return
     virtual void RunModal(Form& form) = 0;               // until the form's modal result or the end
     virtual void Terminate() = 0;
+    // Stops every animation clip of this thread's windows and waits until the threads that play them have ended.
+    virtual void StopClips() = 0;
     virtual void TitleChanged(const std::string& utf8) = 0;
     virtual os::WindowId Handle() const = 0;
     virtual int TextWidth(const Font& font, const std::string& utf8) = 0;
@@ -44,7 +46,7 @@ public:
     os::Os& System() const { return os_; }
 
     // Shows the main form (when ShowMainForm is set and nothing asked to end) and runs the
-    // message loop until Terminate.
+    // message loop until Terminate. It returns with no clip playing: the process may end right after it.
     void Run();
     void ProcessMessages();
     void Terminate();

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::int32_t kTextCapacity = 255;
 constexpr std::size_t kTextBufferBytes = 260;
-constexpr std::uint32_t kEngineStartWaitMs = 50;
 // Polling flat out (six engine calls and a free-space query per cycle) takes processor time the
 // engine needs under Wine; one millisecond between cycles is invisible to the user.
 constexpr std::uint32_t kPollBreakMs = 1;
@@ -44,7 +43,7 @@ FreeSpaceOutcome FreeSpaceJob::Run() {
     (void)engine_.AddDelItem(context_, drive_);
     startTime_ = system_.Now();
     const std::int32_t started = engine_.Start(context_);
-    system_.Sleep(kEngineStartWaitMs);
+    // No pause for the engine to get going: a started context reports itself active from the start.
     if (started == 0) PollUntilIdle();
     return Outcome(started);
 }

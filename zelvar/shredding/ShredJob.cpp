@@ -13,7 +13,6 @@ namespace zelvar {
 namespace {
 
 constexpr std::int32_t kTextCapacity = 255;
-constexpr std::uint32_t kEngineStartWaitMs = 50;
 constexpr std::uint32_t kPollBreakMs = 1;
 constexpr std::uint32_t kErrorFileNotFound = 2;
 constexpr std::uint32_t kErrorPathNotFound = 3;
@@ -143,7 +142,7 @@ void ShredJob::HandOverAndPoll(const StringList& files, std::size_t overallUnits
     }
     if (first.empty()) return;
     const std::int32_t started = engine_.Start(context_);
-    system_.Sleep(kEngineStartWaitMs);
+    // No pause for the engine to get going: a started context reports itself active from the start.
     if (started == 0) Poll(first);
 }
 

@@ -20,6 +20,7 @@ public:
         if (form.ModalResult() == kModalNone) form.SetModalResult(kModalCancel);
     }
     void Terminate() override {}
+    void StopClips() override {}
     void TitleChanged(const std::string&) override {}
     os::WindowId Handle() const override { return 1; }
     int TextWidth(const Font&, const std::string& utf8) override {

@@ -61,6 +61,20 @@ BOOL CALLBACK DisableOne(HWND window, LPARAM data) {
     return TRUE;
 }
 
+BOOL CALLBACK StopClip(HWND window, LPARAM) {
+    wchar_t className[32] = {};
+    // ACM_STOP returns once the control's playing thread has ended.
+    if (GetClassNameW(window, className, 32) && lstrcmpiW(className, ANIMATE_CLASSW) == 0) {
+        SendMessageW(window, ACM_STOP, 0, 0);
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK StopClipsOf(HWND window, LPARAM) {
+    EnumChildWindows(window, StopClip, 0);
+    return TRUE;
+}
+
 class Win32AppBackend : public AppBackend {
 public:
     Win32AppBackend() {
@@ -135,6 +149,8 @@ public:
     }
 
     void Terminate() override { PostQuitMessage(0); }
+
+    void StopClips() override { EnumThreadWindows(GetCurrentThreadId(), StopClipsOf, 0); }
 
     void TitleChanged(const std::string& utf8) override {
         if (window_) SetWindowTextUtf8(window_, utf8);

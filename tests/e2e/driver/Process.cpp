@@ -1,7 +1,13 @@
 // Starting, waiting for and ending the programs under test.
 #include "tests/e2e/driver/Process.h"
 
+#include <tlhelp32.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "tests/e2e/driver/TempInstall.h"
@@ -56,7 +62,73 @@ std::string EnvironmentBlock(const std::vector<EnvironmentVariable>& additions) 
     return block;
 }
 
+// How long winedbg may take to attach, walk every thread and detach again.
+constexpr DWORD kStackReportTimeoutMs = 60000;
+
+// The ids of processId's threads.
+std::vector<DWORD> ThreadIds(DWORD processId) {
+    std::vector<DWORD> ids;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return ids;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID == processId) ids.push_back(entry.th32ThreadID);
+    }
+    CloseHandle(snapshot);
+    return ids;
+}
+
+bool WriteTextFile(const std::string& path, const std::string& text) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << text;
+    return static_cast<bool>(file);
+}
+
 }  // namespace
+
+std::string ThreadStacks(DWORD processId) {
+    if (!IsWine()) return {};
+    const std::vector<DWORD> threads = ThreadIds(processId);
+    if (threads.empty()) return {};
+    // One "bt <thread>" per thread: "bt all" would walk every process of the session, ten times as long.
+    const std::string base = WorkRoot() + "\\stacks-" + std::to_string(processId);
+    std::string commands;
+    for (DWORD thread : threads) commands += "bt " + std::to_string(thread) + '\n';
+    if (!WriteTextFile(base + ".cmd", commands)) return {};
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    HANDLE output = CreateFileA((base + ".txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (output == INVALID_HANDLE_VALUE) return {};
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    std::string commandLine = "winedbg.exe --file \"" + base + ".cmd\" " + std::to_string(processId);
+    PROCESS_INFORMATION info{};
+    const bool started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
+                                        nullptr, &startup, &info);
+    CloseHandle(output);
+    if (!started) return {};
+    CloseHandle(info.hThread);
+    if (WaitForSingleObject(info.hProcess, kStackReportTimeoutMs) != WAIT_OBJECT_0) TerminateProcess(info.hProcess, 1);
+    CloseHandle(info.hProcess);
+    std::ifstream file(base + ".txt", std::ios::binary);
+    std::string report((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The backtraces come in the order asked for; each is named after its thread.
+    std::size_t at = 0;
+    for (DWORD thread : threads) {
+        at = report.find("Backtrace:", at);
+        if (at == std::string::npos) break;
+        char name[48];
+        std::snprintf(name, sizeof(name), "Backtrace of thread %04lx:", static_cast<unsigned long>(thread));
+        report.replace(at, std::strlen("Backtrace:"), name);
+        at += std::strlen(name);
+    }
+    return report;
+}
 
 std::string ProgramFolder() {
     char path[MAX_PATH * 2] = {};
@@ -120,7 +192,16 @@ bool Process::WaitForInputIdle(DWORD timeoutMs) {
 }
 
 std::optional<DWORD> Process::WaitForExit(DWORD timeoutMs) {
-    if (process_ == nullptr || WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+    if (process_ == nullptr) return std::nullopt;
+    if (WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) {
+        if (timeoutMs >= kHangReportMinimumMs) {
+            std::fprintf(stderr, "process %lu did not end within %lu ms; its threads:\n%s\n",
+                         static_cast<unsigned long>(pid_), static_cast<unsigned long>(timeoutMs),
+                         ThreadStacks(pid_).c_str());
+            std::fflush(stderr);
+        }
+        return std::nullopt;
+    }
     DWORD exitCode = 0;
     if (!GetExitCodeProcess(process_, &exitCode)) return std::nullopt;
     return exitCode;

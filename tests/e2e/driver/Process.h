@@ -18,6 +18,14 @@ struct EnvironmentVariable {
     std::string value;
 };
 
+// The stacks of every thread of the running process processId as winedbg prints them ("Backtrace of thread
+// 0123:" and its frames), also kept in stacks-<pid>.txt in the work folder. Empty outside Wine or when winedbg
+// cannot attach. The process goes on as it was: winedbg detaches when it has printed.
+std::string ThreadStacks(DWORD processId);
+
+// Waits for an exit at least this long are expected to see one; shorter ones may check that a program still runs.
+inline constexpr DWORD kHangReportMinimumMs = 15000;
+
 class Process {
 public:
     Process() = default;
@@ -36,7 +44,9 @@ public:
                              const std::vector<EnvironmentVariable>& environmentAdditions = {});
     // True once the program waits for input in its message loop for the first time.
     [[nodiscard]] bool WaitForInputIdle(DWORD timeoutMs);
-    // The exit code, or nullopt when the program still runs after timeoutMs (or none was started).
+    // The exit code, or nullopt when the program still runs after timeoutMs (or none was started). A wait of
+    // kHangReportMinimumMs or more that runs out is taken for a hang: the stacks of the program's threads go to
+    // stderr first (ThreadStacks), so the failure says where the program waits.
     std::optional<DWORD> WaitForExit(DWORD timeoutMs);
     // Ends the program at once (exit code 1) and waits until it is gone.
     void Kill();

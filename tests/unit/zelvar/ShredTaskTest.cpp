@@ -70,7 +70,8 @@ TEST_F(ShredTaskTest, ShowsTheEngineProgressAndEndsWithEverythingGone) {
                 ElementsAre("loescheordnerW_ C:\\Ordner\\Sub 14 0", "loescheordnerW_ C:\\Ordner 10 0"));
     EXPECT_FALSE(system.Exists("C:\\Ordner"));
     EXPECT_FALSE(system.Exists("C:\\Akte.doc"));
-    EXPECT_TRUE(system.SleepCalls().size() >= 1 && system.SleepCalls()[0] == 50u);
+    // Only the poll's breath between two looks at the engine: no fixed wait after the start.
+    EXPECT_THAT(system.SleepCalls(), testing::Each(1u));
 
     EXPECT_EQ(form->Caption(), "Löschvorgang beendet");
     EXPECT_EQ(Widget("Label4").Caption(), "Löschvorgang beendet");

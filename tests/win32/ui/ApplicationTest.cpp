@@ -8,6 +8,7 @@
 #include "platform/text/Encoding.h"
 
 #include <dlgs.h>
+#include <tlhelp32.h>
 
 #include "platform/ui/win32/FileDialog_win.h"
 
@@ -15,6 +16,40 @@ namespace uitest {
 namespace {
 
 using ApplicationTest = UiTest;
+
+std::size_t ThreadsOfThisProcess() {
+    std::size_t count = 0;
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry)) {
+        if (entry.th32OwnerProcessID == GetCurrentProcessId()) ++count;
+    }
+    CloseHandle(snapshot);
+    return count;
+}
+
+// The program ends its process right after the loop: a clip's thread still playing then would be cut off
+// wherever it is, perhaps holding a lock the process's own end waits for.
+TEST_F(ApplicationTest, RunReturnsWithNoClipPlaying) {
+    SampleForm form(app_);
+    os::LibHandle shell = system_->LoadLibrary("Shell32.dll");
+    ASSERT_NE(shell, nullptr);
+    form.clip.SetClip(165, shell);
+    if (!form.clip.ClipOpen()) form.clip.SetClip(164, shell);
+    ASSERT_TRUE(form.clip.ClipOpen());
+    const std::size_t threads = ThreadsOfThisProcess();
+    form.pages.SetActivePage(&form.sheet2);
+    form.ShowForm();
+    form.clip.SetActive(true);
+    EXPECT_EQ(ThreadsOfThisProcess(), threads + 1) << "the clip plays in a thread of its own";
+
+    app_.Terminate();
+    app_.Run();
+    EXPECT_EQ(ThreadsOfThisProcess(), threads);
+    EXPECT_TRUE(IsWindowVisible(Hwnd(form))) << "the windows stay until the process takes them";
+}
 
 TEST_F(ApplicationTest, HiddenApplicationWindowCarriesTheTitle) {
     HWND window = reinterpret_cast<HWND>(app_.Handle());

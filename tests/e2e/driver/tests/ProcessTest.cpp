@@ -21,6 +21,18 @@ TEST_F(ProcessTest, StartHandsOverArgumentsWorkingFolderAndEnvironment) {
     EXPECT_TRUE(RemoveFolderTree(*folder));
 }
 
+// What a hung program's wait report rests on: every thread of the process, and the process left running.
+TEST_F(ProcessTest, ThreadStacksListTheThreadsAndLeaveTheProgramRunning) {
+    StartSample();
+    EXPECT_TRUE(app_.WaitForInputIdle(kDefaultTimeoutMs));
+    const std::string stacks = ThreadStacks(app_.Pid());
+    EXPECT_NE(stacks.find("Backtrace of thread"), std::string::npos) << stacks;
+    // The main thread waits in the sample's message loop.
+    EXPECT_NE(stacks.find("in e2e_sample_app"), std::string::npos) << stacks;
+    EXPECT_TRUE(app_.IsRunning());
+    EXPECT_TRUE(IsWindowVisible(window_));
+}
+
 struct EnvironmentCase {
     const char* name;
     std::vector<EnvironmentVariable> additions;
