@@ -28,7 +28,9 @@ BENCH="$BUILD/win64/tests/bench/smallfiles/smallfiles_bench.exe"
 BARE="$BUILD/win64/tests/bench/smallfiles/smallfiles_bare.exe"
 RUNTOOL="$BUILD/win64/tools/zelvar_run_tool.exe"
 KEEPALIVE="$BUILD/win64/tests/e2e/driver/e2e_keepalive.exe"
-for f in "$BENCH" "$BARE" "$RUNTOOL" "$KEEPALIVE" "$ROOT/dist/win64/Zelvar.exe" "$ROOT/dist/win64/zelvar.dll"; do
+# The program and engine measured (PRODUCTS=folder to measure another build's, such as an earlier one).
+PRODUCTS=${PRODUCTS:-$ROOT/dist/win64}
+for f in "$BENCH" "$BARE" "$RUNTOOL" "$KEEPALIVE" "$PRODUCTS/Zelvar.exe" "$PRODUCTS/zelvar.dll"; do
   [ -f "$f" ] || { echo "build $f first (cmake --build build/win64)"; exit 1; }
 done
 # The work folder is the prefix's drive W:, and nothing else the programs see can be destroyed.
@@ -36,7 +38,7 @@ WORK="$BUILD/bench-smallfiles"
 rm -rf "$WORK"
 mkdir -p "$WORK/install"
 WORK=$(realpath "$WORK")
-cp "$ROOT/dist/win64/zelvar.dll" "$WORK/install/"
+cp "$PRODUCTS/Zelvar.exe" "$PRODUCTS/zelvar.dll" "$WORK/install/"
 cleanup() {
   e2e_keepalive_stop 2>/dev/null || true
   wine_stop
@@ -108,7 +110,7 @@ run_zelvar() {
   local s e
   s=$(now)
   # The run tool hands over only what lies in its work folder, here named by the drive letter.
-  ZELVAR_E2E_WORK='W:\' $TRACER "$WINE" "$RUNTOOL" --zelvar 'P:\Zelvar.exe' --switch /TweakShredder/ --yes "W:\\$(basename "$1")" \
+  ZELVAR_E2E_WORK='W:\' $TRACER "$WINE" "$RUNTOOL" --zelvar 'W:\install\Zelvar.exe' --switch /TweakShredder/ --yes "W:\\$(basename "$1")" \
     </dev/null >"$WORK/zelvar.out" 2>/dev/null || true
   e=$(now)
   check_gone "$1" Zelvar && calc "$e - $s"
