@@ -83,8 +83,7 @@ bool Covers(os::Os& system, const std::string& object, const std::string& name) 
            os::SameObject(system, *namedFolder, *nameFolder);
 }
 
-bool NamesOutside(os::Os& system, const std::string& file, const os::NameCount& count,
-                  const StringList& named) {
+bool NamesOutside(os::Os& system, const std::string& file, const os::NameCount& count, const StringList& named) {
     if (count.IsFolder() || count.linkCount <= 1) return false;
     const std::optional<std::vector<std::string>> names = system.LinkNames(file);
     if (!names || names->empty()) return true;

@@ -166,8 +166,7 @@ std::optional<NameCount> WinOs::CountNames(const std::string& path) {
                                         FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     FILE_STANDARD_INFO standard{};
     FILE_BASIC_INFO basic{};
-    if (!handle.Valid() ||
-        !GetFileInformationByHandleEx(handle.Get(), FileStandardInfo, &standard, sizeof standard) ||
+    if (!handle.Valid() || !GetFileInformationByHandleEx(handle.Get(), FileStandardInfo, &standard, sizeof standard) ||
         !GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &basic, sizeof basic)) {
         return std::nullopt;
     }
