@@ -143,10 +143,15 @@ trace_run() {
   tracer=$!
   sleep 1
   TRACER="strace ${TRACE_OPTS:--c} -f -o $WORK/program-$who.txt"
-  "run_$who" "$tree" >/dev/null || true
+  local done=1
+  "run_$who" "$tree" >/dev/null || done=0
   TRACER=
   kill -INT "$tracer"
   wait "$tracer" 2>/dev/null || true
+  if [ "$done" = 0 ]; then
+    echo "$who: the traced run left files behind, no figures"
+    return 0
+  fi
   local p="$WORK/program-$who.txt" w="$WORK/server-$who.txt"
   LC_ALL=C awk -v n="$TRACE_FILES" -v who="$who" -v all="$(total "$p")" -v opens="$(calls "$p" openat)" \
     -v failed="$(errors "$p" openat)" -v stats="$(calls "$p" newfstatat)" -v unames="$(calls "$p" uname)" \
