@@ -187,10 +187,16 @@ void FileShredder::TrimOnFlash(const std::u16string& path, std::vector<Target>& 
 }
 
 FsStatus FileShredder::TruncateAll(std::vector<Target>& targets) {
+    // Removing the file's last name gives its storage back with it: a truncation first would only
+    // cost a request. Another name (a hard link) keeps the storage, and the overwritten bytes with
+    // it, unless the length goes to zero here; so does a file whose names cannot be counted.
+    uint32_t links = 0;
+    const bool lastName = targets.front().file->Links(links) == FsStatus::Ok && links == 1;
     for (Target& t : targets) {
         if (t.map.wipeLength != t.dataLength) {
             if (const FsStatus status = t.file->SetLength(t.dataLength); status != FsStatus::Ok) return status;
         }
+        if (lastName) continue;
         // No flush here: every pass is on the device already, and the delete follows at once.
         if (const FsStatus status = t.file->SetLength(0); status != FsStatus::Ok) return status;
     }
@@ -230,14 +236,19 @@ ItemOutcome FileShredder::Shred(const std::u16string& path, uint64_t expectedSiz
     if (const ItemOutcome outcome = Overwrite(path, expectedSize, targets); outcome != ItemOutcome::Destroyed) {
         return outcome;
     }
-    targets.clear();
-
     // One handle for the renames and the removal: under Wine each lookup by name costs more than
-    // the rename it serves.
+    // the rename it serves. The file's own handle where it may (the streams' handles closed first, as
+    // they would keep the name from moving), else one opened on the entry.
+    targets.resize(1);
     std::unique_ptr<WipeEntry> entry;
-    if (const FsStatus opened = env_.fs.OpenEntry(path, entry); opened != FsStatus::Ok || !entry) {
-        return opened != FsStatus::Ok ? FailureOf(opened) : ItemOutcome::Failed;
+    if (targets[0].file->TakeEntry(entry) != FsStatus::Ok || !entry) {
+        entry.reset();
+        targets.clear();
+        if (const FsStatus opened = env_.fs.OpenEntry(path, entry); opened != FsStatus::Ok || !entry) {
+            return opened != FsStatus::Ok ? FailureOf(opened) : ItemOutcome::Failed;
+        }
     }
+    targets.clear();
     if (options_ & kOptionScrubNames) {
         env_.progress.SetStatus(status::kScrubName);
         (void)ScrubName(*entry, env_.buffers.Random(), path);

@@ -161,10 +161,40 @@ bool FolderIdentity(const std::u16string& folder, BY_HANDLE_FILE_INFORMATION& id
     return handle.Valid() && GetFileInformationByHandle(handle.Get(), &identity);
 }
 
+// True when two folder paths of different text name one folder (a second drive letter, a share or
+// a link on the way): asked of the folders' identities, which under Wine costs a round to the
+// mount manager per folder. The answer for the pair last asked on this thread is kept briefly, so
+// that a job's run of files through one folder asks once: the texts stand for the same objects
+// while the drive letters and the folders on the way stay as they are, and a folder renamed or
+// replaced meanwhile changes the text the handle reports, which asks again.
+bool SameFolder(const std::u16string& reachedFolder, const std::u16string& namedFolder) {
+    struct Cached {
+        std::u16string reached;
+        std::u16string named;
+        bool same = false;
+        ULONGLONG at = 0;
+    };
+    constexpr ULONGLONG kKeepMs = 2000;
+    thread_local Cached cached;
+    const ULONGLONG now = GetTickCount64();
+    if (!cached.reached.empty() && cached.reached == reachedFolder && cached.named == namedFolder &&
+        now - cached.at <= kKeepMs) {
+        return cached.same;
+    }
+    BY_HANDLE_FILE_INFORMATION a{}, b{};
+    if (!FolderIdentity(reachedFolder, a) || !FolderIdentity(namedFolder, b)) return false;
+    cached.same = a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+                  a.nFileIndexLow == b.nFileIndexLow;
+    cached.reached = reachedFolder;
+    cached.named = namedFolder;
+    cached.at = now;
+    return cached.same;
+}
+
 class Win32File final : public WipeFile {
 public:
-    Win32File(UniqueHandle handle, std::u16string path, bool keepTimes)
-        : handle_(std::move(handle)), path_(std::move(path)) {
+    Win32File(UniqueHandle handle, std::u16string path, bool keepTimes, bool mayDelete = false)
+        : handle_(std::move(handle)), path_(std::move(path)), mayDelete_(mayDelete) {
         keepTimes_ = keepTimes && GetFileTime(handle_.Get(), &created_, &accessed_, &written_);
     }
     ~Win32File() override {
@@ -188,12 +218,8 @@ public:
         const std::u16string namedFolder = ParentWithSeparator(named);
         // One text opens one folder: its identity could only be compared with itself.
         if (SameTextIgnoringCase(reachedFolder, namedFolder)) return false;
-        BY_HANDLE_FILE_INFORMATION a{}, b{};
-        if (FolderIdentity(reachedFolder, a) && FolderIdentity(namedFolder, b)) {
-            return a.dwVolumeSerialNumber != b.dwVolumeSerialNumber || a.nFileIndexHigh != b.nFileIndexHigh ||
-                   a.nFileIndexLow != b.nFileIndexLow;
-        }
-        return !SameTextIgnoringCase(reachedFolder, namedFolder);
+        // Folders that cannot be asked are not known to be the same.
+        return !SameFolder(reachedFolder, namedFolder);
     }
 
     FsStatus Size(uint64_t& size) override {
@@ -346,10 +372,23 @@ public:
         }
     }
 
+    FsStatus Links(uint32_t& count) override {
+        FILE_STANDARD_INFO standard{};
+        count = 0;
+        if (!GetFileInformationByHandleEx(handle_.Get(), FileStandardInfo, &standard, sizeof standard)) {
+            return LastError();
+        }
+        count = standard.NumberOfLinks;
+        return count > 0 ? FsStatus::Ok : FsStatus::Failed;
+    }
+
+    FsStatus TakeEntry(std::unique_ptr<WipeEntry>& entry) override;
+
 private:
     UniqueHandle handle_;
     UniqueHandle uncached_;  // for ReadUncached, opened on its first use
     std::u16string path_;
+    bool mayDelete_ = false;  // opened with the right to rename and delete
     bool keepTimes_ = false;
     FILETIME created_{}, accessed_{}, written_{};
 };
@@ -359,7 +398,7 @@ FsStatus Open(const std::u16string& path, DWORD access, DWORD share, DWORD dispo
     UniqueHandle handle(
         CreateFileW(Api(path).c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr, disposition, flags, nullptr));
     if (!handle.Valid()) return LastError();
-    file = std::make_unique<Win32File>(std::move(handle), path, keepTimes);
+    file = std::make_unique<Win32File>(std::move(handle), path, keepTimes, (access & DELETE) != 0);
     return FsStatus::Ok;
 }
 
@@ -415,6 +454,14 @@ private:
     std::u16string path_;
 };
 
+FsStatus Win32File::TakeEntry(std::unique_ptr<WipeEntry>& entry) {
+    if (!mayDelete_ || !handle_.Valid()) return FsStatus::Failed;
+    uncached_ = UniqueHandle();
+    keepTimes_ = false;
+    entry = std::make_unique<Win32Entry>(std::move(handle_), path_);
+    return FsStatus::Ok;
+}
+
 class Win32WipeFs final : public WipeFs {
 public:
     FsStatus Inspect(const std::u16string& path, PathInfo& info) override {
@@ -447,8 +494,14 @@ public:
     FsStatus OpenForWipe(const std::u16string& path, std::unique_ptr<WipeFile>& file) override {
         // Read access lets the system list the file's allocated ranges (the request needs it) and
         // lets us find its data ourselves where it does not; a file we may only write is written whole.
-        const FsStatus status = Open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING,
-                                     FILE_FLAG_OPEN_REPARSE_POINT, false, file);
+        // The right to delete lets the same handle rename and remove the file at the end; where it is
+        // refused (or someone holds the file without sharing its deletion) the file is still
+        // overwritten, and its entry is opened by name for the end.
+        FsStatus status = Open(path, GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, OPEN_EXISTING,
+                               FILE_FLAG_OPEN_REPARSE_POINT, false, file);
+        if (status != FsStatus::AccessDenied && status != FsStatus::Locked) return status;
+        status = Open(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                      false, file);
         if (status != FsStatus::AccessDenied && status != FsStatus::Locked) return status;
         return Open(path, GENERIC_WRITE, FILE_SHARE_READ, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, false, file);
     }

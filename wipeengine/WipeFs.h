@@ -43,6 +43,8 @@ struct FolderEntry {
     PathInfo info;
 };
 
+class WipeEntry;
+
 // An open file; closed when destroyed.
 class WipeFile {
 public:
@@ -87,6 +89,19 @@ public:
     // "not answered here": the caller then asks by name, so no stream goes unlisted.
     [[nodiscard]] virtual FsStatus ListStreams(std::vector<std::u16string>& names) {
         names.clear();
+        return FsStatus::Failed;
+    }
+    // How many names the file has (hard links); fails where the system cannot tell.
+    [[nodiscard]] virtual FsStatus Links(uint32_t& count) {
+        count = 0;
+        return FsStatus::Failed;
+    }
+    // Hands this handle over as the file's entry for the renames and the removal that end its
+    // shredding, so that the entry is not looked up by name again; fails (and keeps the file as it
+    // is) where the handle may not rename or delete: the caller then opens the entry by name. Nothing
+    // else may be done with the file after it succeeds.
+    [[nodiscard]] virtual FsStatus TakeEntry(std::unique_ptr<WipeEntry>& entry) {
+        (void)entry;
         return FsStatus::Failed;
     }
 };

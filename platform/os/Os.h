@@ -128,6 +128,13 @@ public:
     virtual std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) = 0;  // null on failure
     // The object the path names, without following a link at its end; nullopt when it cannot be opened.
     virtual std::optional<ObjectIdentity> Identify(const std::string& path) = 0;
+    // The names the object has and its attributes, asked the same way; nullopt when it cannot be opened. What a
+    // job asks of each of many files, where the volume's identity is not needed.
+    virtual std::optional<NameCount> CountNames(const std::string& path) {
+        const std::optional<ObjectIdentity> identity = Identify(path);
+        if (!identity) return std::nullopt;
+        return NameCount{identity->linkCount, identity->attributes};
+    }
     // The full path of the object the path reaches, every link, junction and drive alias on the way followed
     // (GetFinalPathNameByHandle, without its "\\?\"); nullopt when it cannot be opened or named.
     virtual std::optional<std::string> FinalPath(const std::string& path) = 0;

@@ -80,6 +80,16 @@ struct ObjectIdentity {
     bool IsFolder() const { return (attributes & 0x10) != 0; }
 };
 
+// How many names a file has and its attributes, asked of the object itself as for ObjectIdentity, but
+// without the volume's identity (which some systems answer only after a round to a service).
+struct NameCount {
+    std::uint32_t linkCount = 1;  // 1 for folders
+    std::uint32_t attributes = 0;
+
+    bool IsLink() const { return (attributes & 0x400) != 0; }
+    bool IsFolder() const { return (attributes & 0x10) != 0; }
+};
+
 // Error modes.
 inline constexpr std::uint32_t kSemFailCriticalErrors = 0x0001;
 

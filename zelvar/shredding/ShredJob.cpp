@@ -82,9 +82,8 @@ bool Covers(os::Os& system, const std::string& object, const std::string& name) 
            os::SameObject(system, *namedFolder, *nameFolder);
 }
 
-bool NamesOutside(os::Os& system, const std::string& file, const os::ObjectIdentity& identity,
-                  const StringList& named) {
-    if (identity.IsFolder() || identity.linkCount <= 1) return false;
+bool NamesOutside(os::Os& system, const std::string& file, const os::NameCount& count, const StringList& named) {
+    if (count.IsFolder() || count.linkCount <= 1) return false;
     const std::optional<std::vector<std::string>> names = system.LinkNames(file);
     if (!names || names->empty()) return true;
     for (const std::string& name : *names) {
@@ -103,15 +102,16 @@ bool NamesOutside(os::Os& system, const std::string& file, const os::ObjectIdent
 }  // namespace
 
 bool HasNamesOutside(os::Os& system, const std::string& file, const StringList& named) {
-    const std::optional<os::ObjectIdentity> identity = system.Identify(file);
-    return identity && NamesOutside(system, file, *identity, named);
+    const std::optional<os::NameCount> names = system.CountNames(file);
+    return names && NamesOutside(system, file, *names, named);
 }
 
 ShredJob::ShredJob(os::Os& system, Engine& engine, ZvContext context, const bool& cancelRequested, JobView& view)
     : system_(system), engine_(engine), context_(context), cancelRequested_(cancelRequested), view_(view) {}
 
-void ShredJob::ResetAttributesOf(const std::string& path) {
-    const std::uint32_t attributes = system_.GetAttributes(path);
+void ShredJob::ResetAttributesOf(const std::string& path) { ResetAttributesOf(path, system_.GetAttributes(path)); }
+
+void ShredJob::ResetAttributesOf(const std::string& path, std::uint32_t attributes) {
     if (attributes == os::kInvalidAttributes) return;
     // Setting attributes on a link would change its target, which lies outside what the user named.
     if (attributes & os::kAttrReparsePoint) return;
@@ -130,13 +130,14 @@ void ShredJob::HandOverAndPoll(const StringList& files, std::size_t overallUnits
         // Overwriting works on the storage, which every name of the file shares: a name nobody named
         // would lose its content. A file that cannot be asked how many names it has is not handed
         // over either; if it is still there, the end of the job lists it.
-        const std::optional<os::ObjectIdentity> identity = system_.Identify(path);
-        if (!identity) continue;
-        if (NamesOutside(system_, path, *identity, named)) {
+        const std::optional<os::NameCount> names = system_.CountNames(path);
+        if (!names) continue;
+        if (NamesOutside(system_, path, *names, named)) {
             leftAlone_.push_back(path);
             continue;
         }
-        ResetAttributesOf(path);
+        // As the handle just reported them: no second lookup by name.
+        ResetAttributesOf(path, names->attributes);
         (void)engine_.AddItemUtf8(context_, path);
         if (first.empty()) first = path;
     }

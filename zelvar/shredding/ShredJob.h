@@ -35,6 +35,7 @@ public:
 private:
     void Poll(std::string previousItem);
     void ResetAttributesOf(const std::string& path);
+    void ResetAttributesOf(const std::string& path, std::uint32_t attributes);
 
     os::Os& system_;
     Engine& engine_;

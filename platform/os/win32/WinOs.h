@@ -57,6 +57,7 @@ public:
     [[nodiscard]] bool MoveFileAtReboot(const std::string& from, const std::string& to) override;
     std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) override;
     std::optional<ObjectIdentity> Identify(const std::string& path) override;
+    std::optional<NameCount> CountNames(const std::string& path) override;
     std::optional<std::string> FinalPath(const std::string& path) override;
     std::optional<std::vector<std::string>> LinkNames(const std::string& path) override;
     std::uint32_t SetErrorMode(std::uint32_t mode) override;

@@ -157,6 +157,25 @@ std::optional<ObjectIdentity> WinOs::Identify(const std::string& path) {
     return identity;
 }
 
+// The same handle as Identify's; the link count and the attributes come from the file system's own record, while
+// the volume serial GetFileInformationByHandle adds costs a request to the mount manager under Wine.
+std::optional<NameCount> WinOs::CountNames(const std::string& path) {
+    if (Refused(path)) return std::nullopt;
+    const FileHandle handle(CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    FILE_STANDARD_INFO standard{};
+    FILE_BASIC_INFO basic{};
+    if (!handle.Valid() || !GetFileInformationByHandleEx(handle.Get(), FileStandardInfo, &standard, sizeof standard) ||
+        !GetFileInformationByHandleEx(handle.Get(), FileBasicInfo, &basic, sizeof basic)) {
+        return std::nullopt;
+    }
+    NameCount names;
+    names.linkCount = standard.NumberOfLinks == 0 ? 1 : standard.NumberOfLinks;
+    names.attributes = basic.FileAttributes;
+    return names;
+}
+
 std::optional<std::string> WinOs::FinalPath(const std::string& path) {
     if (Refused(path)) return std::nullopt;
     const FileHandle handle(CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,

@@ -165,6 +165,16 @@ public:
         fs_.log.push_back("release " + path_ + " " + std::to_string(range.offset) + " " + std::to_string(range.length));
         return FsStatus::Ok;
     }
+    FsStatus Links(uint32_t& count) override {
+        std::lock_guard lock(fs_.mutex);
+        const FakeNode& node = fs_.nodes[SplitStream(path_).first];
+        count = 1;
+        if (node.fileId != 0) {
+            count = 0;
+            for (const auto& [name, other] : fs_.nodes) count += other.fileId == node.fileId ? 1 : 0;
+        }
+        return FsStatus::Ok;
+    }
     FsStatus SetLength(uint64_t length) override {
         std::lock_guard lock(fs_.mutex);
         fs_.Data(path_)->resize(length);

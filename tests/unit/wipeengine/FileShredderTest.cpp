@@ -33,7 +33,7 @@ std::vector<std::vector<uint8_t>> FlushedOf(const FakeWipeFs& fs, const std::str
     return out;
 }
 
-TEST(FileShredder, EveryMethodAndOptionOverwritesEachPassThenTruncatesScrubsAndDeletes) {
+TEST(FileShredder, EveryMethodAndOptionOverwritesEachPassThenScrubsAndDeletes) {
     struct Method {
         int code;
         int count;
@@ -79,9 +79,9 @@ TEST(FileShredder, EveryMethodAndOptionOverwritesEachPassThenTruncatesScrubsAndD
                 for (const auto& bytes : streamPasses) EXPECT_FALSE(Contains(bytes, kMarker));
             }
 
-            // Truncated before the name goes; scrubbed names keep the length and the folder.
-            const auto truncated = std::find(h.fs.log.begin(), h.fs.log.end(), "setlength " + kFile + " 0");
-            ASSERT_NE(truncated, h.fs.log.end());
+            // Its only name: the delete gives the storage back, no truncation before it. Scrubbed names keep
+            // the length and the folder.
+            EXPECT_EQ(h.fs.CountLog("setlength " + kFile + " 0"), 0u);
             const size_t renames = h.fs.CountLog("rename ");
             EXPECT_EQ(renames, (options & kOptionScrubNames) ? size_t{kScrubRenames} : 0u);
             for (const std::string& line : h.fs.log) {
@@ -95,6 +95,28 @@ TEST(FileShredder, EveryMethodAndOptionOverwritesEachPassThenTruncatesScrubsAndD
             // Scrubbed names are pushed to the disk after the delete.
             EXPECT_EQ(h.fs.log.back(), (options & kOptionScrubNames) ? "flushdir C:\\d\\" : "delete " + kFile);
             EXPECT_EQ(h.fs.nodes.size(), 1u);  // only the folder is left
+        }
+    }
+}
+
+// A file with another name: removing the named one frees nothing, so its length goes to zero first and
+// the other name is left empty, not holding the last pass. Streams go the same way.
+TEST(FileShredder, AFileWithAnotherNameIsTruncatedBeforeTheNamedOneGoes) {
+    for (const uint32_t options : {0x00u, 0x07u}) {
+        SCOPED_TRACE("options " + std::to_string(options));
+        JobHarness h;
+        h.fs.AddFolder("C:\\d");
+        h.fs.AddFolder("C:\\e");
+        h.fs.AddFile(kFile, Marked(5000));
+        h.fs.nodes[kFile].streams[":alt:$DATA"] = Marked(3000);
+        h.fs.AddHardLink("C:\\e\\other.txt", kFile);
+        const JobReport report = h.Run(kMethodRandom, 1, options, {kFile});
+        EXPECT_TRUE(report.notDestroyed.empty());
+        EXPECT_EQ(h.fs.CountLog("setlength " + kFile + " 0"), 1u);
+        ASSERT_EQ(h.fs.nodes.count(kFile), 0u);
+        EXPECT_TRUE(h.fs.nodes.at("C:\\e\\other.txt").data.empty());
+        if (options & kOptionStreams) {
+            EXPECT_EQ(h.fs.CountLog("setlength " + kStream + " 0"), 1u);
         }
     }
 }

@@ -46,6 +46,21 @@ TEST(IdentityWinTest, AHardLinkIsTheSameFileAndCountsItsNames) {
     const auto identity = system->Identify(temp / "f.txt");
     ASSERT_TRUE(identity);
     EXPECT_EQ(identity->linkCount, 2u);
+    // The count a job asks of each file agrees, without the volume; a file of one name, a folder and a
+    // missing name as Identify has them.
+    const auto count = system->CountNames(temp / "f.txt");
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->linkCount, 2u);
+    EXPECT_EQ(count->attributes, identity->attributes);
+    Write(*system, temp / "single.txt", "content");
+    const auto single = system->CountNames(temp / "single.txt");
+    ASSERT_TRUE(single);
+    EXPECT_EQ(single->linkCount, 1u);
+    EXPECT_FALSE(single->IsFolder());
+    const auto folder = system->CountNames(temp / "other");
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(folder->IsFolder());
+    EXPECT_FALSE(system->CountNames(temp / "missing.txt"));
     EXPECT_EQ(PlaceOf(*system, temp / "other\\h.txt", temp / "other"), Placement::Inside);
     EXPECT_EQ(PlaceOf(*system, temp / "f.txt", temp / "other"), Placement::Outside);
     // Where the system lists the names, both are there; where it cannot (Wine), it says so.
