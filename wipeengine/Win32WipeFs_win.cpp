@@ -8,7 +8,9 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/os/WinPath.h"
@@ -99,34 +101,44 @@ std::u16string FullLongPath(const std::u16string& path) {
     return n == 0 || n >= longPath.size() ? Normalized(U(api.c_str())) : Normalized(U(longPath.data()));
 }
 
-// The long form of a file's folder, the same for every file in it and the dearest part of the
-// check under Wine: kept for the folder last asked about, briefly, so that a job's run of files
-// through one folder asks once. A folder renamed meanwhile only makes the check fail safe (the
-// names differ and the identities are compared).
-//
-// One entry for the process, behind a lock, and never destroyed: a thread_local with a destructor
-// in this DLL is torn down by the thread library after its emulated TLS block is already freed,
-// which crashed worker threads at their exit.
-std::u16string LongFolderOf(const std::u16string& folder) {
-    struct Cache {
-        std::mutex lock;
-        std::u16string folder;
-        std::u16string longForm;
-        ULONGLONG at = 0;
-    };
-    constexpr ULONGLONG kKeepMs = 2000;
-    static Cache* const cache = new Cache();
-    {
-        const std::lock_guard<std::mutex> hold(cache->lock);
-        const ULONGLONG now = GetTickCount64();
-        if (!cache->folder.empty() && cache->folder == folder && now - cache->at <= kKeepMs) return cache->longForm;
+// A recent answer to one question, kept briefly for the process: a job's run of files through one
+// folder asks the system once. One entry behind a lock, never destroyed: a thread_local with a
+// destructor in this DLL is torn down by the thread library after its emulated TLS block is freed
+// already, which freed its strings twice at every worker's end and now and then crashed the worker.
+template <typename Key, typename Value>
+class RecentAnswer {
+public:
+    std::optional<Value> Find(const Key& key) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (!kept_ || key_ != key || GetTickCount64() - at_ > kKeepMs) return std::nullopt;
+        return value_;
     }
+    void Keep(const Key& key, const Value& value) {
+        const std::lock_guard<std::mutex> hold(lock_);
+        key_ = key;
+        value_ = value;
+        at_ = GetTickCount64();
+        kept_ = true;
+    }
+
+private:
+    static constexpr ULONGLONG kKeepMs = 2000;
+    std::mutex lock_;
+    Key key_{};
+    Value value_{};
+    ULONGLONG at_ = 0;
+    bool kept_ = false;
+};
+
+// The long form of a file's folder, the same for every file in it and the dearest part of the
+// check under Wine. A folder renamed meanwhile only makes the check fail safe (the names differ and
+// the identities are compared).
+std::u16string LongFolderOf(const std::u16string& folder) {
+    static auto* const recent = new RecentAnswer<std::u16string, std::u16string>();
+    if (std::optional<std::u16string> kept = recent->Find(folder)) return *kept;
     std::u16string longForm = FullLongPath(folder);
     if (!longForm.empty() && longForm.back() != u'\\') longForm += u'\\';
-    const std::lock_guard<std::mutex> hold(cache->lock);
-    cache->folder = folder;
-    cache->longForm = longForm;
-    cache->at = GetTickCount64();
+    recent->Keep(folder, longForm);
     return longForm;
 }
 
@@ -163,32 +175,21 @@ bool FolderIdentity(const std::u16string& folder, BY_HANDLE_FILE_INFORMATION& id
 
 // True when two folder paths of different text name one folder (a second drive letter, a share or
 // a link on the way): asked of the folders' identities, which under Wine costs a round to the
-// mount manager per folder. The answer for the pair last asked on this thread is kept briefly, so
+// mount manager per folder. The answer for the pair last asked is kept briefly, so
 // that a job's run of files through one folder asks once: the texts stand for the same objects
 // while the drive letters and the folders on the way stay as they are, and a folder renamed or
 // replaced meanwhile changes the text the handle reports, which asks again.
 bool SameFolder(const std::u16string& reachedFolder, const std::u16string& namedFolder) {
-    struct Cached {
-        std::u16string reached;
-        std::u16string named;
-        bool same = false;
-        ULONGLONG at = 0;
-    };
-    constexpr ULONGLONG kKeepMs = 2000;
-    thread_local Cached cached;
-    const ULONGLONG now = GetTickCount64();
-    if (!cached.reached.empty() && cached.reached == reachedFolder && cached.named == namedFolder &&
-        now - cached.at <= kKeepMs) {
-        return cached.same;
-    }
+    using Pair = std::pair<std::u16string, std::u16string>;
+    static auto* const recent = new RecentAnswer<Pair, bool>();
+    const Pair pair{reachedFolder, namedFolder};
+    if (std::optional<bool> kept = recent->Find(pair)) return *kept;
     BY_HANDLE_FILE_INFORMATION a{}, b{};
     if (!FolderIdentity(reachedFolder, a) || !FolderIdentity(namedFolder, b)) return false;
-    cached.same = a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
-                  a.nFileIndexLow == b.nFileIndexLow;
-    cached.reached = reachedFolder;
-    cached.named = namedFolder;
-    cached.at = now;
-    return cached.same;
+    const bool same = a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+                      a.nFileIndexLow == b.nFileIndexLow;
+    recent->Keep(pair, same);
+    return same;
 }
 
 class Win32File final : public WipeFile {

@@ -238,18 +238,27 @@ TEST(WipeEngineFiles, EndeStopsPromptlyAndLeavesTheItemPartialAtItsLengthAndTheN
 }
 
 // Every job runs on threads of its own that end with it: short jobs, one after the other, each with
-// files in two folders, so that whatever a worker keeps per thread is set up and torn down again. What
-// a thread frees at its end that was freed already goes unseen (or crashes now and then) in a plain
-// run: this suite also runs with Wine's heap checks, which report every such free (see CMakeLists.txt).
+// files in two folders, so that whatever a worker keeps per thread is set up and torn down again. Half
+// the jobs name their files through V:, the test prefix's second letter for the work folder W:, so
+// that the check of folders reached under another name runs as well. What a thread frees at its end
+// that was freed already goes unseen (or crashes now and then) in a plain run: this suite also runs
+// with Wine's heap checks, which report every such free (see CMakeLists.txt).
 TEST(WipeEngineThreads, ShortJobsEndTheirThreadsWithoutFreeingAnythingTwice) {
     Engine& engine = Engine::Get();
     ASSERT_TRUE(engine.Bound());
-    TempFolder work;
+    TempFolder work(GetFileAttributesA("W:\\") != INVALID_FILE_ATTRIBUTES ? "W:\\" : "");
+    const std::string alias = "V:" + work.Path().substr(2);
+    const bool aliased =
+        work.Path().rfind("W:", 0) == 0 && GetFileAttributesA(alias.c_str()) != INVALID_FILE_ATTRIBUTES;
     CreateDirectoryA((work / "a").c_str(), nullptr);
     for (int job = 0; job < 20; ++job) {
-        const std::vector<std::string> files = {work / ("a\\f" + std::to_string(job) + ".txt"),
-                                                work / ("g" + std::to_string(job) + ".txt")};
-        for (const std::string& file : files) WriteFileBytes(file, MarkedBytes(kMarker, 100));
+        const std::vector<std::string> relative = {"\\a\\f" + std::to_string(job) + ".txt",
+                                                   "\\g" + std::to_string(job) + ".txt"};
+        std::vector<std::string> files;
+        for (const std::string& name : relative) {
+            WriteFileBytes(work.Path() + name, MarkedBytes(kMarker, 100));
+            files.push_back((aliased && job % 2 == 1 ? alias : work.Path()) + name);
+        }
         const ZvContext c = engine.Start(ZV_METHOD_RANDOM, 1, ZV_OPT_SCRUB_NAMES, files);
         ASSERT_NE(c, 0u);
         engine.WaitIdle(c);
