@@ -33,7 +33,7 @@
  * '?' (never a best-fit look-alike, which could name another file).
  *
  * A job: build_Ex, setdataaction_, ClearDelItemList_, AddDelItem_ per item, beginne_, poll until
- * istaktiv_ gives 0. The job works on a copy of the item list taken by beginne_. Items that it did
+ * istaktiv_ gives 0 (or, with meldeende_, wait for the posted end between looks at the progress). The job works on a copy of the item list taken by beginne_. Items that it did
  * not destroy (failed, locked, or in work or still pending when ende_ came) are listed by
  * nichterfolgreich_String, as they were added, until the next beginne_; nichterfolgreich_Grund
  * tells why each survived.
@@ -182,13 +182,18 @@ typedef int32_t(ZV_ENGINE_CALL* ZvFailedStringWFn)(ZvContext context, uint32_t i
 
 /* Every exported entry point, once, in the order Zelvar binds them (and reports what is missing):
  * X(name, pointer type, my) where my = 1 when Zelvar reports it missing as "!my" + name rather than
- * "!" + name, and my = 2 for an entry point an older engine lacks and Zelvar does without, unreported. Everything that
- * lists entry points (prototypes, signature checks, Zelvar's binding table, the fakes and test helpers) is generated
- * from this list; zelvar.def holds the same names in the same order. Init_                          nothing to set up;
- * always 0 Close_                         stops every context's job and waits for it destroybuild_ stops the context's
- * job and releases the context optionen_                      replaces the option flags of an idle context zeigeflags_
- * the context's option flags istaktiv_                      nonzero while working beendet_ nonzero once the last job
- * ran to its end endeerreicht_                  nonzero once the last job ended, finished or stopped
+ * "!" + name, and my = 2 for one that an older engine lacks: Zelvar does without it and reports
+ * nothing. Everything that lists entry points (prototypes, signature checks, Zelvar's binding
+ * table, the fakes and test helpers) is generated from this list; zelvar.def holds the same names in
+ * the same order.
+ *   Init_                          nothing to set up; always 0
+ *   Close_                         stops every context's job and waits for it
+ *   destroybuild_                  stops the context's job and releases the context
+ *   optionen_                      replaces the option flags of an idle context
+ *   zeigeflags_                    the context's option flags
+ *   istaktiv_                      nonzero while working
+ *   beendet_                       nonzero once the last job ran to its end
+ *   endeerreicht_                  nonzero once the last job ended, finished or stopped
  *   holeloeschnachricht_           status text (German)
  *   holeaktuellendatennachricht_   the item in work, full path as added (ANSI)
  *   holeaktuellendatennachrichtW_  the same in UTF-16, exactly as added
