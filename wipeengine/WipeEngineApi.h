@@ -33,10 +33,10 @@
  * '?' (never a best-fit look-alike, which could name another file).
  *
  * A job: build_Ex, setdataaction_, ClearDelItemList_, AddDelItem_ per item, beginne_, poll until
- * istaktiv_ gives 0 (or, with meldeende_, wait for the posted end between looks at the progress). The job works on a copy of the item list taken by beginne_. Items that it did
- * not destroy (failed, locked, or in work or still pending when ende_ came) are listed by
- * nichterfolgreich_String, as they were added, until the next beginne_; nichterfolgreich_Grund
- * tells why each survived.
+ * istaktiv_ gives 0 (or, with meldeende_, wait for the posted end between looks at the progress). The job works on a
+ * copy of the item list taken by beginne_. Items that it did not destroy (failed, locked, or in work or still pending
+ * when ende_ came) are listed by nichterfolgreich_String, as they were added, until the next beginne_;
+ * nichterfolgreich_Grund tells why each survived.
  *
  * Files: every pass is flushed to the device; then the file is truncated to zero, renamed (name
  * flag) and deleted. A link (symbolic link, junction) is removed as a link and its target never
