@@ -265,6 +265,13 @@ int32_t ZV_ENGINE_CALL endeerreicht_(ZvContext context, uint8_t* outValue) {
     return ReadValue<uint8_t>(context, outValue, [](EngineContext& c) -> uint8_t { return c.Ended() ? 1 : 0; });
 }
 
+int32_t ZV_ENGINE_CALL meldeende_(ZvContext context, uintptr_t window, uint32_t message) {
+    return WithContext(context, [&](EngineContext& c) {
+        c.NotifyEndTo(window, message, context);
+        return 0;
+    });
+}
+
 int32_t ZV_ENGINE_CALL holeloeschnachricht_(ZvContext context, char* buffer, int32_t* capacity) {
     return ReadText(context, buffer, capacity, [](EngineContext& c) { return c.Snapshot().status; });
 }

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "wipeengine/EndNotice.h"
+
 namespace wipe {
 
 EngineContext::EngineContext(WipeFs& fs, int methodCode, int passCount, uint32_t options)
@@ -69,6 +71,9 @@ StartResult EngineContext::Start() {
 
 void EngineContext::Work(JobOrder order, FastRandom rng) {
     JobReport report = RunJob(fs_, order, progress_, stop_, rng);
+    uintptr_t window = 0;
+    uint32_t message = 0;
+    uintptr_t tag = 0;
     {
         std::lock_guard lock(mutex_);
         notDestroyed_ = std::move(report.notDestroyed);
@@ -77,8 +82,26 @@ void EngineContext::Work(JobOrder order, FastRandom rng) {
         finished_ = !report.stopped;
         ended_ = true;
         active_ = false;
+        // Taken under the lock that NotifyEndTo takes: a registration either comes before this (and
+        // is posted here) or sees ended_ (and posts itself), never neither or both.
+        window = endWindow_;
+        message = endMessage_;
+        tag = endTag_;
     }
     idle_.notify_all();
+    // After idle: whoever wakes on the post finds the job over and its report stored.
+    if (window != 0) PostJobEnd(window, message, tag);
+}
+
+void EngineContext::NotifyEndTo(uintptr_t window, uint32_t message, uintptr_t tag) {
+    {
+        std::lock_guard lock(mutex_);
+        endWindow_ = window;
+        endMessage_ = message;
+        endTag_ = tag;
+        if (window == 0 || !ended_) return;
+    }
+    PostJobEnd(window, message, tag);
 }
 
 void EngineContext::Stop(std::chrono::milliseconds maxWait) {

@@ -39,6 +39,10 @@ public:
     // Asks the job to stop and waits until it has (a stop takes effect within one buffer write),
     // but never longer than `maxWait`.
     void Stop(std::chrono::milliseconds maxWait = std::chrono::seconds(10));
+    // From now on the end of every job of this context posts `message` to `window` (wParam = `tag`),
+    // once per job, from the worker after it reports idle; a zero window stops that. When the last job
+    // has already ended, the end is posted at once: registering never misses an end.
+    void NotifyEndTo(uintptr_t window, uint32_t message, uintptr_t tag);
 
     [[nodiscard]] bool Active() const { return active_.load(); }
     [[nodiscard]] bool Finished() const;  // the last job ran to its end
@@ -61,6 +65,9 @@ private:
     std::vector<std::u16string> items_;
     bool finished_ = false;
     bool ended_ = false;
+    uintptr_t endWindow_ = 0;  // where the end goes, with endMessage_ and endTag_; 0 = nowhere
+    uint32_t endMessage_ = 0;
+    uintptr_t endTag_ = 0;
     std::vector<std::u16string> notDestroyed_;
     std::vector<int32_t> reasons_;
     std::atomic<bool> stop_{false};

@@ -33,10 +33,10 @@
  * '?' (never a best-fit look-alike, which could name another file).
  *
  * A job: build_Ex, setdataaction_, ClearDelItemList_, AddDelItem_ per item, beginne_, poll until
- * istaktiv_ gives 0. The job works on a copy of the item list taken by beginne_. Items that it did
- * not destroy (failed, locked, or in work or still pending when ende_ came) are listed by
- * nichterfolgreich_String, as they were added, until the next beginne_; nichterfolgreich_Grund
- * tells why each survived.
+ * istaktiv_ gives 0 (or, with meldeende_, wait for the posted end between looks at the progress). The job works on a
+ * copy of the item list taken by beginne_. Items that it did not destroy (failed, locked, or in work or still pending
+ * when ende_ came) are listed by nichterfolgreich_String, as they were added, until the next beginne_;
+ * nichterfolgreich_Grund tells why each survived.
  *
  * Files: every pass is flushed to the device; then the file is truncated to zero, renamed (name
  * flag) and deleted. A link (symbolic link, junction) is removed as a link and its target never
@@ -157,6 +157,15 @@ typedef int32_t(ZV_ENGINE_CALL* ZvDeleteFileFn)(ZvContext context, const char* p
  * link to a folder is removed as a link. Drive roots are refused. */
 typedef int32_t(ZV_ENGINE_CALL* ZvDeleteFolderFn)(const char* path, int32_t pathLenPlus1, ZvContext context);
 
+/* The end of a job as a message: from this call on, whenever a job of the context ends (ran to its end,
+ * failed, or stopped by ende_, destroybuild_ or Close_), the context's worker posts `message` to `window`
+ * (PostMessageW; wParam = the context, lParam = 0), once per job, after istaktiv_ gives 0 and every
+ * report of the job can be read. When the context's last job has already ended, the call posts at once,
+ * so no end is missed whenever it is registered: a caller registers after beginne_ and may see one
+ * extra message when it registered before (the end of the job before). The registration stays for the
+ * context's later jobs; window 0 ends it. */
+typedef int32_t(ZV_ENGINE_CALL* ZvEndNoticeFn)(ZvContext context, uintptr_t window, uint32_t message);
+
 /* The items of the last job that were not destroyed, by index from 0; ZV_ERR_PAST_END past the end. */
 typedef int32_t(ZV_ENGINE_CALL* ZvFailedStringFn)(ZvContext context, uint32_t index, char* buffer, int32_t* capacity);
 
@@ -173,7 +182,8 @@ typedef int32_t(ZV_ENGINE_CALL* ZvFailedStringWFn)(ZvContext context, uint32_t i
 
 /* Every exported entry point, once, in the order Zelvar binds them (and reports what is missing):
  * X(name, pointer type, my) where my = 1 when Zelvar reports it missing as "!my" + name rather than
- * "!" + name. Everything that lists entry points (prototypes, signature checks, Zelvar's binding
+ * "!" + name, and my = 2 for one that an older engine lacks: Zelvar does without it and reports
+ * nothing. Everything that lists entry points (prototypes, signature checks, Zelvar's binding
  * table, the fakes and test helpers) is generated from this list; zelvar.def holds the same names in
  * the same order.
  *   Init_                          nothing to set up; always 0
@@ -197,6 +207,7 @@ typedef int32_t(ZV_ENGINE_CALL* ZvFailedStringWFn)(ZvContext context, uint32_t i
  *   holestatwiped_                 bytes written so far, all passes
  *   nichterfolgreich_              nonzero when an item was not destroyed
  *   nichterfolgreich_Grund         why an item was not destroyed (ZV_REASON_*)
+ *   meldeende_                     posts a message to a window when a job ends
  */
 #define ZV_ENGINE_ENTRY_POINTS(X)                     \
     X(Init_, ZvInitFn, 1)                             \
@@ -233,7 +244,8 @@ typedef int32_t(ZV_ENGINE_CALL* ZvFailedStringWFn)(ZvContext context, uint32_t i
     X(loescheordnerW_, ZvDeleteFolderWFn, 0)          \
     X(nichterfolgreich_StringW, ZvFailedStringWFn, 0) \
     X(nichterfolgreich_Grund, ZvFailedReasonFn, 0)    \
-    X(holeaktuellendatennachrichtW_, ZvTextOutWFn, 0)
+    X(holeaktuellendatennachrichtW_, ZvTextOutWFn, 0) \
+    X(meldeende_, ZvEndNoticeFn, 2)
 
 #ifdef __cplusplus
 }

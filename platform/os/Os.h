@@ -181,6 +181,9 @@ public:
     // --- Time and locale ---
     virtual std::uint32_t TickCount() = 0;
     virtual void Sleep(std::uint32_t milliseconds) = 0;
+    // Returns as soon as input or a posted message waits in the calling thread's queue (one already
+    // there counts, seen or not), else after `milliseconds`; true when a message waits. Takes none.
+    virtual bool WaitForMessages(std::uint32_t milliseconds) = 0;
     virtual LocalTime Now() = 0;
     // The user's short date, a blank and the long time; the time is left out at exactly midnight.
     virtual std::string DateTimeText(const LocalTime& time) = 0;

@@ -11,11 +11,12 @@ namespace {
 constexpr std::int32_t kMaxWidePath = 32768;
 
 template <typename Fn>
-void Bind(os::Os& system, os::LibHandle library, const char* name, bool myPrefix, Fn& slot,
+void Bind(os::Os& system, os::LibHandle library, const char* name, int my, Fn& slot,
           const std::function<void(const std::string&)>& reportMissing) {
     void* address = system.BindFunction(library, name);
     slot = reinterpret_cast<Fn>(address);
-    if (!address) reportMissing(std::string(myPrefix ? "!my" : "!") + name);
+    // An entry point of my = 2 is one an older engine lacks: the program does without it, silently.
+    if (!address && my != 2) reportMissing(std::string(my == 1 ? "!my" : "!") + name);
 }
 
 template <typename Fn, typename... Args>
@@ -27,10 +28,8 @@ std::int32_t Call(Fn function, Args... args) {
 
 void BindEngineFunctions(os::Os& system, os::LibHandle library, EngineFunctions& f,
                          const std::function<void(const std::string&)>& reportMissing) {
-    auto bind = [&](const char* name, bool myPrefix, auto& slot) {
-        Bind(system, library, name, myPrefix, slot, reportMissing);
-    };
-#define ZV_ENGINE_BIND(name, type, my) bind(#name, (my) != 0, f.name);
+    auto bind = [&](const char* name, int my, auto& slot) { Bind(system, library, name, my, slot, reportMissing); };
+#define ZV_ENGINE_BIND(name, type, my) bind(#name, (my), f.name);
     ZV_ENGINE_ENTRY_POINTS(ZV_ENGINE_BIND)
 #undef ZV_ENGINE_BIND
 }
@@ -55,6 +54,10 @@ std::int32_t Engine::AddDelItem(ZvContext context, const std::string& path) {
 std::int32_t Engine::Start(ZvContext context) { return Call(functions.beginne_, context); }
 
 std::int32_t Engine::Stop(ZvContext context) { return Call(functions.ende_, context); }
+
+std::int32_t Engine::NotifyEnd(ZvContext context, os::WindowId window, std::uint32_t message) {
+    return Call(functions.meldeende_, context, static_cast<std::uintptr_t>(window), message);
+}
 
 std::int32_t Engine::IsActive(ZvContext context, std::uint8_t* outActive) {
     return Call(functions.istaktiv_, context, outActive);

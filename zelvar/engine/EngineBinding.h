@@ -23,7 +23,7 @@ struct EngineFunctions {
 };
 
 // Binds every entry point by name; `reportMissing` is called with the message for each one
-// the library lacks ("!" + name, or "!my" + name for some).
+// the library lacks ("!" + name, or "!my" + name for some), except those an older engine may lack.
 void BindEngineFunctions(os::Os& system, os::LibHandle library, EngineFunctions& functions,
                          const std::function<void(const std::string&)>& reportMissing);
 
@@ -47,6 +47,9 @@ public:
     [[nodiscard]] std::int32_t AddDelItem(ZvContext context, const std::string& path);  // passes length + 1
     [[nodiscard]] std::int32_t Start(ZvContext context);
     [[nodiscard]] std::int32_t Stop(ZvContext context);
+    // The engine posts `message` to `window` when the context's job ends (meldeende_; window 0 = no more).
+    // kMissingEntryPoint from an engine without it: then only polling tells the end.
+    [[nodiscard]] std::int32_t NotifyEnd(ZvContext context, os::WindowId window, std::uint32_t message);
     [[nodiscard]] std::int32_t IsActive(ZvContext context, std::uint8_t* outActive);
     // The status text into `buffer` (Windows-1252), cut to `*capacity` - 1 bytes; ZV_ERR_SMALL_BUFFER then.
     [[nodiscard]] std::int32_t StatusText(ZvContext context, char* buffer, std::int32_t* capacity);

@@ -2,6 +2,7 @@
 #include "zelvar/freespace/FreeSpaceJob.h"
 
 #include "platform/text/Encoding.h"
+#include "zelvar/engine/JobEndWait.h"
 #include "zelvar/freespace/FreeSpaceTexts.h"
 #include "zelvar/shredding/Report.h"
 
@@ -11,9 +12,6 @@ namespace {
 
 constexpr std::int32_t kTextCapacity = 255;
 constexpr std::size_t kTextBufferBytes = 260;
-// Polling flat out (six engine calls and a free-space query per cycle) takes processor time the
-// engine needs under Wine; one millisecond between cycles is invisible to the user.
-constexpr std::uint32_t kPollBreakMs = 1;
 constexpr int kPercentMax = 100;
 
 }  // namespace
@@ -50,10 +48,13 @@ FreeSpaceOutcome FreeSpaceJob::Run() {
 
 void FreeSpaceJob::PollUntilIdle() {
     std::uint8_t active = 0;
+    JobEndWait wait(system_, engine_, context_, view_.JobWindow());
     do {
         PollOnce();
         view_.ProcessMessages();
-        system_.Sleep(kPollBreakMs);
+        if (cancelRequested_) break;
+        // Until the engine posts the end, a click or the next refresh: a click is answered at once.
+        wait.Pause();
         active = 0;
         (void)engine_.IsActive(context_, &active);
     } while (!cancelRequested_ && active != 0);

@@ -106,6 +106,8 @@ void TForm5::ShowMessage(const std::string& text) { App().ShowMessage(text); }
 
 void TForm5::ProcessMessages() { App().ProcessMessages(); }
 
+os::WindowId TForm5::JobWindow() { return Handle(); }
+
 void TForm5::ShowCaption(const std::string& text) { SetCaption(text); }
 
 void TForm5::ShowTitle(const std::string& text) { App().SetTitle(text); }

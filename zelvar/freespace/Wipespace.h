@@ -32,6 +32,7 @@ public:
     void ShowPassLine(const std::string& text) override;
     void ShowMessage(const std::string& text) override;
     void ProcessMessages() override;
+    os::WindowId JobWindow() override;
     void ShowCaption(const std::string& text) override;
     void ShowTitle(const std::string& text) override;
     void ShowFailure(const std::string& text, const std::string& note) override;

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/os/OsTypes.h"
+
 namespace zelvar {
 
 // A job (shredding, recycle bin, free space, encryption, split, join) knows no widget: it tells its
@@ -24,6 +26,9 @@ public:
     virtual void ShowMessage(const std::string& text) = 0;   // a plain one-button message
     // Lets the window process queued messages; the cancel handler may run inside this call.
     virtual void ProcessMessages() = 0;
+    // The window whose messages ProcessMessages takes: the engine posts the end of its job there, so the
+    // job waits for that instead of polling. 0 = none (the job polls).
+    virtual os::WindowId JobWindow() { return 0; }
 };
 
 }  // namespace zelvar

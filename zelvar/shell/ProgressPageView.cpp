@@ -41,6 +41,8 @@ void ProgressPageView::ShowMessage(const std::string& text) { form_.App().ShowMe
 
 void ProgressPageView::ProcessMessages() { form_.App().ProcessMessages(); }
 
+os::WindowId ProgressPageView::JobWindow() { return form_.Handle(); }
+
 void ProgressPageView::SetItemRange(int maximum) { page_.itemBar->SetRange(0, maximum); }
 
 void ProgressPageView::SetItemPosition(int position) { page_.itemBar->SetPosition(position); }

@@ -29,6 +29,7 @@ public:
     void ShowPassLine(const std::string& text) override;
     void ShowMessage(const std::string& text) override;
     void ProcessMessages() override;
+    os::WindowId JobWindow() override;
     void SetItemRange(int maximum) override;
     void SetItemPosition(int position) override;
     void Trace(const std::string& text) override;

@@ -6,6 +6,7 @@
 
 #include "platform/os/Identity.h"
 #include "platform/text/Encoding.h"
+#include "zelvar/engine/JobEndWait.h"
 #include "zelvar/shredding/Report.h"
 
 namespace zelvar {
@@ -13,7 +14,6 @@ namespace zelvar {
 namespace {
 
 constexpr std::int32_t kTextCapacity = 255;
-constexpr std::uint32_t kPollBreakMs = 1;
 constexpr std::uint32_t kErrorFileNotFound = 2;
 constexpr std::uint32_t kErrorPathNotFound = 3;
 
@@ -151,6 +151,7 @@ void ShredJob::Poll(std::string previousItem) {
     char buffer[kTextCapacity + 1] = {};
     std::int32_t capacity = kTextCapacity;
     std::uint8_t active = 0;
+    JobEndWait wait(system_, engine_, context_, view_.JobWindow());
     do {
         capacity = kTextCapacity;
         (void)engine_.StatusText(context_, buffer, &capacity);
@@ -177,9 +178,9 @@ void ShredJob::Poll(std::string previousItem) {
                            std::to_string(secondsLeft) + " sec");
 
         view_.ProcessMessages();
-        // Polling flat out takes a fifth of the engine's throughput under load; one millisecond
-        // between polls costs nothing measurable and still answers a click at once.
-        system_.Sleep(kPollBreakMs);
+        if (cancelRequested_) break;
+        // Until the engine posts the end, a click or the next refresh: a click is answered at once.
+        wait.Pause();
         active = 0;
         (void)engine_.IsActive(context_, &active);
     } while (!cancelRequested_ && active != 0);

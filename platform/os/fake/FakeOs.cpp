@@ -350,6 +350,18 @@ void FakeOs::Sleep(std::uint32_t milliseconds) {
     ticks_ += milliseconds;
 }
 
+void FakeOs::PostToQueue() { ++queuedMessages_; }
+
+bool FakeOs::WaitForMessages(std::uint32_t milliseconds) {
+    Record("WaitForMessages " + std::to_string(milliseconds));
+    if (onMessageWait) onMessageWait(messageWaits_.size() + 1);
+    const bool woken = queuedMessages_ > 0;
+    queuedMessages_ = 0;
+    if (!woken) ticks_ += milliseconds;
+    messageWaits_.push_back({milliseconds, woken});
+    return woken;
+}
+
 LocalTime FakeOs::Now() {
     Record("Now");
     return now_;

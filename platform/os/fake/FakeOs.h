@@ -246,6 +246,16 @@ public:
     void SetTickStep(std::uint32_t step) { tickStep_ = step; }
     void SetDecimalSeparator(char separator) { decimalSeparator_ = separator; }
     const std::vector<std::uint32_t>& SleepCalls() const { return sleepCalls_; }
+    // A message posted to the thread's queue: the next WaitForMessages returns at once and takes it, as
+    // the window's message processing would.
+    void PostToQueue();
+    struct MessageWait {
+        std::uint32_t milliseconds = 0;  // the longest it would have waited
+        bool woken = false;              // a message ended it; else it waited the time out
+    };
+    // Runs at the start of every WaitForMessages, with its number from 1: what other threads do meanwhile.
+    std::function<void(std::size_t wait)> onMessageWait;
+    const std::vector<MessageWait>& MessageWaits() const { return messageWaits_; }
 
     // --- Libraries ---
     // Registers a library under a full path or a bare module name ("HHCTRL.OCX"), both without regard
@@ -342,6 +352,7 @@ public:
 
     std::uint32_t TickCount() override;
     void Sleep(std::uint32_t milliseconds) override;
+    bool WaitForMessages(std::uint32_t milliseconds) override;
     LocalTime Now() override;
     std::string DateTimeText(const LocalTime& time) override;
     char DecimalSeparator() override;
@@ -430,6 +441,8 @@ private:
     std::uint32_t tickStep_ = 0;
     char decimalSeparator_ = ',';
     std::vector<std::uint32_t> sleepCalls_;
+    std::size_t queuedMessages_ = 0;
+    std::vector<MessageWait> messageWaits_;
 
     std::map<std::string, std::unique_ptr<Library>> libraries_;  // by upper-case path or module name
     std::vector<std::string> loadLibraryCalls_;

@@ -305,6 +305,12 @@ std::uint32_t WinOs::TickCount() { return GetTickCount(); }
 
 void WinOs::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
 
+bool WinOs::WaitForMessages(std::uint32_t milliseconds) {
+    // MWMO_INPUTAVAILABLE: a message that a peek has seen but left in the queue wakes the wait too.
+    return MsgWaitForMultipleObjectsEx(0, nullptr, milliseconds, QS_ALLINPUT | QS_POSTMESSAGE, MWMO_INPUTAVAILABLE) ==
+           WAIT_OBJECT_0;
+}
+
 LocalTime WinOs::Now() {
     SYSTEMTIME st{};
     GetLocalTime(&st);

@@ -84,6 +84,7 @@ public:
 
     std::uint32_t TickCount() override;
     void Sleep(std::uint32_t milliseconds) override;
+    bool WaitForMessages(std::uint32_t milliseconds) override;
     LocalTime Now() override;
     std::string DateTimeText(const LocalTime& time) override;
     char DecimalSeparator() override;

@@ -3,6 +3,7 @@
 #include "zelvar/shredding/ShredJob.h"
 
 #include <algorithm>
+#include <set>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -85,6 +86,80 @@ TEST_F(ShredJobTest, CancelInsideAPollEndsTheLoopAndNoFolderIsRemoved) {
     job.RemoveFolders(folders, true);
     EXPECT_EQ(view.processCalls, 1);
     EXPECT_TRUE(CallsStartingWith("loescheordnerW_").empty());
+}
+
+// With the engine's posted end the job waits for it (or a click, or the next refresh) instead of polling
+// every millisecond, and stops waiting as soon as it is posted; without the entry point, or without a
+// window to post to, it polls as before.
+TEST_F(ShredJobTest, TheLoopWaitsForThePostedEndAndPollsOnlyWithoutIt) {
+    const struct {
+        const char* name;
+        bool exported;
+        os::WindowId window;
+    } cases[] = {{"posted", true, 0x4711}, {"older engine", false, 0x4711}, {"no window", true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        os::FakeOs fresh;
+        fresh.AddDrive('C');
+        fresh.AddFile("C:\\Ordner\\a.txt", "a");
+        testing_support::ResetEngine();
+        fresh.RegisterLibrary("C:\\zelvar.dll",
+                              testing_support::EngineEntryPoints(c.exported ? std::set<std::string>{}
+                                                                            : std::set<std::string>{"meldeende_"}));
+        Engine bound;
+        BindEngineFunctions(fresh, fresh.LoadLibrary("C:\\zelvar.dll"), bound.functions,
+                            [](const std::string& message) { FAIL() << "reported missing: " << message; });
+        testing_support::Engine().files = &fresh;
+        ZvContext job = 0;
+        ASSERT_EQ(bound.BuildEx(&job, ZV_METHOD_RANDOM, 1, 0), 0);
+        testing_support::Engine().script = {EnginePoll{}, EnginePoll{}, EnginePoll{}};
+        // Where the end is posted, the job ends during the third wait.
+        fresh.onMessageWait = [&](std::size_t wait) {
+            if (wait == 3) testing_support::FinishJob(job);
+        };
+        RecordingView shown;
+        shown.window = c.window;
+        bool cancelled = false;
+        ShredJob(fresh, bound, job, cancelled, shown).HandOverAndPoll({"C:\\Ordner\\a.txt"}, 2, {"C:\\Ordner"});
+
+        EXPECT_FALSE(fresh.Exists("C:\\Ordner\\a.txt"));
+        EXPECT_EQ(shown.processCalls, 3);
+        const auto& waits = fresh.MessageWaits();
+        if (c.exported && c.window != 0) {
+            EXPECT_TRUE(fresh.SleepCalls().empty());
+            // Two refreshes while it works, then the end wakes the third wait at once.
+            ASSERT_EQ(waits.size(), 3u);
+            EXPECT_EQ(waits[0].milliseconds, 50u);
+            EXPECT_FALSE(waits[0].woken);
+            EXPECT_FALSE(waits[1].woken);
+            EXPECT_TRUE(waits[2].woken);
+            // Registered for the job's window, withdrawn after it.
+            EXPECT_THAT(CallsStartingWith("meldeende_"),
+                        ElementsAre("meldeende_ 1 " + std::to_string(c.window) + " " + std::to_string(0x8020),
+                                    "meldeende_ 1 0 0"));
+        } else {
+            EXPECT_TRUE(waits.empty());
+            EXPECT_EQ(fresh.SleepCalls(), std::vector<std::uint32_t>(3, 1));
+            EXPECT_TRUE(CallsStartingWith("meldeende_").empty());
+        }
+    }
+}
+
+// The cancel handler runs in the message processing after a wait (a click wakes it); the loop ends right
+// there, without another wait.
+TEST_F(ShredJobTest, ACancelDuringTheWaitEndsTheLoopAtOnce) {
+    testing_support::Engine().script = {EnginePoll{}, EnginePoll{}, EnginePoll{}, EnginePoll{}};
+    view.window = 0x4711;
+    view.onProcess = [&](int call) {
+        if (call == 2) {
+            cancel = true;
+            (void)engine.Stop(context);  // as the cancel handler does: the engine posts its end
+        }
+    };
+    ShredJob job = Job();
+    job.HandOverAndPoll(files, 4, {"C:\\Ordner"});
+    EXPECT_EQ(view.processCalls, 2);
+    EXPECT_EQ(system.MessageWaits().size(), 1u);
 }
 
 // Only attributes that stand in the engine's way are cleared: resetting costs several calls per item, and an

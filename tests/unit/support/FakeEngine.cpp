@@ -27,8 +27,15 @@ void CopyText(const std::string& text, char* buffer, std::int32_t* capacity) {
     buffer[n] = 0;
 }
 
+// The engine posts the end of a job to the registered window: here into the fake system's queue.
+void PostEnd() {
+    if (state.endWindow != 0 && state.files) state.files->PostToQueue();
+}
+
 void Finish(ZvContext context) {
     state.running = false;
+    state.ended = true;
+    PostEnd();
     if (!state.files || state.stopped) return;
     for (const std::string& item : state.items[context]) {
         if (state.survivors.count(zelvar::UpperAnsi(item))) continue;
@@ -86,6 +93,7 @@ int32_t ZV_ENGINE_CALL Start(ZvContext c) {
     const std::int32_t result = Result("beginne_");
     if (result != 0) return result;
     state.running = true;
+    state.ended = false;
     state.stopped = false;
     state.nextPoll = 0;
     if (state.script.empty()) Finish(c);
@@ -95,7 +103,11 @@ int32_t ZV_ENGINE_CALL Start(ZvContext c) {
 int32_t ZV_ENGINE_CALL Stop(ZvContext c) {
     Record("ende_ " + std::to_string(c));
     state.stopped = true;
-    state.running = false;
+    if (state.running) {
+        state.running = false;
+        state.ended = true;
+        PostEnd();
+    }
     return 0;
 }
 
@@ -147,6 +159,13 @@ int32_t ZV_ENGINE_CALL U64Zero(ZvContext, uint64_t* out) {
     if (out) *out = 0;
     return 0;
 }
+int32_t ZV_ENGINE_CALL NotifyEnd(ZvContext c, uintptr_t window, uint32_t message) {
+    Record("meldeende_ " + std::to_string(c) + " " + std::to_string(window) + " " + std::to_string(message));
+    state.endWindow = window;
+    if (state.ended) PostEnd();
+    return Result("meldeende_");
+}
+
 std::string Utf8Of(const uint16_t* path, int32_t lengthPlus1) {
     std::u16string wide;
     for (int32_t i = 0; path && i + 1 < lengthPlus1 && path[i] != 0; ++i) wide += static_cast<char16_t>(path[i]);
@@ -274,6 +293,7 @@ constexpr auto loescheordnerW_ = &DeleteFolderW;
 constexpr auto nichterfolgreich_StringW = &FailedStringW;
 constexpr auto nichterfolgreich_Grund = &FailedReason;
 constexpr auto holeaktuellendatennachrichtW_ = &CurrentItemW;
+constexpr auto meldeende_ = &NotifyEnd;
 }  // namespace entry
 
 // A fake entry point with another signature than the list's does not compile.
@@ -286,6 +306,10 @@ ZV_ENGINE_ENTRY_POINTS(ZV_FAKE_CHECK)
 FakeEngineState& Engine() { return state; }
 
 void ResetEngine() { state = FakeEngineState{}; }
+
+void FinishJob(ZvContext context) {
+    if (state.running) Finish(context);
+}
 
 std::map<std::string, void*> EngineEntryPoints(const std::set<std::string>& missing) {
     using os::FakeOs;

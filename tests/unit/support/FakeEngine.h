@@ -32,15 +32,19 @@ struct FakeEngineState {
     ZvContext nextContext = 1;
     bool running = false;
     bool stopped = false;
-    os::FakeOs* files = nullptr;              // when set, finished jobs delete their items here
-    std::set<std::string> survivors;          // items the engine fails to destroy (upper-cased paths)
-    std::vector<std::string> failedItems;     // what nichterfolgreich_* lists (UTF-8; the narrow one in Windows-1252)
+    bool ended = false;                    // the last job has ended (none before the first beginne_)
+    std::uintptr_t endWindow = 0;          // meldeende_'s window: an end posts to `files`' queue (FakeOs::PostToQueue)
+    os::FakeOs* files = nullptr;           // when set, finished jobs delete their items here
+    std::set<std::string> survivors;       // items the engine fails to destroy (upper-cased paths)
+    std::vector<std::string> failedItems;  // what nichterfolgreich_* lists (UTF-8; the narrow one in Windows-1252)
     std::vector<std::int32_t> failedReasons;  // nichterfolgreich_Grund by index; ZV_REASON_FAILED beyond
     EnginePoll current;
 };
 
 FakeEngineState& Engine();
 void ResetEngine();
+// The running job ends now, as the engine's worker would while the program waits (and posts the end).
+void FinishJob(ZvContext context);
 
 // The entry-point table for FakeOs::RegisterLibrary, without the names in `missing`.
 std::map<std::string, void*> EngineEntryPoints(const std::set<std::string>& missing = {});

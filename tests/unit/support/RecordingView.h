@@ -31,6 +31,7 @@ public:
         ++processCalls;
         if (onProcess) onProcess(processCalls);
     }
+    os::WindowId JobWindow() override { return window; }
     void SetItemRange(int maximum) override { itemMax = maximum; }
     void SetItemPosition(int position) override { itemPositions.push_back(position); }
     void Trace(const std::string& text) override { trace += text; }
@@ -48,6 +49,7 @@ public:
     int overallMax = -1;
     int processCalls = 0;
     std::string trace;
+    os::WindowId window = 0;  // the job's window; 0: the job polls
     // Runs inside the n-th ProcessMessages (n from 1), as a click would.
     std::function<void(int call)> onProcess;
 };

@@ -10,10 +10,13 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/unit/wipeengine/FakeWipeFs.h"
 #include "wipeengine/NameScrubber.h"
 #include "wipeengine/ContextRegistry.h"
+#include "wipeengine/EndNotice.h"
 
 namespace wipe {
 
@@ -346,6 +349,152 @@ TEST_F(EngineApi, LoeschedateiShredsOneFileOnTheCallersThread) {
     EXPECT_FALSE(fs().Exists("C:\\log.txt"));
     EXPECT_EQ(loeschedatei_(c, "C:\\log.txt", 11), ZV_ERR_NOT_DONE);
     EXPECT_EQ(destroybuild_(c), 0);
+}
+
+// The posts of meldeende_, as the hook sees them (from the worker or the caller's thread).
+struct PostedEnd {
+    uintptr_t window;
+    uint32_t message;
+    uintptr_t context;
+};
+struct EndPosts {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::vector<PostedEnd> posts;
+    static EndPosts& Get() {
+        static EndPosts recorder;
+        return recorder;
+    }
+    static void Hook(uintptr_t window, uint32_t message, uintptr_t context) {
+        EndPosts& r = Get();
+        std::lock_guard lock(r.mutex);
+        r.posts.push_back({window, message, context});
+        r.changed.notify_all();
+    }
+    void Clear() {
+        std::lock_guard lock(mutex);
+        posts.clear();
+    }
+    void AwaitCount(size_t count) {
+        std::unique_lock lock(mutex);
+        changed.wait_for(lock, std::chrono::seconds(10), [&] { return posts.size() >= count; });
+    }
+    std::vector<PostedEnd> Taken() {
+        std::lock_guard lock(mutex);
+        return posts;
+    }
+};
+
+class EngineEndPosts : public EngineApi {
+protected:
+    void SetUp() override {
+        EngineApi::SetUp();
+        EndPosts::Get().Clear();
+        SetJobEndHook(&EndPosts::Hook);
+    }
+    void TearDown() override {
+        SetJobEndHook(nullptr);
+        EngineApi::TearDown();
+    }
+    // Destroys the context (which joins its worker: every post it makes is made) and gives the posts.
+    std::vector<PostedEnd> PostsAfterDestroying(ZvContext c) {
+        EXPECT_EQ(destroybuild_(c), 0);
+        return EndPosts::Get().Taken();
+    }
+};
+
+constexpr uintptr_t kWindow = 0x1234;
+constexpr uint32_t kMessage = 0x8020;
+
+TEST_F(EngineEndPosts, TheEndOfEveryKindOfJobIsPostedExactlyOnce) {
+    enum class Ending { Finished, Failed, Stopped, RegisteredAfterTheEnd };
+    for (const Ending ending : {Ending::Finished, Ending::Failed, Ending::Stopped, Ending::RegisteredAfterTheEnd}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        EndPosts::Get().Clear();
+        fs().AddFile("C:\\a.txt", Bytes("eins"));
+        Gate gate;
+        // Held in its first write, so that the registration comes before the end.
+        if (ending != Ending::RegisteredAfterTheEnd) {
+            fs().onWrite = [&](const std::string&, uint64_t, size_t) { gate.Wait(); };
+        }
+        ZvContext c = 0;
+        ASSERT_EQ(build_Ex(&c, ZV_METHOD_RANDOM, 1, 0), 0);
+        ASSERT_EQ(Add(c, "C:\\a.txt"), 0);
+        if (ending == Ending::Failed) {
+            ASSERT_EQ(Add(c, "C:\\missing.txt"), 0);
+        }
+        ASSERT_EQ(beginne_(c), 0);
+        if (ending == Ending::RegisteredAfterTheEnd) {
+            while (Active(c)) std::this_thread::yield();
+            EXPECT_TRUE(EndPosts::Get().Taken().empty());
+            ASSERT_EQ(meldeende_(c, kWindow, kMessage), 0);
+            // Posted by the call itself: nothing is left to wait for.
+            EXPECT_EQ(EndPosts::Get().Taken().size(), 1u);
+        } else {
+            gate.AwaitReached();
+            ASSERT_EQ(meldeende_(c, kWindow, kMessage), 0);
+            EXPECT_TRUE(EndPosts::Get().Taken().empty());
+            if (ending == Ending::Stopped) Registry().Find(c)->Stop(std::chrono::milliseconds(0));
+            gate.Open();
+            if (ending == Ending::Stopped) {
+                EXPECT_EQ(ende_(c), 0);
+            }
+            EndPosts::Get().AwaitCount(1);
+            // The post comes after idle: whoever it wakes finds the job over.
+            EXPECT_FALSE(Active(c));
+        }
+        uint8_t failed = 0;
+        EXPECT_EQ(nichterfolgreich_(c, &failed), 0);
+        if (ending != Ending::Stopped) {
+            EXPECT_EQ(failed != 0, ending == Ending::Failed);
+        }
+        fs().onWrite = nullptr;
+        const std::vector<PostedEnd> posts = PostsAfterDestroying(c);
+        ASSERT_EQ(posts.size(), 1u);
+        EXPECT_EQ(posts[0].window, kWindow);
+        EXPECT_EQ(posts[0].message, kMessage);
+        EXPECT_EQ(posts[0].context, c);
+    }
+}
+
+// Registering just after beginne_ races the end of a short job: either the worker or the registration
+// posts it, never both, never neither.
+TEST_F(EngineEndPosts, ARegistrationRacingTheEndPostsItOnce) {
+    for (int round = 0; round < 50; ++round) {
+        EndPosts::Get().Clear();
+        fs().AddFile("C:\\r.txt", Bytes("x"));
+        ZvContext c = 0;
+        ASSERT_EQ(build_Ex(&c, ZV_METHOD_RANDOM, 1, 0), 0);
+        ASSERT_EQ(Add(c, "C:\\r.txt"), 0);
+        ASSERT_EQ(beginne_(c), 0);
+        ASSERT_EQ(meldeende_(c, kWindow, kMessage), 0);
+        EndPosts::Get().AwaitCount(1);
+        ASSERT_EQ(PostsAfterDestroying(c).size(), 1u) << "round " << round;
+    }
+}
+
+TEST_F(EngineEndPosts, TheRegistrationServesLaterJobsUntilWithdrawn) {
+    ZvContext c = 0;
+    ASSERT_EQ(build_Ex(&c, ZV_METHOD_RANDOM, 1, 0), 0);
+    // Before any job: nothing has ended, nothing is posted.
+    ASSERT_EQ(meldeende_(c, kWindow, kMessage), 0);
+    EXPECT_TRUE(EndPosts::Get().Taken().empty());
+    for (int job = 1; job <= 2; ++job) {
+        fs().AddFile("C:\\j.txt", Bytes("x"));
+        ASSERT_EQ(ClearDelItemList_(c), 0);
+        ASSERT_EQ(Add(c, "C:\\j.txt"), 0);
+        ASSERT_EQ(beginne_(c), 0);
+        EndPosts::Get().AwaitCount(static_cast<size_t>(job));
+    }
+    EXPECT_EQ(EndPosts::Get().Taken().size(), 2u);
+    // Withdrawn: the third job ends unposted.
+    ASSERT_EQ(meldeende_(c, 0, kMessage), 0);
+    fs().AddFile("C:\\j.txt", Bytes("x"));
+    ASSERT_EQ(ClearDelItemList_(c), 0);
+    ASSERT_EQ(Add(c, "C:\\j.txt"), 0);
+    ASSERT_EQ(beginne_(c), 0);
+    EXPECT_EQ(PostsAfterDestroying(c).size(), 2u);
+    EXPECT_EQ(meldeende_(c, kWindow, kMessage), ZV_ERR_CONTEXT);
 }
 
 }  // namespace

@@ -90,6 +90,35 @@ TEST_F(WinOsSystemTest, ClockAndVersion) {
     EXPECT_TRUE(system->EnableShutdownPrivilege());
 }
 
+DWORD WINAPI PostLater(LPVOID target) {
+    Sleep(50);
+    return PostMessageW(static_cast<HWND>(target), WM_APP + 0x20, 7, 0) ? 0 : 1;
+}
+
+// The wait of a job loop: a message posted from another thread wakes it at once, one left in the queue
+// keeps waking it until taken, and an empty queue lets it run out.
+TEST_F(WinOsSystemTest, WaitForMessagesReturnsOnAPostedMessageAndElseAfterItsTime) {
+    const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    EXPECT_FALSE(system->WaitForMessages(20));
+    HANDLE poster = CreateThread(nullptr, 0, PostLater, window, 0, nullptr);
+    ASSERT_NE(poster, nullptr);
+    EXPECT_TRUE(system->WaitForMessages(20000));
+    WaitForSingleObject(poster, INFINITE);
+    CloseHandle(poster);
+    // Seen by a peek but not taken: still there, still wakes the wait.
+    ASSERT_TRUE(PeekMessageW(&msg, window, 0, 0, PM_NOREMOVE));
+    EXPECT_TRUE(system->WaitForMessages(20000));
+    ASSERT_TRUE(PeekMessageW(&msg, window, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.message, static_cast<UINT>(WM_APP + 0x20));
+    EXPECT_EQ(msg.wParam, 7u);
+    EXPECT_FALSE(system->WaitForMessages(20));
+    DestroyWindow(window);
+}
+
 TEST_F(WinOsSystemTest, LibrariesLoadByPathOrNameAndBindByName) {
     const LibHandle kernel = system->LoadLibrary("kernel32.dll");
     ASSERT_NE(kernel, nullptr);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <vector>
 
 #include "tests/win32/wipeengine/SnapshotFs.h"
 #include "tests/win32/wipeengine/WinTestFiles.h"
@@ -66,10 +67,49 @@ TEST(WipeEngineDll, ExportsEveryEntryPointUnderItsPlainName) {
                              "nichterfolgreich_String",
                              "nichterfolgreich_StringW",
                              "nichterfolgreich_Grund",
-                             "holeaktuellendatennachrichtW_"}) {
+                             "holeaktuellendatennachrichtW_",
+                             "meldeende_"}) {
         EXPECT_NE(GetProcAddress(engine.module, name), nullptr) << name;
     }
     EXPECT_TRUE(engine.Bound());
+}
+
+// The end of a job arrives as a posted message on the registering thread's window, once, after the job
+// is idle; registered after the end, it is posted at once.
+TEST(WipeEngineDll, TheEndOfAJobIsPostedToTheWindowOnce) {
+    Engine& engine = Engine::Get();
+    ASSERT_TRUE(engine.Bound());
+    const HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    constexpr UINT kEnd = WM_APP + 0x20;
+    // The end messages: the first within 10 s, then any more until 300 ms pass without one.
+    auto ends = [&] {
+        std::vector<WPARAM> got;
+        while (MsgWaitForMultipleObjectsEx(0, nullptr, got.empty() ? 10000 : 300, QS_POSTMESSAGE,
+                                           MWMO_INPUTAVAILABLE) == WAIT_OBJECT_0) {
+            MSG msg;
+            while (PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
+                if (msg.message == kEnd) got.push_back(msg.wParam);
+            }
+        }
+        return got;
+    };
+    for (const bool afterTheEnd : {false, true}) {
+        SCOPED_TRACE(afterTheEnd ? "registered after the end" : "registered while it works");
+        TempFolder work;
+        const std::string file = work / "ende.bin";
+        WriteFileBytes(file, MarkedBytes(kMarker, 1 << 20));
+        const ZvContext c = engine.Start(ZV_METHOD_DOD_E, 3, 0, {file});
+        ASSERT_NE(c, 0u);
+        if (afterTheEnd) engine.WaitIdle(c);
+        ASSERT_EQ(engine.meldeende_(c, reinterpret_cast<uintptr_t>(window), kEnd), 0);
+        const std::vector<WPARAM> got = ends();
+        EXPECT_FALSE(engine.Active(c));
+        EXPECT_EQ(got, std::vector<WPARAM>{c});
+        EXPECT_FALSE(PathExists(file));
+        EXPECT_EQ(engine.destroybuild_(c), 0);
+    }
+    DestroyWindow(window);
 }
 
 // Every method and option set through the engine's own job on the real file system, watched
