@@ -130,11 +130,12 @@ bool TForm1::DeleteReg(int rootIndex, const std::string& key, const std::string&
 void TForm1::LoadLibFunctions() {
     const os::LibHandle library = state_.System.LoadLibrary(state_.EnginePath);
     if (!library) {
-        state_.System.MessageBoxEx(App().Handle(),
-                                   "Datei '" + text::Utf8ToWindows1252(state_.EnginePath) +
-                                       "' kann nicht geladen werden. Neuinstallation könnte das Problem "
-                                       "lösen!\nProgramm wird beeendet.",
-                                   kFatalCaption, os::kMbSystemModal | os::kMbIconError, 0);
+        // The path as it is: an installation in a profile whose name Windows-1252 cannot spell.
+        state_.System.MessageBoxExUtf8(App().Handle(),
+                                       text::Windows1252ToUtf8("Datei '") + state_.EnginePath +
+                                           text::Windows1252ToUtf8("' kann nicht geladen werden. Neuinstallation "
+                                                                   "könnte das Problem lösen!\nProgramm wird beeendet."),
+                                       kFatalCaption, os::kMbSystemModal | os::kMbIconError, 0);
         state_.System.ExitProcess(1);
     }
     Engine& engine = state_.WipeEngine;

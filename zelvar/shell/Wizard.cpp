@@ -45,10 +45,11 @@ void TForm1::DisplayHelp(const std::string& topic) {
     bool spelt = true;
     const std::string ansiHelpFile = text::Utf8ToWindows1252(helpFile, &spelt);
     if (!TestFileExists(helpFile)) {
-        state_.System.MessageBoxEx(App().Handle(),
-                                   "Die Hilfedatei\n" + ansiHelpFile +
-                                       "\nkann nicht gefunden werden. Neuinstallation könnte das Problem lösen!",
-                                   "Orvanta ", kWarningStyle, 0);
+        state_.System.MessageBoxExUtf8(
+            App().Handle(),
+            text::Windows1252ToUtf8("Die Hilfedatei\n") + helpFile +
+                text::Windows1252ToUtf8("\nkann nicht gefunden werden. Neuinstallation könnte das Problem lösen!"),
+            "Orvanta ", kWarningStyle, 0);
         return;
     }
     // Without the help library there is nothing to show the topic with. The ANSI call cannot reach a file

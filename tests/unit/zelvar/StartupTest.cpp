@@ -4,6 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/text/Encoding.h"
+#include "tests/unit/support/U8.h"
+
 namespace zelvar {
 namespace {
 
@@ -51,6 +54,18 @@ TEST_F(StartupTest, EngineThatCannotBeLoadedIsFatal) {
               "Datei 'C:\\Anders\\zelvar.dll' kann nicht geladen werden. Neuinstallation könnte das Problem "
               "lösen!\nProgramm wird beeendet.");
     EXPECT_EQ(OnlyBox().caption, "Zelvar - Schwerer Fehler  ");
+}
+
+// A per-user installation lies in the profile: the box names its folder as it is, whatever the script.
+TEST_F(StartupTest, AnEngineThatCannotBeLoadedIsNamedExactly) {
+    const std::string folder = testing_support::U8(u8"C:\\Users\\Дмитрий\\Orvanta");
+    system.SetRegText(os::RegRoot::CurrentUser, kFamilyOptionsKey, "InstallLocation", folder);
+    system.AddFile(folder + "\\zelvar.dll", "kein Programm");
+    Start("/TweakShredder/");
+    EXPECT_EQ(exitCode, 1u);
+    EXPECT_EQ(OnlyBox().textUtf8, "Datei '" + folder + "\\zelvar.dll' kann nicht geladen werden. " +
+                                      text::Windows1252ToUtf8("Neuinstallation könnte das Problem lösen!") +
+                                      "\nProgramm wird beeendet.");
 }
 
 TEST_F(StartupTest, EngineIsInitialisedAndTheLogContextBuilt) {

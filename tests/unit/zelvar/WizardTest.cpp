@@ -220,9 +220,10 @@ TEST_F(WizardTest, InstallationFolderOutsideWindows1252FindsTheEngineAndTheHelp)
 
     Click("Button4");
     ASSERT_EQ(system.MessageBoxes().size(), 1u);
-    EXPECT_EQ(system.MessageBoxes()[0].text,
-              "Die Hilfedatei\nC:\\Users\\???????\\AppData\\Local\\Programs\\Orvanta\\Zelvar\\"
-              "OrvantaHilfedatei.chm\nkann nicht gefunden werden. Neuinstallation könnte das Problem lösen!");
+    EXPECT_EQ(system.MessageBoxes()[0].textUtf8,
+              text::Windows1252ToUtf8("Die Hilfedatei\n") + folder +
+                  text::Windows1252ToUtf8("\\OrvantaHilfedatei.chm\nkann nicht gefunden werden. Neuinstallation "
+                                          "könnte das Problem lösen!"));
     wideHelpCalls.clear();
     system.AddFile(folder + "\\OrvantaHilfedatei.chm", "ITSF");
     Click("Button4");
