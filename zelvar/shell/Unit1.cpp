@@ -131,11 +131,12 @@ void TForm1::LoadLibFunctions() {
     const os::LibHandle library = state_.System.LoadLibrary(state_.EnginePath);
     if (!library) {
         // The path as it is: an installation in a profile whose name Windows-1252 cannot spell.
-        state_.System.MessageBoxExUtf8(App().Handle(),
-                                       text::Windows1252ToUtf8("Datei '") + state_.EnginePath +
-                                           text::Windows1252ToUtf8("' kann nicht geladen werden. Neuinstallation "
-                                                                   "könnte das Problem lösen!\nProgramm wird beeendet."),
-                                       kFatalCaption, os::kMbSystemModal | os::kMbIconError, 0);
+        state_.System.MessageBoxExUtf8(
+            App().Handle(),
+            text::Windows1252ToUtf8("Datei '") + state_.EnginePath +
+                text::Windows1252ToUtf8("' kann nicht geladen werden. Neuinstallation "
+                                        "könnte das Problem lösen!\nProgramm wird beeendet."),
+            kFatalCaption, os::kMbSystemModal | os::kMbIconError, 0);
         state_.System.ExitProcess(1);
     }
     Engine& engine = state_.WipeEngine;
