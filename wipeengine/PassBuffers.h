@@ -14,8 +14,11 @@
 
 namespace wipe {
 
-// A multiple of 3 (fixed three-byte patterns restart at every chunk) and of the page size.
-inline constexpr size_t kBufferSize = 3u << 20;
+// A multiple of 3 (fixed three-byte patterns restart at every chunk) and of the page size. Kept small: over
+// a file whose pages are not in the host's cache, 3 MiB writes under Wine were throttled to a fraction
+// of the speed of 1.5 MiB writes (the whole 1 GiB job 2.3 s against 1.5 s); much smaller chunks cost
+// more requests per pass where the file is cached.
+inline constexpr size_t kBufferSize = 3u << 19;
 
 // The bytes of buffer number `sequence` of a random pass keyed `key`: the first `length` bytes of the
 // generator of `stream` keyed so with the sequence number as its nonce. A pass is thus regenerated

@@ -11,20 +11,26 @@
 #   tests/bench/zelvar/compare-wholejob.sh [ROUNDS]
 # SIZE_MIB (default 1024), FREE_MIB (default 512), JOBS (default "shred encrypt decrypt freespace"),
 # ZELVAR_EXE / ZELVAR_DLL (another build, inside build/win64 or dist/win64). The page cache is dropped before
-# each timed side where the host allows it (root); the load average is printed with the figures.
+# each timed side where the host allows it (root); the load average is printed with the figures. The keep-alive
+# holds Wine's desktop for the whole run, as in the end-to-end tier: otherwise a job whose bench touches no
+# clipboard (freespace) would start the desktop inside its timed part whenever the last one had ended meanwhile.
 set -euo pipefail
 HERE=$(cd "$(dirname "$0")" && pwd)
 source "$HERE/../../../scripts/common.sh"
+source "$ROOT/tests/e2e/driver/run-e2e.sh"
 export LC_ALL=C
 rounds=${1:-5}
 SIZE_MIB=${SIZE_MIB:-1024}
 FREE_MIB=${FREE_MIB:-512}
 JOBS=${JOBS:-shred encrypt decrypt freespace}
 bench="$BUILD/win64/tests/bench/zelvar/zelvar_wholejob_bench.exe"
+keepalive="$BUILD/win64/tests/e2e/driver/e2e_keepalive.exe"
 zelvar=${ZELVAR_EXE:-$ROOT/dist/win64/Zelvar.exe}
 engine=${ZELVAR_DLL:-$ROOT/dist/win64/zelvar.dll}
 password="Bench-Passwort 1"
-[ -f "$bench" ] || { echo "build $bench first (cmake --build build/win64 --target zelvar_wholejob_bench)"; exit 1; }
+for f in "$bench" "$keepalive"; do
+  [ -f "$f" ] || { echo "build $f first (cmake --build build/win64 --target zelvar_wholejob_bench e2e_keepalive)"; exit 1; }
+done
 
 # The free-space job needs a drive of its own: the script runs itself again inside one.
 if [[ " $JOBS " == *" freespace "* ]] && [ -z "${ZELVAR_SCRATCH_DRIVE:-}" ]; then
@@ -37,6 +43,7 @@ mkdir -p "$work"
 export ZELVAR_E2E_WORK="$work"
 own_server=0
 finish() {
+  e2e_keepalive_stop 2>/dev/null || true
   [ $own_server -eq 1 ] && wine_stop
   xvfb_stop
   rm -rf "$work"
@@ -45,6 +52,7 @@ trap finish EXIT
 wine_use_work_folder "$work"
 xvfb_start
 if wine_start; then own_server=1; else log "a Wine server of $WINEPREFIX was running already; the benchmark shares it"; fi
+e2e_keepalive_start "$keepalive"
 
 now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
