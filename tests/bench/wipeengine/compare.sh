@@ -5,24 +5,8 @@
 # file. Run by hand after building the win64 preset:
 #   tests/bench/wipeengine/compare.sh [folder on the file system to test]
 set -euo pipefail
-source "$(dirname "$0")/../../../scripts/common.sh"
-export LC_NUMERIC=C  # decimal points for awk and sort
-EXE="$BUILD/win64/tests/bench/wipeengine/wipeengine_throughput.exe"
-DIR=$(realpath -m "${1:-$BUILD/bench-wipe}")
-SIZE_MIB=${SIZE_MIB:-1024}
 RUNS=${RUNS:-3}
-mkdir -p "$DIR"
-trap 'rm -f "$DIR"/zv-bench-*' EXIT
-[ -x "$EXE" ] || { echo "build $EXE first (cmake --build build/win64 --target wipeengine_throughput)"; exit 1; }
-# The folder is the prefix's drive W:, the only place the engine writes to.
-wine_use_work_folder "$DIR"
-wine_start || log "a Wine server of $WINEPREFIX was running already; the benchmark shares it"
-
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
+source "$(dirname "$0")/setup.sh" bench-wipe "${1:-}"
 zeros() { dd if=/dev/zero of="$1" bs=1M count="$SIZE_MIB" conv=fsync status=none; sync; }
 
 # One pass over the existing file as dd writes it, in place and to the device: what the engine's pass does.

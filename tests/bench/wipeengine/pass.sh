@@ -7,23 +7,8 @@
 #   tests/bench/wipeengine/pass.sh [folder on the file system to test]
 # Goal: dd / engine pass >= 0.95, the pass at the disk's speed.
 set -euo pipefail
-source "$(dirname "$0")/../../../scripts/common.sh"
-export LC_NUMERIC=C
-EXE="$BUILD/win64/tests/bench/wipeengine/wipeengine_throughput.exe"
-DIR=$(realpath -m "${1:-$BUILD/bench-pass}")
-SIZE_MIB=${SIZE_MIB:-1024}
 RUNS=${RUNS:-5}
-mkdir -p "$DIR"
-trap 'rm -f "$DIR"/zv-bench-*' EXIT
-[ -x "$EXE" ] || { echo "build $EXE first (cmake --build build/win64 --target wipeengine_throughput)"; exit 1; }
-wine_use_work_folder "$DIR"
-wine_start || log "a Wine server of $WINEPREFIX was running already; the benchmark shares it"
-
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
+source "$(dirname "$0")/setup.sh" bench-pass "${1:-}"
 
 dd_seconds() {
   dd if=/dev/zero of="$DIR/zv-bench-dd" bs=1M count="$SIZE_MIB" conv=fsync status=none

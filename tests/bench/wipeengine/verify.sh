@@ -6,23 +6,8 @@
 #   tests/bench/wipeengine/verify.sh [folder on the file system to test]
 # Goal: (dd write + dd direct read) / verified job >= 0.90, the read-back costing no more than the read.
 set -euo pipefail
-source "$(dirname "$0")/../../../scripts/common.sh"
-export LC_NUMERIC=C
-EXE="$BUILD/win64/tests/bench/wipeengine/wipeengine_throughput.exe"
-DIR=$(realpath -m "${1:-$BUILD/bench-verify}")
-SIZE_MIB=${SIZE_MIB:-1024}
 RUNS=${RUNS:-3}
-mkdir -p "$DIR"
-trap 'rm -f "$DIR"/zv-bench-*' EXIT
-[ -x "$EXE" ] || { echo "build $EXE first (cmake --build build/win64 --target wipeengine_throughput)"; exit 1; }
-wine_use_work_folder "$DIR"
-wine_start || log "a Wine server of $WINEPREFIX was running already; the benchmark shares it"
-
-now() { date +%s.%N; }
-elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", b - a }'; }
-median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
-field() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p"; }
+source "$(dirname "$0")/setup.sh" bench-verify "${1:-}"
 
 # dd: one pass written over the existing file to the device, then the file read back past the cache.
 dd_seconds() {
