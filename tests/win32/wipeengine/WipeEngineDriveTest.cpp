@@ -237,6 +237,11 @@ protected:
         freeBefore_ = FreeBytes(drive_);
     }
 
+    // What the file system may hold back for a moment while a file's own blocks are rewritten and
+    // renamed (seen under load: one 4 KiB block now and then, while the writes were exactly the data's
+    // blocks). Writing the holes would take the whole drive; this is a hundredth of it.
+    static constexpr uint64_t kBookkeeping = 64u << 10;
+
     // Runs a job on the file; the least free space seen while it ran.
     uint64_t Shred(std::vector<std::string>& notDestroyed) {
         const ZvContext c = engine_.Start(ZV_METHOD_DOD_E, 3, 0x03, {path_});
@@ -259,7 +264,7 @@ TEST_F(ForensicHoles, AFileWithHolesIsShreddedWhereItsDataLiesWithoutFillingTheD
     const uint64_t leastFree = Shred(notDestroyed);
     EXPECT_TRUE(notDestroyed.empty());
     EXPECT_FALSE(PathExists(path_));
-    EXPECT_GE(leastFree, freeBefore_);
+    EXPECT_GE(leastFree + kBookkeeping, freeBefore_);
     EXPECT_GE(FreeBytes(drive_), freeBefore_);
 }
 
@@ -282,7 +287,8 @@ TEST_F(ForensicHoles, AFileWithHolesThatCannotBeReadIsRefusedUntilItCanBe) {
     const uint64_t leastFree = Shred(notDestroyed);
     EXPECT_TRUE(notDestroyed.empty());
     EXPECT_FALSE(PathExists(path_));
-    EXPECT_GE(leastFree, freeBefore_);
+    EXPECT_GE(leastFree + kBookkeeping, freeBefore_);
+    EXPECT_GE(FreeBytes(drive_), freeBefore_);
 }
 
 TEST_F(Forensic, PlainlyDeletedFilesLeaveTheirMarker) {
