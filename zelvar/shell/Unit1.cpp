@@ -50,11 +50,6 @@ TForm1::TForm1(ui::Application& application, os::Os& system)
     frame_->ShowPage(*frame_->TabSheet1);
     DisableCloseCommand();
 
-    if (os::LibHandle help = system.LoadLibrary("HHCTRL.OCX")) {
-        HtmlHelp = reinterpret_cast<HtmlHelpFn>(system.BindFunction(help, "HtmlHelpA"));
-        HtmlHelpWide = reinterpret_cast<HtmlHelpWideFn>(system.BindFunction(help, "HtmlHelpW"));
-    }
-
     state_.InstallLocation = ReadInstallLocation(system);
     state_.Options.InstallLocation = state_.InstallLocation;
     state_.EnginePath = state_.InstallLocation + "\\zelvar.dll";

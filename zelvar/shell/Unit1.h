@@ -117,6 +117,10 @@ private:
 
     RunState state_;
     TaskDecision decision_;  // what the command line asks for
+    // Bound at the first help request: loading the help library (and the libraries it brings) at every
+    // start cost each run tens of milliseconds for a window most runs never open.
+    void BindHelp();
+    bool helpBound_ = false;
     HtmlHelpFn HtmlHelp = nullptr;
     HtmlHelpWideFn HtmlHelpWide = nullptr;  // for a help file whose path Windows-1252 cannot spell
     std::function<void(const SettingsPort&)> openSettingsDialog_;

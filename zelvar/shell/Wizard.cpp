@@ -52,6 +52,7 @@ void TForm1::DisplayHelp(const std::string& topic) {
             "Orvanta ", kWarningStyle, 0);
         return;
     }
+    BindHelp();
     // Without the help library there is nothing to show the topic with. The ANSI call cannot reach a file
     // whose path Windows-1252 cannot spell; the wide one can, and takes the topic wide as well.
     if (!spelt && HtmlHelpWide) {
@@ -62,6 +63,15 @@ void TForm1::DisplayHelp(const std::string& topic) {
     } else if (HtmlHelp) {
         (void)HtmlHelp(state_.System.ForegroundWindow(), ansiHelpFile.c_str(), kHelpDisplayTopic,
                        reinterpret_cast<std::uintptr_t>(topic.c_str()));
+    }
+}
+
+void TForm1::BindHelp() {
+    if (helpBound_) return;
+    helpBound_ = true;
+    if (os::LibHandle help = state_.System.LoadLibrary("HHCTRL.OCX")) {
+        HtmlHelp = reinterpret_cast<HtmlHelpFn>(state_.System.BindFunction(help, "HtmlHelpA"));
+        HtmlHelpWide = reinterpret_cast<HtmlHelpWideFn>(state_.System.BindFunction(help, "HtmlHelpW"));
     }
 }
 

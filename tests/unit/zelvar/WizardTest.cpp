@@ -226,9 +226,14 @@ TEST_F(WizardTest, InstallationFolderOutsideWindows1252FindsTheEngineAndTheHelp)
                                           "könnte das Problem lösen!"));
     wideHelpCalls.clear();
     system.AddFile(folder + "\\OrvantaHilfedatei.chm", "ITSF");
+    // The help library is loaded at the first help request that can be answered, and only once.
+    EXPECT_THAT(system.LoadLibraryCalls(), testing::Not(testing::Contains("HHCTRL.OCX")));
     Click("Button4");
+    Click("Button4");
+    EXPECT_THAT(system.LoadLibraryCalls(), testing::Contains("HHCTRL.OCX").Times(1));
     EXPECT_EQ(system.MessageBoxes().size(), 1u);
-    EXPECT_THAT(wideHelpCalls, testing::ElementsAre(folder + "\\OrvantaHilfedatei.chm 0 intro.htm"));
+    EXPECT_THAT(wideHelpCalls, testing::ElementsAre(folder + "\\OrvantaHilfedatei.chm 0 intro.htm",
+                                                    folder + "\\OrvantaHilfedatei.chm 0 intro.htm"));
 }
 
 TEST_F(WizardTest, CryptTasksUseTheThirdButtonForHelp) {
