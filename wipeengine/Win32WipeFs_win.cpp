@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -230,21 +231,24 @@ public:
         return FsStatus::Ok;
     }
 
+    // Through the handle's file pointer, moved only where the write does not follow the last one: a
+    // write with an OVERLAPPED on this synchronous handle costs Wine a request to its server for the
+    // completion port it would post to, at every chunk.
     FsStatus Write(uint64_t offset, const uint8_t* data, size_t length, size_t& written) override {
         written = 0;
         while (written < length) {
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - written, 1u << 30));
-            OVERLAPPED at{};
             const uint64_t position = offset + written;
-            at.Offset = static_cast<DWORD>(position);
-            at.OffsetHigh = static_cast<DWORD>(position >> 32);
+            if (const FsStatus moved = MoveTo(position); moved != FsStatus::Ok) return moved;
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - written, 1u << 30));
             DWORD done = 0;
-            if (!WriteFile(handle_.Get(), data + written, chunk, &done, &at)) {
-                written += done;
+            const BOOL ok = WriteFile(handle_.Get(), data + written, chunk, &done, nullptr);
+            written += done;
+            if (!ok) {
+                position_.reset();  // where a failed write leaves the pointer is not promised
                 return LastError();
             }
+            position_ = position + done;
             if (done == 0) return FsStatus::DiskFull;
-            written += done;
         }
         return FsStatus::Ok;
     }
@@ -252,6 +256,7 @@ public:
     FsStatus Flush() override { return FlushFileBuffers(handle_.Get()) ? FsStatus::Ok : LastError(); }
 
     FsStatus Read(uint64_t offset, uint8_t* data, size_t length, size_t& read) override {
+        position_.reset();  // a read at an offset moves this synchronous handle's pointer too
         return ReadAt(handle_.Get(), offset, data, length, read);
     }
 
@@ -346,9 +351,11 @@ public:
     FsStatus SetLength(uint64_t length) override {
         LARGE_INTEGER position{};
         position.QuadPart = static_cast<LONGLONG>(length);
+        position_.reset();
         if (!SetFilePointerEx(handle_.Get(), position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_.Get())) {
             return LastError();
         }
+        position_ = length;
         return FsStatus::Ok;
     }
 
@@ -386,8 +393,23 @@ public:
     FsStatus TakeEntry(std::unique_ptr<WipeEntry>& entry) override;
 
 private:
+    // Puts the handle's file pointer at `position` unless it stands there already.
+    FsStatus MoveTo(uint64_t position) {
+        if (position_ == position) return FsStatus::Ok;
+        position_.reset();
+        if (position > static_cast<uint64_t>(std::numeric_limits<LONGLONG>::max())) return FsStatus::Failed;
+        LARGE_INTEGER to{};
+        to.QuadPart = static_cast<LONGLONG>(position);
+        if (!SetFilePointerEx(handle_.Get(), to, nullptr, FILE_BEGIN)) return LastError();
+        position_ = position;
+        return FsStatus::Ok;
+    }
+
     UniqueHandle handle_;
     UniqueHandle uncached_;  // for ReadUncached, opened on its first use
+    // Where the handle's file pointer stands when this object knows it; anything else that moves it
+    // (a read at an offset, a failed write) forgets it.
+    std::optional<uint64_t> position_;
     std::u16string path_;
     bool mayDelete_ = false;  // opened with the right to rename and delete
     bool keepTimes_ = false;
