@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,9 +243,9 @@ TEST(WipeEngineFiles, AHeldEntryRenamesWithoutReplacingAndIsRemoved) {
     EXPECT_EQ(ListNames(work.Path()), std::vector<std::string>{"other.txt"});
 }
 
-// Every write lands at its own offset whatever moved the handle's file pointer before it: a read at an
-// offset, a change of length, a write elsewhere, offsets past 4 GiB.
-TEST(WipeEngineFiles, WritesLandAtTheirOffsetsWhateverMovedTheFilePointerBefore) {
+// Every read and write reaches its own offset whatever moved the handle's file pointer before it: a
+// read or a write elsewhere, a change of length, offsets past 4 GiB.
+TEST(WipeEngineFiles, ReadsAndWritesReachTheirOffsetsWhateverMovedTheFilePointerBefore) {
     TempFolder work;
     const std::string name = work / "zeiger.bin";
     std::vector<uint8_t> model(64 * 1024, 'a');
@@ -252,7 +253,7 @@ TEST(WipeEngineFiles, WritesLandAtTheirOffsetsWhateverMovedTheFilePointerBefore)
     std::unique_ptr<WipeFile> file;
     ASSERT_EQ(SystemWipeFs().OpenForWipe(AnsiToUtf16(name), file), FsStatus::Ok);
     constexpr uint64_t kFar = (uint64_t{1} << 32) + 10;  // the offset's high half in play
-    enum class Op { Write, Read, SetLength };
+    enum class Op { Write, Read, ReadUncached, SetLength };
     struct Step {
         Op op;
         uint64_t offset;  // the length for SetLength
@@ -265,6 +266,11 @@ TEST(WipeEngineFiles, WritesLandAtTheirOffsetsWhateverMovedTheFilePointerBefore)
         {Op::Write, 4096, 4096, 'C', "following the last write"},
         {Op::Read, 40000, 100, 0, "a read elsewhere"},
         {Op::Write, 8192, 1000, 'D', "following the last write after the read"},
+        {Op::Read, 9000, 300, 0, "a read over the end of the last write"},
+        {Op::Read, 9300, 100, 0, "a read following it"},
+        {Op::Write, 9300, 4, 'M', "at the start of the last read"},
+        {Op::ReadUncached, 0, 8192, 0, "a read past the cache"},
+        {Op::Write, 9400, 10, 'L', "following the last read after the read past the cache"},
         {Op::Write, 100, 50, 'E', "back before the last write"},
         {Op::SetLength, 30000, 0, 0, "shortened"},
         {Op::Write, 150, 10, 'F', "following the write before the change of length"},
@@ -281,13 +287,21 @@ TEST(WipeEngineFiles, WritesLandAtTheirOffsetsWhateverMovedTheFilePointerBefore)
         if (step.op == Op::SetLength) {
             ASSERT_EQ(file->SetLength(step.offset), FsStatus::Ok);
             model.resize(step.offset, 0);
-        } else if (step.op == Op::Read) {
-            std::vector<uint8_t> bytes(step.length);
+        } else if (step.op == Op::Read || step.op == Op::ReadUncached) {
+            // Aligned as a read past the cache needs it.
+            std::vector<uint8_t> room(step.length + 4096);
+            uint8_t* const at = room.data() + (4096 - reinterpret_cast<std::uintptr_t>(room.data()) % 4096) % 4096;
             size_t read = 0;
-            ASSERT_EQ(file->Read(step.offset, bytes.data(), bytes.size(), read), FsStatus::Ok);
+            ASSERT_EQ(step.op == Op::Read ? file->Read(step.offset, at, step.length, read)
+                                          : file->ReadUncached(step.offset, at, step.length, read),
+                      FsStatus::Ok);
+            const std::vector<uint8_t> bytes(at, at + step.length);
             ASSERT_EQ(read, step.length);
             if (step.offset == kFar) {
                 EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "HHHHHHHHIIIIIIII");
+            } else {
+                const auto from = model.begin() + static_cast<std::ptrdiff_t>(step.offset);
+                EXPECT_EQ(bytes, std::vector<uint8_t>(from, from + static_cast<std::ptrdiff_t>(step.length)));
             }
         } else {
             const std::vector<uint8_t> bytes(step.length, static_cast<uint8_t>(step.fill));
