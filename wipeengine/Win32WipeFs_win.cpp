@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -33,9 +34,9 @@ FsStatus FromError(DWORD error) {
 
 FsStatus LastError() { return FromError(GetLastError()); }
 
-// Reads `length` bytes at `offset` through `file`, in pieces a DWORD can count; `read` says how many
-// came before the end of the file.
-FsStatus ReadAt(HANDLE file, uint64_t offset, uint8_t* data, size_t length, size_t& read) {
+// Reads `length` bytes at `offset` through `file`, each piece at its offset; `read` says how many came
+// before the end of the file.
+FsStatus ReadAtOffset(HANDLE file, uint64_t offset, uint8_t* data, size_t length, size_t& read) {
     read = 0;
     while (read < length) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - read, 1u << 30));
@@ -53,6 +54,64 @@ FsStatus ReadAt(HANDLE file, uint64_t offset, uint8_t* data, size_t length, size
     }
     return FsStatus::Ok;
 }
+
+// A synchronous handle and where its file pointer stands, when known. Reads and writes go through
+// the pointer, moved only where they do not follow the last one: with an OVERLAPPED naming the
+// offset, Wine sends its server a request at every call for the completion port it would post to.
+struct PositionedHandle {
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    std::optional<uint64_t>& position;
+
+    FsStatus MoveTo(uint64_t to) {
+        if (position == to) return FsStatus::Ok;
+        position.reset();
+        if (to > static_cast<uint64_t>(std::numeric_limits<LONGLONG>::max())) return FsStatus::Failed;
+        LARGE_INTEGER at{};
+        at.QuadPart = static_cast<LONGLONG>(to);
+        if (!SetFilePointerEx(handle, at, nullptr, FILE_BEGIN)) return LastError();
+        position = to;
+        return FsStatus::Ok;
+    }
+
+    // Reads `length` bytes at `offset`, in pieces a DWORD can count; `read` says how many came
+    // before the end of the file.
+    FsStatus ReadAt(uint64_t offset, uint8_t* data, size_t length, size_t& read) {
+        read = 0;
+        while (read < length) {
+            if (const FsStatus moved = MoveTo(offset + read); moved != FsStatus::Ok) return moved;
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - read, 1u << 30));
+            DWORD done = 0;
+            if (!ReadFile(handle, data + read, chunk, &done, nullptr)) {
+                position.reset();  // where a failed call leaves the pointer is not promised
+                const DWORD error = GetLastError();
+                return error == ERROR_HANDLE_EOF ? FsStatus::Ok : FromError(error);
+            }
+            if (done == 0) break;  // the end of the file
+            read += done;
+            *position += done;
+        }
+        return FsStatus::Ok;
+    }
+
+    // `written` is what landed before a failure too.
+    FsStatus WriteAt(uint64_t offset, const uint8_t* data, size_t length, size_t& written) {
+        written = 0;
+        while (written < length) {
+            if (const FsStatus moved = MoveTo(offset + written); moved != FsStatus::Ok) return moved;
+            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - written, 1u << 30));
+            DWORD done = 0;
+            const BOOL ok = WriteFile(handle, data + written, chunk, &done, nullptr);
+            written += done;
+            if (!ok) {
+                position.reset();
+                return LastError();
+            }
+            if (done == 0) return FsStatus::DiskFull;
+            *position += done;
+        }
+        return FsStatus::Ok;
+    }
+};
 
 // The file-level trim request as the system documents it (not in every SDK's headers): a key, the
 // number of ranges, then the ranges (byte offset and length within the file).
@@ -231,28 +290,13 @@ public:
     }
 
     FsStatus Write(uint64_t offset, const uint8_t* data, size_t length, size_t& written) override {
-        written = 0;
-        while (written < length) {
-            const DWORD chunk = static_cast<DWORD>(std::min<size_t>(length - written, 1u << 30));
-            OVERLAPPED at{};
-            const uint64_t position = offset + written;
-            at.Offset = static_cast<DWORD>(position);
-            at.OffsetHigh = static_cast<DWORD>(position >> 32);
-            DWORD done = 0;
-            if (!WriteFile(handle_.Get(), data + written, chunk, &done, &at)) {
-                written += done;
-                return LastError();
-            }
-            if (done == 0) return FsStatus::DiskFull;
-            written += done;
-        }
-        return FsStatus::Ok;
+        return PositionedHandle{handle_.Get(), position_}.WriteAt(offset, data, length, written);
     }
 
     FsStatus Flush() override { return FlushFileBuffers(handle_.Get()) ? FsStatus::Ok : LastError(); }
 
     FsStatus Read(uint64_t offset, uint8_t* data, size_t length, size_t& read) override {
-        return ReadAt(handle_.Get(), offset, data, length, read);
+        return PositionedHandle{handle_.Get(), position_}.ReadAt(offset, data, length, read);
     }
 
     // Through a second handle reopened from this one (the same file, whatever its name does meanwhile)
@@ -266,7 +310,11 @@ public:
                                                 FILE_FLAG_NO_BUFFERING));
             if (!uncached_.Valid()) return LastError();
         }
-        return ReadAt(uncached_.Get(), offset, data, length, read);
+        // At offsets: read through this handle's pointer, the read-back under Wine found bytes that
+        // differ from those written. Whether the reopened handle's pointer is the writing handle's own is
+        // not promised either, so the writing handle's position is asked again after it.
+        position_.reset();
+        return ReadAtOffset(uncached_.Get(), offset, data, length, read);
     }
 
     FsStatus Trim(const std::vector<ByteRange>& ranges) override {
@@ -346,9 +394,11 @@ public:
     FsStatus SetLength(uint64_t length) override {
         LARGE_INTEGER position{};
         position.QuadPart = static_cast<LONGLONG>(length);
+        position_.reset();
         if (!SetFilePointerEx(handle_.Get(), position, nullptr, FILE_BEGIN) || !SetEndOfFile(handle_.Get())) {
             return LastError();
         }
+        position_ = length;
         return FsStatus::Ok;
     }
 
@@ -388,6 +438,8 @@ public:
 private:
     UniqueHandle handle_;
     UniqueHandle uncached_;  // for ReadUncached, opened on its first use
+    // Where the handle's file pointer stands, when known (see PositionedHandle).
+    std::optional<uint64_t> position_;
     std::u16string path_;
     bool mayDelete_ = false;  // opened with the right to rename and delete
     bool keepTimes_ = false;

@@ -4,6 +4,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/os/win32/WinText.h"
@@ -14,6 +15,24 @@ namespace {
 
 // Room for long paths; the dialog reports a longer choice as a failure.
 constexpr std::size_t kPathBufferSize = 4096;
+
+using GetOpenFileNameFn = BOOL(WINAPI*)(OPENFILENAMEW*);
+
+// Bound when a dialog is first asked for, from the system folder: linked into the program, the dialog
+// library and the printing libraries it brings were loaded and set up at every start, and most runs never
+// show the dialog.
+GetOpenFileNameFn OpenFileNameFunction() {
+    static const GetOpenFileNameFn function = []() -> GetOpenFileNameFn {
+        wchar_t folder[MAX_PATH] = {};
+        const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) return nullptr;
+        const HMODULE library = LoadLibraryW((std::wstring(folder, length) + L"\\comdlg32.dll").c_str());
+        if (!library) return nullptr;
+        return reinterpret_cast<GetOpenFileNameFn>(
+            reinterpret_cast<void*>(GetProcAddress(library, "GetOpenFileNameW")));
+    }();
+    return function;
+}
 
 }  // namespace
 
@@ -51,7 +70,8 @@ std::optional<std::string> ShowOpenFileDialog(HWND owner, const std::string& tit
     // The current folder stays where it was: the program works with full paths, but a changed
     // folder would still surprise whoever relies on it.
     dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_NOCHANGEDIR;
-    if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+    const GetOpenFileNameFn getOpenFileName = OpenFileNameFunction();
+    if (!getOpenFileName || !getOpenFileName(&dialog)) return std::nullopt;
     return os::win::Utf8(path.data());
 }
 

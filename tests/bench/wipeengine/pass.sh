@@ -5,7 +5,10 @@
 # ratios. Run by hand after building the win64 preset
 # (cmake --build build/win64 --target wipeengine_throughput):
 #   tests/bench/wipeengine/pass.sh [folder on the file system to test]
-# Goal: dd / engine pass >= 0.95, the pass at the disk's speed.
+# Goal: dd / engine pass >= 0.95, the pass at the disk's speed. With strace at hand it also prints the Wine
+# server's requests per chunk of the pass, from two traced runs of different sizes (the start, the open
+# and the flush cancel out; the untimed zero fill before the pass writes through the file pointer and
+# asks the server nothing).
 set -euo pipefail
 RUNS=${RUNS:-5}
 source "$(dirname "$0")/setup.sh" bench-pass "${1:-}"
@@ -43,4 +46,11 @@ done
 echo "file system: $(df -T "$DIR" | awk 'NR == 2 { print $1, $2 }'), $SIZE_MIB MiB, $RUNS paired rounds, order rotated; load: $(uptime | sed 's/.*load/load/')"
 echo "runs (s): dd conv=notrunc,fsync ${dd[*]} | engine pass ${pass[*]}"
 echo "dd conv=notrunc,fsync / engine pass : $(median "${r[@]}")  (goal >= 0.95)"
+pass_requests() { server_requests "$WINE" "$EXE" --pass 'W:\zv-bench-engine' "$1" </dev/null; }
+whole=$(pass_requests "$SIZE_MIB") half=$(pass_requests $((SIZE_MIB / 2)))
+if [ -n "$whole" ] && [ -n "$half" ]; then
+  # The pass writes in chunks of 1.5 MiB: two per 3 MiB.
+  echo "Wine server requests per chunk of the pass: $(awk -v a="$whole" -v b="$half" -v m="$SIZE_MIB" \
+    'BEGIN { printf "%.2f", (a - b) / ((m - int(m / 2)) * 2 / 3) }')  ($whole for $SIZE_MIB MiB, $half for half of it)"
+fi
 echo "generators under Wine, one core: $("$WINE" "$EXE" --generator </dev/null)"

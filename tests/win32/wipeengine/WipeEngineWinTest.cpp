@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "tests/win32/wipeengine/SnapshotFs.h"
@@ -236,6 +241,82 @@ TEST(WipeEngineFiles, AHeldEntryRenamesWithoutReplacingAndIsRemoved) {
     ASSERT_EQ(entry->Remove(), FsStatus::Ok);
     entry.reset();
     EXPECT_EQ(ListNames(work.Path()), std::vector<std::string>{"other.txt"});
+}
+
+// Every read and write reaches its own offset whatever moved the handle's file pointer before it: a
+// read or a write elsewhere, a change of length, offsets past 4 GiB.
+TEST(WipeEngineFiles, ReadsAndWritesReachTheirOffsetsWhateverMovedTheFilePointerBefore) {
+    TempFolder work;
+    const std::string name = work / "zeiger.bin";
+    std::vector<uint8_t> model(64 * 1024, 'a');
+    WriteFileBytes(name, model);
+    std::unique_ptr<WipeFile> file;
+    ASSERT_EQ(SystemWipeFs().OpenForWipe(AnsiToUtf16(name), file), FsStatus::Ok);
+    constexpr uint64_t kFar = (uint64_t{1} << 32) + 10;  // the offset's high half in play
+    enum class Op { Write, Read, ReadUncached, SetLength };
+    struct Step {
+        Op op;
+        uint64_t offset;  // the length for SetLength
+        size_t length;
+        char fill;
+        const char* what;
+    };
+    const Step steps[] = {
+        {Op::Write, 0, 4096, 'B', "from the start"},
+        {Op::Write, 4096, 4096, 'C', "following the last write"},
+        {Op::Read, 40000, 100, 0, "a read elsewhere"},
+        {Op::Write, 8192, 1000, 'D', "following the last write after the read"},
+        {Op::Read, 9000, 300, 0, "a read over the end of the last write"},
+        {Op::Read, 9300, 100, 0, "a read following it"},
+        {Op::Write, 9300, 4, 'M', "at the start of the last read"},
+        {Op::ReadUncached, 0, 8192, 0, "a read past the cache"},
+        {Op::Write, 9400, 10, 'L', "following the last read after the read past the cache"},
+        {Op::Write, 100, 50, 'E', "back before the last write"},
+        {Op::SetLength, 30000, 0, 0, "shortened"},
+        {Op::Write, 150, 10, 'F', "following the write before the change of length"},
+        {Op::Write, 30000, 10, 'G', "at the new end"},
+        {Op::Write, kFar, 8, 'H', "past 4 GiB"},
+        {Op::Write, kFar + 8, 8, 'I', "following it"},
+        {Op::Read, kFar, 16, 0, "past 4 GiB read back"},
+        {Op::SetLength, 30010, 0, 0, "back to its length"},
+        {Op::Write, 30010, 6, 'J', "following the new length"},
+        {Op::Write, 20, 4, 'K', "after the end, near the start"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.op == Op::SetLength) {
+            ASSERT_EQ(file->SetLength(step.offset), FsStatus::Ok);
+            model.resize(step.offset, 0);
+        } else if (step.op == Op::Read || step.op == Op::ReadUncached) {
+            // Aligned as a read past the cache needs it.
+            std::vector<uint8_t> room(step.length + 4096);
+            uint8_t* const at = room.data() + (4096 - reinterpret_cast<std::uintptr_t>(room.data()) % 4096) % 4096;
+            size_t read = 0;
+            ASSERT_EQ(step.op == Op::Read ? file->Read(step.offset, at, step.length, read)
+                                          : file->ReadUncached(step.offset, at, step.length, read),
+                      FsStatus::Ok);
+            const std::vector<uint8_t> bytes(at, at + step.length);
+            ASSERT_EQ(read, step.length);
+            if (step.offset == kFar) {
+                EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "HHHHHHHHIIIIIIII");
+            } else {
+                const auto from = model.begin() + static_cast<std::ptrdiff_t>(step.offset);
+                EXPECT_EQ(bytes, std::vector<uint8_t>(from, from + static_cast<std::ptrdiff_t>(step.length)));
+            }
+        } else {
+            const std::vector<uint8_t> bytes(step.length, static_cast<uint8_t>(step.fill));
+            size_t written = 0;
+            ASSERT_EQ(file->Write(step.offset, bytes.data(), bytes.size(), written), FsStatus::Ok);
+            EXPECT_EQ(written, step.length);
+            if (step.offset < kFar) {
+                if (model.size() < step.offset + step.length) model.resize(step.offset + step.length, 0);
+                std::copy(bytes.begin(), bytes.end(), model.begin() + static_cast<std::ptrdiff_t>(step.offset));
+            }
+        }
+    }
+    ASSERT_EQ(file->Flush(), FsStatus::Ok);
+    file.reset();
+    EXPECT_EQ(ReadFileBytes(name), model);
 }
 
 // Stopped in the second pass, after the first has overwritten the cluster tip and so grown the file:
