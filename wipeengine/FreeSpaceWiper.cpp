@@ -21,6 +21,8 @@ namespace wipe {
 namespace {
 
 constexpr size_t kSmallestFillChunk = 512;
+// While a fill file is written, what is written of it goes to the device every so many bytes.
+constexpr uint64_t kFlushAlongBytes = 64ull << 20;
 
 std::u16string Lower(std::u16string_view text) {
     std::u16string lower(text);
@@ -62,6 +64,61 @@ public:
 private:
     WipeFs& fs_;
     std::u16string root_;
+};
+
+// Flushes one file on a thread of its own when asked, while it is still being written: the device
+// takes the first part of a fill file while the rest is generated and written, instead of all of it
+// after the last write. A request while a flush runs is folded into the next one; no flush runs once
+// Finish returns (the destructor finishes too), so the file may then be flushed, handed on or closed.
+class FlushAlong {
+public:
+    explicit FlushAlong(WipeFile& file) : file_(file) {}
+    ~FlushAlong() { Finish(); }
+    FlushAlong(const FlushAlong&) = delete;
+    FlushAlong& operator=(const FlushAlong&) = delete;
+
+    void Request() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (closing_) return;
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                return;  // the final flush does it all
+            }
+        }
+        requested_ = true;
+        changed_.notify_one();
+    }
+
+    void Finish() {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            closing_ = true;
+        }
+        changed_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            std::unique_lock<std::mutex> hold(lock_);
+            changed_.wait(hold, [this] { return requested_ || closing_; });
+            if (closing_) return;  // the file's own flush follows
+            requested_ = false;
+            hold.unlock();
+            // Only a head start: what fails here fails the file's own flush after the last write too.
+            (void)file_.Flush();
+        }
+    }
+
+    WipeFile& file_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::thread thread_;
+    bool requested_ = false;
+    bool closing_ = false;
 };
 
 }  // namespace
@@ -121,7 +178,7 @@ public:
 
 private:
     static constexpr size_t kThreads = 4;
-    static constexpr size_t kMaxQueued = 64;  // open handles waiting, however many records a drive has
+    static constexpr size_t kMaxQueued = 128;  // open handles waiting, however many records a drive has
 
     void Run() {
         for (;;) {
@@ -237,18 +294,28 @@ PassResult FreeSpaceWiper::Fill(const std::u16string& folder, const PassPattern&
         PassRecord record;
         PassOutcome outcome;
         {
+            FlushAlong along(*file);
+            uint64_t asked = 0;
             const RecordingScope recording(env_, verify ? &record : nullptr);
             outcome = FillUntilFull(
                 env_, *file, kMaxTempFileBytes, pattern, kSmallestFillChunk,
-                [&](uint64_t done) { env_.progress.SetItemPercent(before + done, freeAtStart); }, keep);
+                [&](uint64_t done) {
+                    env_.progress.SetItemPercent(before + done, freeAtStart);
+                    if (done - asked >= kFlushAlongBytes) {
+                        asked = done;
+                        along.Request();
+                    }
+                },
+                false);
         }
         filled += outcome.written;
         if (outcome.result == PassResult::Stopped || outcome.result == PassResult::Failed) return outcome.result;
-        // As when flushed here: a file that ended at the full disk fails the pass only by its writes.
+        // A fill file the device refused fails the pass, the one that ended at the full disk too.
         if (keep) {
+            if (file->Flush() != FsStatus::Ok) return PassResult::Failed;
             written.emplace_back(std::move(file), std::move(record));
         } else {
-            flusher.Hand(std::move(file), outcome.result == PassResult::Done);
+            flusher.Hand(std::move(file), true);
         }
         if (outcome.result == PassResult::DiskFull) {
             env_.progress.SetItemPercent(1, 1);
