@@ -355,8 +355,7 @@ PassResult FreeSpaceWiper::VerifyFill(std::vector<std::pair<std::unique_ptr<Wipe
     return PassResult::Done;
 }
 
-PassResult FreeSpaceWiper::FillRecords(const std::u16string& folder, const PassPattern& pattern,
-                                       FileFlusher& flusher) {
+PassResult FreeSpaceWiper::FillRecords(const std::u16string& folder, const PassPattern& pattern, FileFlusher& flusher) {
     env_.progress.SetStatus(status::kFreeRecords);
     for (uint32_t i = 0; i < kMaxSmallFiles; ++i) {
         if (env_.Stopping()) return PassResult::Stopped;

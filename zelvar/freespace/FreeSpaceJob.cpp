@@ -18,7 +18,11 @@ constexpr int kPercentMax = 100;
 
 FreeSpaceJob::FreeSpaceJob(os::Os& system, Engine& engine, ZvContext context, std::string drive,
                            const bool& cancelRequested)
-    : system_(system), engine_(engine), context_(context), drive_(std::move(drive)), cancelRequested_(cancelRequested) {}
+    : system_(system),
+      engine_(engine),
+      context_(context),
+      drive_(std::move(drive)),
+      cancelRequested_(cancelRequested) {}
 
 std::int64_t FreeSpaceJob::FreeBytes() {
     const std::optional<std::string> root = DriveRoot(drive_);
@@ -91,8 +95,8 @@ FreeSpaceOutcome FreeSpaceJob::Outcome(std::int32_t started) {
     if (cancelRequested_) return FreeSpaceOutcome::Cancelled;
     if (started != 0) {
         view_->ShowFailure("Der freie Speicher auf Laufwerk " + drive_ +
-                              " konnte nicht überschrieben werden: die Löschroutine ließ sich nicht starten.",
-                          "");
+                               " konnte nicht überschrieben werden: die Löschroutine ließ sich nicht starten.",
+                           "");
         return FreeSpaceOutcome::NotStarted;
     }
     // Asked once the wipe is over, like every other job: the note belongs to what was overwritten.
@@ -102,7 +106,7 @@ FreeSpaceOutcome FreeSpaceJob::Outcome(std::int32_t started) {
     if (engine_.functions.nichterfolgreich_) (void)engine_.functions.nichterfolgreich_(context_, &failed);
     if (failed == 0) return FreeSpaceOutcome::Finished;
     view_->ShowFailure("Der freie Speicher auf Laufwerk " + drive_ + " konnte nicht vollständig überschrieben werden.",
-                      flashNote_);
+                       flashNote_);
     return FreeSpaceOutcome::Failed;
 }
 
