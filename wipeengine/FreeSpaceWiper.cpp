@@ -3,7 +3,12 @@
 #include "wipeengine/FreeSpaceWiper.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "wipeengine/NameScrubber.h"
@@ -16,6 +21,8 @@ namespace wipe {
 namespace {
 
 constexpr size_t kSmallestFillChunk = 512;
+// While a fill file is written, what is written of it goes to the device every so many bytes.
+constexpr uint64_t kFlushAlongBytes = 64ull << 20;
 
 std::u16string Lower(std::u16string_view text) {
     std::u16string lower(text);
@@ -59,7 +66,147 @@ private:
     std::u16string root_;
 };
 
+// Flushes one file on a thread of its own when asked, while it is still being written: the device
+// takes the first part of a fill file while the rest is generated and written, instead of all of it
+// after the last write. A request while a flush runs is folded into the next one; no flush runs once
+// Finish returns (the destructor finishes too), so the file may then be flushed, handed on or closed.
+class FlushAlong {
+public:
+    explicit FlushAlong(WipeFile& file) : file_(file) {}
+    ~FlushAlong() { Finish(); }
+    FlushAlong(const FlushAlong&) = delete;
+    FlushAlong& operator=(const FlushAlong&) = delete;
+
+    void Request() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        if (closing_) return;
+        if (!thread_.joinable()) {
+            try {
+                thread_ = std::thread([this] { Run(); });
+            } catch (const std::system_error&) {
+                return;  // the final flush does it all
+            }
+        }
+        requested_ = true;
+        changed_.notify_one();
+    }
+
+    void Finish() {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            closing_ = true;
+        }
+        changed_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void Run() {
+        for (;;) {
+            std::unique_lock<std::mutex> hold(lock_);
+            changed_.wait(hold, [this] { return requested_ || closing_; });
+            if (closing_) return;  // the file's own flush follows
+            requested_ = false;
+            hold.unlock();
+            // Only a head start: what fails here fails the file's own flush after the last write too.
+            (void)file_.Flush();
+        }
+    }
+
+    WipeFile& file_;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::thread thread_;
+    bool requested_ = false;
+    bool closing_ = false;
+};
+
 }  // namespace
+
+// Flushes the temp files handed to it on threads of its own and closes them. A flush waits for the
+// device, and the engine creates and writes the next files meanwhile: the data area is taken when a
+// write lands, not when it is flushed, so the records are filled while the fill's last file still
+// goes to the device, and the flushes of the small files overlap each other. Every file handed over
+// is flushed and closed once Finish returns (the destructor finishes too), before any temp file is
+// removed; a file is never flushed after it was closed.
+class FileFlusher {
+public:
+    FileFlusher() = default;
+    ~FileFlusher() { (void)Finish(); }
+    FileFlusher(const FileFlusher&) = delete;
+    FileFlusher& operator=(const FileFlusher&) = delete;
+
+    // `counts`: a failed flush of this file fails the pass. Waits while many are queued already.
+    void Hand(std::unique_ptr<WipeFile> file, bool counts) {
+        std::unique_lock<std::mutex> hold(lock_);
+        if (threads_.size() < kThreads) {
+            try {
+                threads_.emplace_back([this] { Run(); });
+            } catch (const std::system_error&) {
+                // No thread to be had: flushed here, as if there were no flusher.
+            }
+        }
+        if (threads_.empty()) {
+            hold.unlock();
+            Flushed(*file, counts);
+            return;
+        }
+        changed_.wait(hold, [this] { return queue_.size() < kMaxQueued; });
+        queue_.emplace_back(std::move(file), counts);
+        changed_.notify_all();
+    }
+
+    // True once a counted flush failed.
+    [[nodiscard]] bool Failed() {
+        const std::lock_guard<std::mutex> hold(lock_);
+        return failed_;
+    }
+
+    // Waits until every file handed over is flushed and closed; false when a counted flush failed.
+    [[nodiscard]] bool Finish() {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            closing_ = true;
+        }
+        changed_.notify_all();
+        for (std::thread& thread : threads_) thread.join();
+        threads_.clear();
+        const std::lock_guard<std::mutex> hold(lock_);
+        closing_ = false;
+        return !failed_;
+    }
+
+private:
+    static constexpr size_t kThreads = 4;
+    static constexpr size_t kMaxQueued = 128;  // open handles waiting, however many records a drive has
+
+    void Run() {
+        for (;;) {
+            std::unique_lock<std::mutex> hold(lock_);
+            changed_.wait(hold, [this] { return !queue_.empty() || closing_; });
+            if (queue_.empty()) return;
+            auto [file, counts] = std::move(queue_.front());
+            queue_.pop_front();
+            changed_.notify_all();
+            hold.unlock();
+            Flushed(*file, counts);
+            file.reset();  // closed here, off the engine's thread too
+        }
+    }
+
+    void Flushed(WipeFile& file, bool counts) {
+        if (file.Flush() == FsStatus::Ok || !counts) return;
+        const std::lock_guard<std::mutex> hold(lock_);
+        failed_ = true;
+    }
+
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::deque<std::pair<std::unique_ptr<WipeFile>, bool>> queue_;
+    std::vector<std::thread> threads_;
+    bool closing_ = false;
+    bool failed_ = false;
+};
 
 bool RemoveFreeSpaceLeftovers(WipeFs& fs, const std::u16string& root) {
     const std::u16string folder = JoinPath(root, kFreeSpaceFolder);
@@ -111,11 +258,14 @@ ItemOutcome FreeSpaceWiper::RunPass(const std::u16string& root, const std::u16st
     if (created != FsStatus::Ok) return ItemOutcome::Failed;
     nextFile_ = 0;
     const bool verify = last && (options_ & kOptionVerify) != 0;
-    PassResult result = Fill(folder, pattern, freeAtStart, verify);
+    // Finished (every handed file flushed and closed) on every way out of the pass, before the temp area goes.
+    FileFlusher flusher;
+    PassResult result = Fill(folder, pattern, freeAtStart, verify, flusher);
     if (result == PassResult::VerifyFailed) return ItemOutcome::VerifyFailed;
-    if (result == PassResult::Done && (options_ & kOptionFreeRecords)) result = FillRecords(folder, pattern);
+    if (result == PassResult::Done && (options_ & kOptionFreeRecords)) result = FillRecords(folder, pattern, flusher);
     if (result == PassResult::Done && (options_ & kOptionFreeDirEntries)) result = FillDirEntries(folder);
     if (result == PassResult::Done && (options_ & kOptionFreeTips)) result = WipeDriveTips(root, folder, pattern);
+    if (!flusher.Finish() && result == PassResult::Done) result = PassResult::Failed;
     // The drive's free space is partly overwritten by then, nothing of its files touched.
     if (result == PassResult::Stopped) return ItemOutcome::Partial;
     if (result == PassResult::Done) return ItemOutcome::Destroyed;
@@ -123,7 +273,7 @@ ItemOutcome FreeSpaceWiper::RunPass(const std::u16string& root, const std::u16st
 }
 
 PassResult FreeSpaceWiper::Fill(const std::u16string& folder, const PassPattern& pattern, uint64_t freeAtStart,
-                                bool verify) {
+                                bool verify, FileFlusher& flusher) {
     env_.progress.SetStatus(status::kFillFree);
     env_.progress.SetItemPercent(0, freeAtStart);
     uint64_t filled = 0;
@@ -131,8 +281,11 @@ PassResult FreeSpaceWiper::Fill(const std::u16string& folder, const PassPattern&
     // written into each, until they are checked after the fill; on a flash drive, until they are trimmed.
     const bool flash = env_.fs.OnFlashDrive(folder);
     std::vector<std::pair<std::unique_ptr<WipeFile>, PassRecord>> written;
+    // A file to be read back or trimmed is flushed here, before that; any other one by the flusher.
+    const bool keep = verify || flash;
     for (bool full = false; !full;) {
         if (env_.Stopping()) return PassResult::Stopped;
+        if (flusher.Failed()) return PassResult::Failed;
         std::unique_ptr<WipeFile> file;
         const FsStatus status = env_.fs.CreateTemp(JoinPath(folder, NumberedName("zv", nextFile_++)), file);
         if (status == FsStatus::DiskFull) break;
@@ -141,13 +294,29 @@ PassResult FreeSpaceWiper::Fill(const std::u16string& folder, const PassPattern&
         PassRecord record;
         PassOutcome outcome;
         {
+            FlushAlong along(*file);
+            uint64_t asked = 0;
             const RecordingScope recording(env_, verify ? &record : nullptr);
-            outcome = FillUntilFull(env_, *file, kMaxTempFileBytes, pattern, kSmallestFillChunk,
-                                    [&](uint64_t done) { env_.progress.SetItemPercent(before + done, freeAtStart); });
+            outcome = FillUntilFull(
+                env_, *file, kMaxTempFileBytes, pattern, kSmallestFillChunk,
+                [&](uint64_t done) {
+                    env_.progress.SetItemPercent(before + done, freeAtStart);
+                    if (done - asked >= kFlushAlongBytes) {
+                        asked = done;
+                        along.Request();
+                    }
+                },
+                false);
         }
         filled += outcome.written;
         if (outcome.result == PassResult::Stopped || outcome.result == PassResult::Failed) return outcome.result;
-        if (verify || flash) written.emplace_back(std::move(file), std::move(record));
+        // A fill file the device refused fails the pass, the one that ended at the full disk too.
+        if (keep) {
+            if (file->Flush() != FsStatus::Ok) return PassResult::Failed;
+            written.emplace_back(std::move(file), std::move(record));
+        } else {
+            flusher.Hand(std::move(file), true);
+        }
         if (outcome.result == PassResult::DiskFull) {
             env_.progress.SetItemPercent(1, 1);
             full = true;
@@ -186,14 +355,20 @@ PassResult FreeSpaceWiper::VerifyFill(std::vector<std::pair<std::unique_ptr<Wipe
     return PassResult::Done;
 }
 
-PassResult FreeSpaceWiper::FillRecords(const std::u16string& folder, const PassPattern& pattern) {
+PassResult FreeSpaceWiper::FillRecords(const std::u16string& folder, const PassPattern& pattern, FileFlusher& flusher) {
     env_.progress.SetStatus(status::kFreeRecords);
     for (uint32_t i = 0; i < kMaxSmallFiles; ++i) {
         if (env_.Stopping()) return PassResult::Stopped;
         std::unique_ptr<WipeFile> file;
         if (env_.fs.CreateTemp(JoinPath(folder, NumberedName("zr", i)), file) != FsStatus::Ok) break;
-        // Once the data area is full a write may fail; the record itself is taken all the same.
-        (void)WritePass(env_, *file, kSmallFileBytes, pattern);
+        // Once the data area is full a write may fail; the record itself is taken all the same, and
+        // flushed whatever landed in it.
+        env_.buffers.BeginPass(pattern, kSmallFileBytes);
+        size_t written = 0;
+        (void)file->Write(0, env_.buffers.Next(kSmallFileBytes), kSmallFileBytes, written);
+        env_.buffers.EndPass();
+        env_.progress.AddWritten(written);
+        flusher.Hand(std::move(file), false);
     }
     return PassResult::Done;
 }

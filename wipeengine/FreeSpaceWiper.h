@@ -31,6 +31,8 @@ inline constexpr size_t kLongNameLength = 200;
 // in it, or a path that leads out) is never acted on.
 bool RemoveFreeSpaceLeftovers(WipeFs& fs, const std::u16string& root);
 
+class FileFlusher;
+
 class FreeSpaceWiper {
 public:
     FreeSpaceWiper(WipeEnv& env, const PassPlan& plan, uint32_t options) : env_(env), plan_(plan), options_(options) {}
@@ -42,10 +44,11 @@ private:
     [[nodiscard]] ItemOutcome RunPass(const std::u16string& root, const std::u16string& folder,
                                       const PassPattern& pattern, bool last);
     [[nodiscard]] PassResult Fill(const std::u16string& folder, const PassPattern& pattern, uint64_t freeAtStart,
-                                  bool verify);
+                                  bool verify, FileFlusher& flusher);
     [[nodiscard]] PassResult VerifyFill(std::vector<std::pair<std::unique_ptr<WipeFile>, PassRecord>>& written,
                                         uint64_t filled);
-    [[nodiscard]] PassResult FillRecords(const std::u16string& folder, const PassPattern& pattern);
+    [[nodiscard]] PassResult FillRecords(const std::u16string& folder, const PassPattern& pattern,
+                                         FileFlusher& flusher);
     [[nodiscard]] PassResult FillDirEntries(const std::u16string& folder);
     [[nodiscard]] PassResult WipeDriveTips(const std::u16string& root, const std::u16string& folder,
                                            const PassPattern& pattern);

@@ -58,7 +58,7 @@ PassOutcome WriteRanges(WipeEnv& env, WipeFile& file, const std::vector<ByteRang
 }
 
 PassOutcome FillUntilFull(WipeEnv& env, WipeFile& file, uint64_t limit, const PassPattern& pattern, size_t smallest,
-                          const std::function<void(uint64_t)>& onChunk) {
+                          const std::function<void(uint64_t)>& onChunk, bool flush) {
     PassOutcome outcome;
     env.buffers.BeginPass(pattern, limit);
     if (env.record) env.record->Begin(pattern, env.buffers.PassKey(), env.buffers.PassStream());
@@ -90,7 +90,7 @@ PassOutcome FillUntilFull(WipeEnv& env, WipeFile& file, uint64_t limit, const Pa
         }
     }
     env.buffers.EndPass();
-    if (outcome.result == PassResult::Stopped) return outcome;
+    if (outcome.result == PassResult::Stopped || !flush) return outcome;
     if (file.Flush() != FsStatus::Ok && outcome.result == PassResult::Done) outcome.result = PassResult::Failed;
     return outcome;
 }

@@ -32,8 +32,10 @@ struct PassOutcome {
 
 // Like WritePass, but for filling free space: writes until `limit` bytes or the disk is full, and on
 // a full disk goes on with ever smaller chunks down to `smallest` bytes so that the last clusters are
-// taken too. A full disk ends the fill with result DiskFull.
+// taken too. A full disk ends the fill with result DiskFull. Without `flush` the caller flushes the file itself
+// (while it goes on with other work).
 [[nodiscard]] PassOutcome FillUntilFull(WipeEnv& env, WipeFile& file, uint64_t limit, const PassPattern& pattern,
-                                        size_t smallest, const std::function<void(uint64_t)>& onChunk = {});
+                                        size_t smallest, const std::function<void(uint64_t)>& onChunk = {},
+                                        bool flush = true);
 
 }  // namespace wipe

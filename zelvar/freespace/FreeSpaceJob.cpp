@@ -17,13 +17,12 @@ constexpr int kPercentMax = 100;
 }  // namespace
 
 FreeSpaceJob::FreeSpaceJob(os::Os& system, Engine& engine, ZvContext context, std::string drive,
-                           const bool& cancelRequested, FreeSpaceView& view)
+                           const bool& cancelRequested)
     : system_(system),
       engine_(engine),
       context_(context),
       drive_(std::move(drive)),
-      cancelRequested_(cancelRequested),
-      view_(view) {}
+      cancelRequested_(cancelRequested) {}
 
 std::int64_t FreeSpaceJob::FreeBytes() {
     const std::optional<std::string> root = DriveRoot(drive_);
@@ -32,26 +31,35 @@ std::int64_t FreeSpaceJob::FreeBytes() {
     return space ? space->freeToCaller : -1;
 }
 
-FreeSpaceOutcome FreeSpaceJob::Run() {
+void FreeSpaceJob::Start() {
+    if (prepared_) return;
+    prepared_ = true;
     startTicks_ = system_.TickCount();
     initialFreeBytes_ = FreeBytes();
-    view_.SetOverallRange(kPercentMax);
-    if (engine_.SetDataAction(context_, ZV_ACTION_FREE_SPACE) != 0) view_.ShowMessage("ZELVAR_OK");
-    view_.ShowCaption(FreeSpaceCaption(drive_));
+    actionRefused_ = engine_.SetDataAction(context_, ZV_ACTION_FREE_SPACE) != 0;
     (void)engine_.AddDelItem(context_, drive_);
     startTime_ = system_.Now();
-    const std::int32_t started = engine_.Start(context_);
+    if (!actionRefused_) started_ = engine_.Start(context_);
+}
+
+FreeSpaceOutcome FreeSpaceJob::Run(FreeSpaceView& view) {
+    view_ = &view;
+    Start();
+    view.SetOverallRange(kPercentMax);
+    if (actionRefused_) view.ShowMessage("ZELVAR_OK");
+    view.ShowCaption(FreeSpaceCaption(drive_));
+    if (started_ == -1) started_ = engine_.Start(context_);
     // No pause for the engine to get going: a started context reports itself active from the start.
-    if (started == 0) PollUntilIdle();
-    return Outcome(started);
+    if (started_ == 0) PollUntilIdle();
+    return Outcome(started_);
 }
 
 void FreeSpaceJob::PollUntilIdle() {
     std::uint8_t active = 0;
-    JobEndWait wait(system_, engine_, context_, view_.JobWindow());
+    JobEndWait wait(system_, engine_, context_, view_->JobWindow());
     do {
         PollOnce();
-        view_.ProcessMessages();
+        view_->ProcessMessages();
         if (cancelRequested_) break;
         // Until the engine posts the end, a click or the next refresh: a click is answered at once.
         wait.Pause();
@@ -66,29 +74,29 @@ void FreeSpaceJob::PollOnce() {
     std::int32_t capacity = kTextCapacity;
     (void)engine_.StatusText(context_, buffer, &capacity);
     buffer[kTextCapacity] = 0;
-    view_.ShowStatus(buffer);
+    view_->ShowStatus(buffer);
 
     std::string item;
     (void)engine_.CurrentItemUtf8(context_, item);
-    view_.ShowItem(item);
+    view_->ShowItem(item);
 
     const int percent = FreeSpacePercent(initialFreeBytes_, FreeBytes());
-    view_.SetOverallPosition(percent);
-    view_.ShowTitle(FreeSpaceTitle(drive_, percent));
+    view_->SetOverallPosition(percent);
+    view_->ShowTitle(FreeSpaceTitle(drive_, percent));
 
     std::uint32_t pass = 0, passes = 0, secondsLeft = 0;
     (void)engine_.CurrentPass(context_, &pass);
     (void)engine_.Passes(context_, &passes);
     (void)engine_.SecondsLeft(context_, &secondsLeft);
-    view_.ShowPassLine(FreeSpacePassLine(pass, passes, ElapsedSeconds(startTicks_, system_.TickCount()), secondsLeft));
+    view_->ShowPassLine(FreeSpacePassLine(pass, passes, ElapsedSeconds(startTicks_, system_.TickCount()), secondsLeft));
 }
 
 FreeSpaceOutcome FreeSpaceJob::Outcome(std::int32_t started) {
     if (cancelRequested_) return FreeSpaceOutcome::Cancelled;
     if (started != 0) {
-        view_.ShowFailure("Der freie Speicher auf Laufwerk " + drive_ +
-                              " konnte nicht überschrieben werden: die Löschroutine ließ sich nicht starten.",
-                          "");
+        view_->ShowFailure("Der freie Speicher auf Laufwerk " + drive_ +
+                               " konnte nicht überschrieben werden: die Löschroutine ließ sich nicht starten.",
+                           "");
         return FreeSpaceOutcome::NotStarted;
     }
     // Asked once the wipe is over, like every other job: the note belongs to what was overwritten.
@@ -97,8 +105,8 @@ FreeSpaceOutcome FreeSpaceJob::Outcome(std::int32_t started) {
     std::uint8_t failed = 0;
     if (engine_.functions.nichterfolgreich_) (void)engine_.functions.nichterfolgreich_(context_, &failed);
     if (failed == 0) return FreeSpaceOutcome::Finished;
-    view_.ShowFailure("Der freie Speicher auf Laufwerk " + drive_ + " konnte nicht vollständig überschrieben werden.",
-                      flashNote_);
+    view_->ShowFailure("Der freie Speicher auf Laufwerk " + drive_ + " konnte nicht vollständig überschrieben werden.",
+                       flashNote_);
     return FreeSpaceOutcome::Failed;
 }
 

@@ -31,11 +31,15 @@ class FreeSpaceJob {
 public:
     // `drive` is the drive text as given ("D:\"); the engine receives it as it is. `cancelRequested`
     // is set by the dialog's cancel handler, which also stops the engine.
-    FreeSpaceJob(os::Os& system, Engine& engine, ZvContext context, std::string drive, const bool& cancelRequested,
-                 FreeSpaceView& view);
+    FreeSpaceJob(os::Os& system, Engine& engine, ZvContext context, std::string drive, const bool& cancelRequested);
 
-    // From the moment the dialog is shown to the engine's end. A failure is shown before this returns.
-    FreeSpaceOutcome Run();
+    // Hands the drive to the engine and starts it, before the dialog is made: the wipe runs while the
+    // dialog is built and shown. An engine that refuses the free-space action is started by Run only,
+    // after its message.
+    void Start();
+    // From the moment the dialog is shown to the engine's end (Start first, where it was not called).
+    // A failure is shown before this returns.
+    FreeSpaceOutcome Run(FreeSpaceView& view);
 
     const os::LocalTime& StartTime() const { return startTime_; }
     // After Run: the note on what overwriting cannot reach when the drive is flash (SSD, memory card),
@@ -53,7 +57,10 @@ private:
     ZvContext context_;
     std::string drive_;
     const bool& cancelRequested_;
-    FreeSpaceView& view_;
+    FreeSpaceView* view_ = nullptr;
+    bool prepared_ = false;
+    bool actionRefused_ = false;
+    std::int32_t started_ = -1;  // the engine's answer to beginne_; -1 while not asked
     os::LocalTime startTime_{};
     std::uint32_t startTicks_ = 0;
     std::int64_t initialFreeBytes_ = -1;

@@ -32,6 +32,9 @@ void FreeSpaceTask::InitWipeFreeSpace(const std::string& drive) {
                                   state_.Options.WipeOptionFlags) != 0) {
         app.ShowMessage("!ZELVAR_mybuild_Ex");
     }
+    // The wipe begins as soon as the warning is answered; the dialog is made and shown meanwhile.
+    FreeSpaceJob job(system, state_.WipeEngine, state_.WipeContext, drive, state_.CancelRequested);
+    job.Start();
     dialog_ = std::make_unique<TForm5>(app, &frame_.Form(), system, [this] { BeendeWipe(); });
     TForm5& dialog = *dialog_;
     for (const char* item : kFreeSpaceAfterWorkItems) dialog.ComboBox2->AddItem(item);
@@ -41,8 +44,7 @@ void FreeSpaceTask::InitWipeFreeSpace(const std::string& drive) {
     frame_.Form().Hide();
     dialog.ShowForm();
 
-    FreeSpaceJob job(system, state_.WipeEngine, state_.WipeContext, drive, state_.CancelRequested, dialog);
-    const FreeSpaceOutcome outcome = job.Run();
+    const FreeSpaceOutcome outcome = job.Run(dialog);
     state_.JobStartTime = job.StartTime();
 
     // Read only now: the user may change the choice while the job runs.

@@ -112,6 +112,7 @@ public:
     FsStatus Flush() override {
         std::lock_guard lock(fs_.mutex);
         fs_.log.push_back("flush " + path_);
+        if (fs_.flushFails.count(path_) != 0) return FsStatus::Failed;
         fs_.flushed.emplace_back(path_, *fs_.Data(path_));
         return FsStatus::Ok;
     }

@@ -79,6 +79,8 @@ public:
     std::vector<std::string> uncachedReads;
     // The bytes of a file (or stream) at each flush, in order.
     std::vector<std::pair<std::string, std::vector<uint8_t>>> flushed;
+    // Flushes of these files fail (the device refused what was written).
+    std::set<std::string> flushFails;
 
     void AddFile(const std::string& path, std::vector<uint8_t> data);
     void AddFolder(const std::string& path);

@@ -136,6 +136,40 @@ TEST(FreeSpaceWiper, TempFilesGoOnStopAndOnFailure) {
     }
 }
 
+// The fill's and the records' files are flushed (on other threads) after their last write and before
+// they are removed; a fill file the device refused fails the drive, and its temp files go all the same.
+TEST(FreeSpaceWiper, EveryTempFileIsFlushedBeforeItGoesAndAFailedFlushFailsTheDrive) {
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the fill's flush fails" : "every flush lands");
+        DriveHarness h;
+        h.fs.maxNodes = 40;
+        if (fails) h.fs.flushFails.insert(kFolder + "\\zv00000000.tmp");
+        const JobReport report = h.Run(kMethodRandom, 1, kOptionFreeRecords, {"C:\\"}, kActionFreeSpace);
+        EXPECT_FALSE(AnyTempLeft(h.fs));
+        if (fails) {
+            EXPECT_EQ(report.notDestroyed, W(std::vector<std::string>{"C:\\"}));
+            continue;
+        }
+        EXPECT_TRUE(report.notDestroyed.empty());
+        size_t checked = 0;
+        for (size_t i = 0; i < h.fs.log.size(); ++i) {
+            if (h.fs.log[i].rfind("create " + kFolder + "\\", 0) != 0) continue;
+            const std::string path = h.fs.log[i].substr(7);
+            size_t lastWrite = 0, flush = 0, removed = 0;
+            for (size_t j = i; j < h.fs.log.size(); ++j) {
+                if (h.fs.log[j].rfind("write " + path + " ", 0) == 0) lastWrite = j;
+                if (h.fs.log[j] == "flush " + path && flush == 0) flush = j;
+                if (h.fs.log[j] == "delete " + path) removed = j;
+            }
+            SCOPED_TRACE(path);
+            EXPECT_LT(lastWrite, flush);
+            EXPECT_LT(flush, removed);
+            ++checked;
+        }
+        EXPECT_GT(checked, 2u);  // the fill and the records
+    }
+}
+
 TEST(FreeSpaceWiper, ItemPercentIsTheShareOfThisPassesFreeSpace) {
     DriveHarness h;
     std::vector<uint8_t> percents;
