@@ -2,6 +2,8 @@
 #include "zelvar/crypt/CryptJob.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <functional>
@@ -27,6 +29,11 @@ constexpr std::uint32_t kPumpIntervalMs = 10;
 constexpr int kTemporaryAttempts = 100;
 // Groups in memory at once: one being written, one being read and transformed, one ready between them.
 constexpr std::size_t kSlots = 3;
+
+// How long a thread that waits for the other one keeps looking before it sleeps. Sleeping and waking
+// go through the Wine server, and on a busy machine each such round trip can cost milliseconds; a
+// group takes about that long to read or write, so most waits end while the thread still looks.
+constexpr std::chrono::microseconds kLookBeforeSleeping{3000};
 
 // Fills the groups of one file ahead of the job's thread: a worker thread reads each group from the
 // source into a slot and transforms it there while the job's thread writes (or hashes) the groups
@@ -56,70 +63,83 @@ public:
     // group before it has been handed out). The job's thread waits here no longer than it waited in
     // the read of one group before, and the window's messages keep their place between groups.
     std::optional<std::size_t> Next() {
+        const std::int64_t next = consumed_.load();
         if (!worker_.joinable()) {
-            if (filled_ == consumed_) {
-                if (failed_ || !fill_(static_cast<std::size_t>(consumed_ % kSlots), consumed_)) {
-                    failed_ = true;
+            if (filled_.load() == next) {
+                if (failed_.load() || !fill_(static_cast<std::size_t>(next % kSlots), next)) {
+                    failed_.store(true);
                     return std::nullopt;
                 }
-                ++filled_;
+                filled_.store(next + 1);
             }
-            return static_cast<std::size_t>(consumed_ % kSlots);
+            return static_cast<std::size_t>(next % kSlots);
         }
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [this] { return filled_ > consumed_ || failed_; });
-        if (filled_ > consumed_) return static_cast<std::size_t>(consumed_ % kSlots);
+        Await([&] { return filled_.load() > next || failed_.load(); });
+        if (filled_.load() > next) return static_cast<std::size_t>(next % kSlots);
         return std::nullopt;
     }
 
     // The group handed out last is used up; its slot may take another.
     void Release() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            ++consumed_;
-        }
-        changed_.notify_all();
+        consumed_.fetch_add(1);
+        Wake();
     }
 
     void Stop() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            stop_ = true;
-        }
-        changed_.notify_all();
+        stop_.store(true);
+        Wake();
         if (worker_.joinable()) worker_.join();
     }
 
 private:
     void Work() {
         for (std::int64_t index = 0; index < groups_; ++index) {
-            {
-                std::unique_lock<std::mutex> lock(mutex_);
-                changed_.wait(lock, [&] { return stop_ || index - consumed_ < static_cast<std::int64_t>(kSlots); });
-                if (stop_) return;
-            }
+            Await([&] { return stop_.load() || index - consumed_.load() < static_cast<std::int64_t>(kSlots); });
+            if (stop_.load()) return;
             const bool filled = fill_(static_cast<std::size_t>(index % kSlots), index);
-            {
-                const std::lock_guard<std::mutex> lock(mutex_);
-                if (filled) {
-                    ++filled_;
-                } else {
-                    failed_ = true;
-                }
+            if (filled) {
+                filled_.store(index + 1);
+            } else {
+                failed_.store(true);
             }
-            changed_.notify_all();
+            Wake();
             if (!filled) return;
         }
+    }
+
+    // Looks for `ready` a while, then sleeps until it holds. A sleeper counts itself under the lock
+    // before its last look, and Wake looks at the count after the change it announces (both in one
+    // total order): either the sleeper sees the change, or Wake sees the sleeper and wakes it.
+    template <typename Ready>
+    void Await(Ready ready) {
+        const auto until = std::chrono::steady_clock::now() + kLookBeforeSleeping;
+        while (!ready()) {
+            if (std::chrono::steady_clock::now() >= until) {
+                std::unique_lock<std::mutex> lock(mutex_);
+                sleepers_.fetch_add(1);
+                changed_.wait(lock, ready);
+                sleepers_.fetch_sub(1);
+                return;
+            }
+            std::this_thread::yield();
+        }
+    }
+
+    void Wake() {
+        if (sleepers_.load() == 0) return;
+        { const std::lock_guard<std::mutex> lock(mutex_); }
+        changed_.notify_all();
     }
 
     const std::int64_t groups_;
     const Fill fill_;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::int64_t filled_ = 0;    // groups read and transformed
-    std::int64_t consumed_ = 0;  // groups released by the job's thread
-    bool failed_ = false;        // the read of group filled_ failed; the worker has ended
-    bool stop_ = false;
+    std::atomic<int> sleepers_{0};
+    std::atomic<std::int64_t> filled_{0};    // groups read and transformed
+    std::atomic<std::int64_t> consumed_{0};  // groups released by the job's thread
+    std::atomic<bool> failed_{false};        // the read of group filled_ failed; the worker has ended
+    std::atomic<bool> stop_{false};
     std::thread worker_;
 };
 
