@@ -31,9 +31,9 @@ constexpr int kTemporaryAttempts = 100;
 constexpr std::size_t kSlots = 3;
 
 // How long a thread that waits for the other one keeps looking before it sleeps. Sleeping and waking
-// go through the Wine server, and on a busy machine each such round trip can cost milliseconds; a
-// group takes about that long to read or write, so most waits end while the thread still looks.
-constexpr std::chrono::microseconds kLookBeforeSleeping{3000};
+// go through the Wine server, and on a busy machine each such round trip can cost milliseconds; the
+// two threads usually meet again within this, and a longer wait (the drive) sleeps after it.
+constexpr std::chrono::microseconds kLookBeforeSleeping{1000};
 
 // Fills the groups of one file ahead of the job's thread: a worker thread reads each group from the
 // source into a slot and transforms it there while the job's thread writes (or hashes) the groups

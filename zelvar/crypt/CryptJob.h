@@ -56,8 +56,8 @@ struct CryptJobInput {
     bool flushTargets = false;
     // Chunks read, transformed and written at a time (the chains of one group run side by side). A
     // group is handed from the reading thread to the writing one as a whole, and each hand-over costs
-    // a wake-up: about a megabyte at a time keeps those few.
-    std::size_t groupChunks = 96;
+    // a wake-up: a few megabytes at a time keep those few.
+    std::size_t groupChunks = 192;
     // Encrypting: every finished target is read back from the drive, decrypted in memory and compared
     // with the source's content by a digest taken while the source was encrypted; only a proven target
     // counts as completed. Wanted when the sources are shredded afterwards.

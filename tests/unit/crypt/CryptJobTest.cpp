@@ -26,7 +26,7 @@ protected:
     }
 
     CryptOutcome Run(Direction direction, std::vector<std::string> files, const std::string& password = "passwort",
-                     std::size_t groupChunks = 96) {
+                     std::size_t groupChunks = 192) {
         CryptJobInput input{direction, std::move(files), false, groupChunks};
         CryptJob job(system, view, cancel, std::move(input));
         return job.Run(password);
@@ -71,7 +71,7 @@ TEST_P(CryptSizeTest, RoundTripKeepsTheSizeAndStreamingEqualsOneGroup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CryptSizeTest,
-                         testing::Values(0, 1, 11999, 12000, 12001, 24000, 5 * 12000 + 4321, 40 * 12000 + 17, 200 * 12000 + 5));
+                         testing::Values(0, 1, 11999, 12000, 12001, 24000, 5 * 12000 + 4321, 40 * 12000 + 17, 400 * 12000 + 5));
 
 TEST_F(CryptJobTest, IdenticalChunksGiveIdenticalCiphertextAndTheTailIsAKeystreamXor) {
     const std::string chunk = Pattern(12000, 7);
