@@ -71,7 +71,8 @@ TEST_P(CryptSizeTest, RoundTripKeepsTheSizeAndStreamingEqualsOneGroup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CryptSizeTest,
-                         testing::Values(0, 1, 11999, 12000, 12001, 24000, 5 * 12000 + 4321, 40 * 12000 + 17, 400 * 12000 + 5));
+                         testing::Values(0, 1, 11999, 12000, 12001, 24000, 5 * 12000 + 4321, 40 * 12000 + 17,
+                                         400 * 12000 + 5));
 
 TEST_F(CryptJobTest, IdenticalChunksGiveIdenticalCiphertextAndTheTailIsAKeystreamXor) {
     const std::string chunk = Pattern(12000, 7);
@@ -182,9 +183,9 @@ TEST_F(CryptJobTest, AReadErrorAnywhereFailsThatFileAndLeavesNoPartialTarget) {
         // In the first group, in a later one (the worker is ahead of the writing), in the last one of a
         // file without a tail, in the tail.
         for (const auto& [size, badFrom] : {std::pair<std::size_t, std::int64_t>{9 * 12000, 0},
-                                           {9 * 12000, 12000 * 2 + 7},
-                                           {9 * 12000, 12000 * 8 + 1},
-                                           {9 * 12000 + 500, 12000 * 9 + 100}}) {
+                                            {9 * 12000, 12000 * 2 + 7},
+                                            {9 * 12000, 12000 * 8 + 1},
+                                            {9 * 12000 + 500, 12000 * 9 + 100}}) {
             const std::string plain = Pattern(size);
             system.AddFile(source, plain);
             system.AddFile(next, other);

@@ -184,7 +184,8 @@ TEST_F(CryptTaskTest, CancelWhileTheSourcesAreShreddedStopsTheEngine) {
 }
 
 TEST_F(CryptTaskTest, CancelDuringTheJobShredsNothing) {
-    for (const char* name : {"C:\\w\\1.bin", "C:\\w\\2.bin", "C:\\w\\3.bin"}) system.AddFile(name, Pattern(200 * 12000));
+    for (const char* name : {"C:\\w\\1.bin", "C:\\w\\2.bin", "C:\\w\\3.bin"})
+        system.AddFile(name, Pattern(200 * 12000));
     StartEncryption("C:\\w");
     Widget<ui::CheckBox>("CheckBox5").SetChecked(true);
     // Queued messages at every check: at the start of each file, after each group of 192 chunks, and
