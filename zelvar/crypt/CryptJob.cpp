@@ -2,15 +2,8 @@
 #include "zelvar/crypt/CryptJob.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
 #include <cstring>
-#include <functional>
-#include <mutex>
 #include <span>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "zelvar/crypt/CryptPassword.h"
@@ -27,121 +20,6 @@ namespace {
 // cipher itself.
 constexpr std::uint32_t kPumpIntervalMs = 10;
 constexpr int kTemporaryAttempts = 100;
-// Groups in memory at once: one being written, one being read and transformed, one ready between them.
-constexpr std::size_t kSlots = 3;
-
-// How long a thread that waits for the other one keeps looking before it sleeps. Sleeping and waking
-// go through the Wine server, and on a busy machine each such round trip can cost milliseconds; the
-// two threads usually meet again within this, and a longer wait (the drive) sleeps after it.
-constexpr std::chrono::microseconds kLookBeforeSleeping{1000};
-
-// Fills the groups of one file ahead of the job's thread: a worker thread reads each group from the
-// source into a slot and transforms it there while the job's thread writes (or hashes) the groups
-// before it, so reading, the cipher and writing overlap. `fill` touches nothing but the source, the
-// cipher and its slot; the target, the view and the system stay with the job's thread, so a cancel or
-// a write error stops the writing at once. The worker is stopped and joined before the feeder is
-// gone: nothing touches the source or the buffers after that. Without a thread (one group, or none
-// could be started) each group is filled when it is asked for, as the job did before.
-class GroupFeeder {
-public:
-    // Reads group `index` into slot `slot` and transforms it there; false when the read failed.
-    using Fill = std::function<bool(std::size_t slot, std::int64_t index)>;
-
-    GroupFeeder(std::int64_t groups, Fill fill) : groups_(groups), fill_(std::move(fill)) {
-        if (groups_ < 2) return;
-        try {
-            worker_ = std::thread([this] { Work(); });
-        } catch (const std::system_error&) {
-            // Filled on demand instead.
-        }
-    }
-    ~GroupFeeder() { Stop(); }
-    GroupFeeder(const GroupFeeder&) = delete;
-    GroupFeeder& operator=(const GroupFeeder&) = delete;
-
-    // Waits for the next group in file order and gives its slot; nullopt when its read failed (every
-    // group before it has been handed out). The job's thread waits here no longer than it waited in
-    // the read of one group before, and the window's messages keep their place between groups.
-    std::optional<std::size_t> Next() {
-        const std::int64_t next = consumed_.load();
-        if (!worker_.joinable()) {
-            if (filled_.load() == next) {
-                if (failed_.load() || !fill_(static_cast<std::size_t>(next % kSlots), next)) {
-                    failed_.store(true);
-                    return std::nullopt;
-                }
-                filled_.store(next + 1);
-            }
-            return static_cast<std::size_t>(next % kSlots);
-        }
-        Await([&] { return filled_.load() > next || failed_.load(); });
-        if (filled_.load() > next) return static_cast<std::size_t>(next % kSlots);
-        return std::nullopt;
-    }
-
-    // The group handed out last is used up; its slot may take another.
-    void Release() {
-        consumed_.fetch_add(1);
-        Wake();
-    }
-
-    void Stop() {
-        stop_.store(true);
-        Wake();
-        if (worker_.joinable()) worker_.join();
-    }
-
-private:
-    void Work() {
-        for (std::int64_t index = 0; index < groups_; ++index) {
-            Await([&] { return stop_.load() || index - consumed_.load() < static_cast<std::int64_t>(kSlots); });
-            if (stop_.load()) return;
-            const bool filled = fill_(static_cast<std::size_t>(index % kSlots), index);
-            if (filled) {
-                filled_.store(index + 1);
-            } else {
-                failed_.store(true);
-            }
-            Wake();
-            if (!filled) return;
-        }
-    }
-
-    // Looks for `ready` a while, then sleeps until it holds. A sleeper counts itself under the lock
-    // before its last look, and Wake looks at the count after the change it announces (both in one
-    // total order): either the sleeper sees the change, or Wake sees the sleeper and wakes it.
-    template <typename Ready>
-    void Await(Ready ready) {
-        const auto until = std::chrono::steady_clock::now() + kLookBeforeSleeping;
-        while (!ready()) {
-            if (std::chrono::steady_clock::now() >= until) {
-                std::unique_lock<std::mutex> lock(mutex_);
-                sleepers_.fetch_add(1);
-                changed_.wait(lock, ready);
-                sleepers_.fetch_sub(1);
-                return;
-            }
-            std::this_thread::yield();
-        }
-    }
-
-    void Wake() {
-        if (sleepers_.load() == 0) return;
-        { const std::lock_guard<std::mutex> lock(mutex_); }
-        changed_.notify_all();
-    }
-
-    const std::int64_t groups_;
-    const Fill fill_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::atomic<int> sleepers_{0};
-    std::atomic<std::int64_t> filled_{0};    // groups read and transformed
-    std::atomic<std::int64_t> consumed_{0};  // groups released by the job's thread
-    std::atomic<bool> failed_{false};        // the read of group filled_ failed; the worker has ended
-    std::atomic<bool> stop_{false};
-    std::thread worker_;
-};
 
 }  // namespace
 
@@ -149,23 +27,17 @@ private:
 struct CryptJob::Buffers {
     CryptKeys keys;
     std::uint8_t keystream[kChunkBytes] = {};
-    std::size_t groupChunks;
-    std::vector<std::uint8_t> group;  // kSlots groups of groupChunks chunks
+    std::vector<std::uint8_t> group;
     std::vector<crypto::CbcBuffer> chains;
     crypto::CRijndael dataCipher;
     crypto::CRijndael proofCipher;  // decrypts a target read back for its proof
     // The source's plaintext as it was encrypted, for the proof of its target.
     std::optional<crypto::ContentHash> sourceHash;
 
-    explicit Buffers(std::size_t chunks)
-        : groupChunks(chunks), group(kSlots * chunks * kChunkBytes), chains(kSlots * chunks) {
-        for (std::size_t i = 0; i < chains.size(); ++i) {
+    explicit Buffers(std::size_t groupChunks) : group(groupChunks * kChunkBytes), chains(groupChunks) {
+        for (std::size_t i = 0; i < groupChunks; ++i) {
             chains[i] = crypto::CbcBuffer{group.data() + i * kChunkBytes, group.data() + i * kChunkBytes};
         }
-    }
-    std::uint8_t* Slot(std::size_t slot) { return group.data() + slot * groupChunks * kChunkBytes; }
-    std::span<const crypto::CbcBuffer> Chains(std::size_t slot, std::int64_t count) const {
-        return {chains.data() + slot * groupChunks, static_cast<std::size_t>(count)};
     }
     ~Buffers() {
         crypto::SecureWipe(keystream, sizeof keystream);
@@ -278,32 +150,20 @@ std::optional<Problem> CryptJob::Transform(os::File& source, os::File& target, s
     const std::int64_t chunks = size / chunkSize;
     const auto groupChunks = static_cast<std::int64_t>(input_.groupChunks);
     const bool encrypt = input_.direction == Direction::Encrypt;
-    const auto groupChunksAt = [&](std::int64_t index) { return std::min(groupChunks, chunks - index * groupChunks); };
-    {
-        // Runs on the feeder's worker: the source, the cipher and the slot alone.
-        GroupFeeder feeder((chunks + groupChunks - 1) / groupChunks, [&](std::size_t slot, std::int64_t index) {
-            const std::int64_t count = groupChunksAt(index);
-            const auto bytes = static_cast<std::size_t>(count) * kChunkBytes;
-            std::uint8_t* data = buffers.Slot(slot);
-            if (source.Read(data, bytes).status != os::ReadStatus::Ok) return false;
-            if (buffers.sourceHash) buffers.sourceHash->Add(data, bytes);
-            (void)(encrypt ? crypto::EncryptBuffers(buffers.dataCipher, buffers.Chains(slot, count), kChunkBits)
-                           : crypto::DecryptBuffers(buffers.dataCipher, buffers.Chains(slot, count), kChunkBits));
-            return true;
-        });
-        for (std::int64_t done = 0, index = 0; done < chunks; ++index) {
-            // The flag changes only inside ProcessMessages, which runs between groups: testing it here
-            // is testing it before every chunk that could see it change.
-            if (cancelRequested_) return std::nullopt;
-            const std::optional<std::size_t> slot = feeder.Next();
-            if (!slot) return Problem::ReadError;
-            const std::int64_t count = groupChunksAt(index);
-            const auto bytes = static_cast<std::size_t>(count) * kChunkBytes;
-            if (target.Write(buffers.Slot(*slot), bytes) != bytes) return Problem::WriteError;
-            feeder.Release();
-            done += count;
-            KeepResponsive(done, chunks, false);
-        }
+    for (std::int64_t done = 0; done < chunks;) {
+        // The flag changes only inside ProcessMessages, which runs between groups: testing it here
+        // is testing it before every chunk that could see it change.
+        if (cancelRequested_) return std::nullopt;
+        const std::int64_t count = std::min(groupChunks, chunks - done);
+        const auto bytes = static_cast<std::size_t>(count) * kChunkBytes;
+        if (source.Read(buffers.group.data(), bytes).status != os::ReadStatus::Ok) return Problem::ReadError;
+        if (buffers.sourceHash) buffers.sourceHash->Add(buffers.group.data(), bytes);
+        const std::span<const crypto::CbcBuffer> chains(buffers.chains.data(), static_cast<std::size_t>(count));
+        (void)(encrypt ? crypto::EncryptBuffers(buffers.dataCipher, chains, kChunkBits)
+                       : crypto::DecryptBuffers(buffers.dataCipher, chains, kChunkBits));
+        if (target.Write(buffers.group.data(), bytes) != bytes) return Problem::WriteError;
+        done += count;
+        KeepResponsive(done, chunks, false);
     }
     if (cancelRequested_) return std::nullopt;
     const auto tail = static_cast<std::size_t>(size % chunkSize);
@@ -332,27 +192,15 @@ bool CryptJob::ProveTarget(const std::string& target, std::int64_t size, Buffers
     const auto chunkSize = static_cast<std::int64_t>(kChunkBytes);
     const std::int64_t chunks = size / chunkSize;
     const auto groupChunks = static_cast<std::int64_t>(input_.groupChunks);
-    const auto groupChunksAt = [&](std::int64_t index) { return std::min(groupChunks, chunks - index * groupChunks); };
-    {
-        // Reading and decrypting on the feeder's worker, hashing here.
-        GroupFeeder feeder((chunks + groupChunks - 1) / groupChunks, [&](std::size_t slot, std::int64_t index) {
-            const std::int64_t count = groupChunksAt(index);
-            std::uint8_t* data = buffers.Slot(slot);
-            if (file->Read(data, static_cast<std::size_t>(count) * kChunkBytes).status != os::ReadStatus::Ok) {
-                return false;
-            }
-            (void)crypto::DecryptBuffers(buffers.proofCipher, buffers.Chains(slot, count), kChunkBits);
-            return true;
-        });
-        for (std::int64_t done = 0, index = 0; done < chunks; ++index) {
-            const std::optional<std::size_t> slot = feeder.Next();
-            if (!slot) return false;
-            const std::int64_t count = groupChunksAt(index);
-            hash.Add(buffers.Slot(*slot), static_cast<std::size_t>(count) * kChunkBytes);
-            feeder.Release();
-            done += count;
-            KeepResponsive(done, chunks, false);
-        }
+    for (std::int64_t done = 0; done < chunks;) {
+        const std::int64_t count = std::min(groupChunks, chunks - done);
+        const auto bytes = static_cast<std::size_t>(count) * kChunkBytes;
+        if (file->Read(buffers.group.data(), bytes).status != os::ReadStatus::Ok) return false;
+        const std::span<const crypto::CbcBuffer> chains(buffers.chains.data(), static_cast<std::size_t>(count));
+        (void)crypto::DecryptBuffers(buffers.proofCipher, chains, kChunkBits);
+        hash.Add(buffers.group.data(), bytes);
+        done += count;
+        KeepResponsive(done, chunks, false);
     }
     const auto tail = static_cast<std::size_t>(size % chunkSize);
     if (file->Read(buffers.group.data(), tail).status != os::ReadStatus::Ok) return false;

@@ -54,10 +54,8 @@ struct CryptJobInput {
     // Forces every finished target to the device before it takes its name; wanted when the sources
     // are shredded afterwards, so a crash cannot leave neither copy.
     bool flushTargets = false;
-    // Chunks read, transformed and written at a time (the chains of one group run side by side). A
-    // group is handed from the reading thread to the writing one as a whole, and each hand-over costs
-    // a wake-up: a few megabytes at a time keep those few.
-    std::size_t groupChunks = 192;
+    // Chunks read, transformed and written at a time (the chains of one group run side by side).
+    std::size_t groupChunks = 32;
     // Encrypting: every finished target is read back from the drive, decrypted in memory and compared
     // with the source's content by a digest taken while the source was encrypted; only a proven target
     // counts as completed. Wanted when the sources are shredded afterwards.

@@ -26,7 +26,7 @@ protected:
     }
 
     CryptOutcome Run(Direction direction, std::vector<std::string> files, const std::string& password = "passwort",
-                     std::size_t groupChunks = 192) {
+                     std::size_t groupChunks = 32) {
         CryptJobInput input{direction, std::move(files), false, groupChunks};
         CryptJob job(system, view, cancel, std::move(input));
         return job.Run(password);
@@ -72,7 +72,7 @@ TEST_P(CryptSizeTest, RoundTripKeepsTheSizeAndStreamingEqualsOneGroup) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CryptSizeTest,
                          testing::Values(0, 1, 11999, 12000, 12001, 24000, 5 * 12000 + 4321, 40 * 12000 + 17,
-                                         400 * 12000 + 5));
+                                         100 * 12000 + 5));
 
 TEST_F(CryptJobTest, IdenticalChunksGiveIdenticalCiphertextAndTheTailIsAKeystreamXor) {
     const std::string chunk = Pattern(12000, 7);
@@ -155,7 +155,7 @@ TEST_F(CryptJobTest, AFolderThatTakesNoNewFileSkipsOnlyThatFile) {
     EXPECT_THAT(Listing("C:\\ro"), ElementsAre("a.txt"));
 }
 
-// The worker reads on while the groups before are written: the write that fails stops the file there.
+// The write that fails stops the file there, whether or not a tail would still follow it.
 TEST_F(CryptJobTest, AFullDiskInTheMiddleFailsThatFileAndLeavesNoPartialTarget) {
     system.AddDrive('E', os::DriveType::Fixed, "NTFS", 1'000'000, 50'000);
     for (const std::size_t size : {100'000, 8 * 12000}) {  // with a tail and without one
@@ -171,8 +171,8 @@ TEST_F(CryptJobTest, AFullDiskInTheMiddleFailsThatFileAndLeavesNoPartialTarget) 
     }
 }
 
-// Groups are read ahead of the writing on a worker: a read that fails anywhere fails that file, even
-// after groups before it were written, and leaves neither a target nor a temporary file.
+// A read that fails anywhere fails that file, even after groups before it were written, and leaves
+// neither a target nor a temporary file; the job goes on with the next file.
 TEST_F(CryptJobTest, AReadErrorAnywhereFailsThatFileAndLeavesNoPartialTarget) {
     const std::string other = Pattern(4 * 12000, 2);
     for (const Direction direction : {Direction::Encrypt, Direction::Decrypt}) {
@@ -180,8 +180,7 @@ TEST_F(CryptJobTest, AReadErrorAnywhereFailsThatFileAndLeavesNoPartialTarget) {
         const std::string source = encrypt ? "C:\\r\\f.bin" : "C:\\r\\f.bin.orv";
         const std::string next = "C:\\r\\g.bin.orv";
         const std::string nextTarget = encrypt ? "g.bin.orv.orv" : "g.bin";
-        // In the first group, in a later one (the worker is ahead of the writing), in the last one of a
-        // file without a tail, in the tail.
+        // In the first group, in a later one, in the last one of a file without a tail, in the tail.
         for (const auto& [size, badFrom] : {std::pair<std::size_t, std::int64_t>{9 * 12000, 0},
                                             {9 * 12000, 12000 * 2 + 7},
                                             {9 * 12000, 12000 * 8 + 1},

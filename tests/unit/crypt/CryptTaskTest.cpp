@@ -184,11 +184,10 @@ TEST_F(CryptTaskTest, CancelWhileTheSourcesAreShreddedStopsTheEngine) {
 }
 
 TEST_F(CryptTaskTest, CancelDuringTheJobShredsNothing) {
-    for (const char* name : {"C:\\w\\1.bin", "C:\\w\\2.bin", "C:\\w\\3.bin"})
-        system.AddFile(name, Pattern(200 * 12000));
+    for (const char* name : {"C:\\w\\1.bin", "C:\\w\\2.bin", "C:\\w\\3.bin"}) system.AddFile(name, Pattern(40 * 12000));
     StartEncryption("C:\\w");
     Widget<ui::CheckBox>("CheckBox5").SetChecked(true);
-    // Queued messages at every check: at the start of each file, after each group of 192 chunks, and
+    // Queued messages at every check: at the start of each file, after each group of 32 chunks, and
     // at the start and after each group of the read-back that proves a target before its source is
     // shredded. The eighth time is after the first group of the second file.
     system.SetTickStep(20);
