@@ -71,7 +71,8 @@ TEST_P(CryptSizeTest, RoundTripKeepsTheSizeAndStreamingEqualsOneGroup) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, CryptSizeTest,
-                         testing::Values(0, 1, 11999, 12000, 12001, 24000, 5 * 12000 + 4321, 40 * 12000 + 17));
+                         testing::Values(0, 1, 11999, 12000, 12001, 24000, 5 * 12000 + 4321, 40 * 12000 + 17,
+                                         100 * 12000 + 5));
 
 TEST_F(CryptJobTest, IdenticalChunksGiveIdenticalCiphertextAndTheTailIsAKeystreamXor) {
     const std::string chunk = Pattern(12000, 7);
@@ -154,16 +155,51 @@ TEST_F(CryptJobTest, AFolderThatTakesNoNewFileSkipsOnlyThatFile) {
     EXPECT_THAT(Listing("C:\\ro"), ElementsAre("a.txt"));
 }
 
+// The write that fails stops the file there, whether or not a tail would still follow it.
 TEST_F(CryptJobTest, AFullDiskInTheMiddleFailsThatFileAndLeavesNoPartialTarget) {
     system.AddDrive('E', os::DriveType::Fixed, "NTFS", 1'000'000, 50'000);
-    system.AddFile("E:\\big.bin", Pattern(100'000));
-    system.AddFile("E:\\small.bin", Pattern(10));
-    const CryptOutcome outcome = Run(Direction::Encrypt, {"E:\\big.bin", "E:\\small.bin"}, "passwort", 2);
-    ASSERT_EQ(outcome.failed.size(), 1u);
-    EXPECT_EQ(outcome.failed[0].problem, Problem::WriteError);
-    EXPECT_THAT(outcome.completed, ElementsAre("E:\\small.bin"));
-    EXPECT_THAT(Listing("E:"), ElementsAre("big.bin", "small.bin", "small.bin.orv"));
-    EXPECT_EQ(system.FileContent("E:\\big.bin"), Pattern(100'000));
+    for (const std::size_t size : {100'000, 8 * 12000}) {  // with a tail and without one
+        system.AddFile("E:\\big.bin", Pattern(size));
+        system.AddFile("E:\\small.bin", Pattern(10));
+        const CryptOutcome outcome = Run(Direction::Encrypt, {"E:\\big.bin", "E:\\small.bin"}, "passwort", 2);
+        ASSERT_EQ(outcome.failed.size(), 1u) << size;
+        EXPECT_EQ(outcome.failed[0].problem, Problem::WriteError);
+        EXPECT_THAT(outcome.completed, ElementsAre("E:\\small.bin"));
+        EXPECT_THAT(Listing("E:"), ElementsAre("big.bin", "small.bin", "small.bin.orv"));
+        EXPECT_EQ(system.FileContent("E:\\big.bin"), Pattern(size));
+        ASSERT_TRUE(system.DeleteFile("E:\\small.bin.orv"));
+    }
+}
+
+// A read that fails anywhere fails that file, even after groups before it were written, and leaves
+// neither a target nor a temporary file; the job goes on with the next file.
+TEST_F(CryptJobTest, AReadErrorAnywhereFailsThatFileAndLeavesNoPartialTarget) {
+    const std::string other = Pattern(4 * 12000, 2);
+    for (const Direction direction : {Direction::Encrypt, Direction::Decrypt}) {
+        const bool encrypt = direction == Direction::Encrypt;
+        const std::string source = encrypt ? "C:\\r\\f.bin" : "C:\\r\\f.bin.orv";
+        const std::string next = "C:\\r\\g.bin.orv";
+        const std::string nextTarget = encrypt ? "g.bin.orv.orv" : "g.bin";
+        // In the first group, in a later one, in the last one of a file without a tail, in the tail.
+        for (const auto& [size, badFrom] : {std::pair<std::size_t, std::int64_t>{9 * 12000, 0},
+                                            {9 * 12000, 12000 * 2 + 7},
+                                            {9 * 12000, 12000 * 8 + 1},
+                                            {9 * 12000 + 500, 12000 * 9 + 100}}) {
+            const std::string plain = Pattern(size);
+            system.AddFile(source, plain);
+            system.AddFile(next, other);
+            system.FailReadsFrom(source, badFrom);
+            const CryptOutcome outcome = Run(direction, {source, next}, "passwort", 2);
+            ASSERT_EQ(outcome.failed.size(), 1u) << badFrom;
+            EXPECT_EQ(outcome.failed[0].path, source);
+            EXPECT_EQ(outcome.failed[0].problem, Problem::ReadError);
+            EXPECT_THAT(outcome.completed, ElementsAre(next));
+            EXPECT_THAT(Listing("C:\\r"), testing::UnorderedElementsAre(source.substr(5), "g.bin.orv", nextTarget))
+                << badFrom;
+            EXPECT_EQ(system.FileContent(source), plain);
+            for (const std::string& name : {source, next, "C:\\r\\" + nextTarget}) ASSERT_TRUE(system.DeleteFile(name));
+        }
+    }
 }
 
 TEST_F(CryptJobTest, ATargetThatCannotTakeItsNameFailsAndTheTemporaryFileGoes) {
