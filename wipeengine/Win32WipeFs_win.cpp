@@ -304,17 +304,23 @@ public:
     // cache answers, which is still the file system's view, not this process's buffers.
     FsStatus ReadUncached(uint64_t offset, uint8_t* data, size_t length, size_t& read) override {
         read = 0;
-        if (!uncached_.Valid()) {
-            uncached_ = UniqueHandle(ReOpenFile(handle_.Get(), GENERIC_READ,
-                                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                                FILE_FLAG_NO_BUFFERING));
-            if (!uncached_.Valid()) return LastError();
+        HANDLE uncached = INVALID_HANDLE_VALUE;
+        {
+            // The read-ahead thread and the comparison may both come first.
+            const std::lock_guard<std::mutex> hold(uncachedOpen_);
+            if (!uncached_.Valid()) {
+                uncached_ = UniqueHandle(ReOpenFile(handle_.Get(), GENERIC_READ,
+                                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                    FILE_FLAG_NO_BUFFERING));
+                if (!uncached_.Valid()) return LastError();
+            }
+            uncached = uncached_.Get();
         }
-        // At offsets: read through this handle's pointer, the read-back under Wine found bytes that
-        // differ from those written. Whether the reopened handle's pointer is the writing handle's own is
-        // not promised either, so the writing handle's position is asked again after it.
-        position_.reset();
-        return ReadAtOffset(uncached_.Get(), offset, data, length, read);
+        // At offsets, never through a file pointer: the read-back reads ahead on a second thread while
+        // the comparison reads too, and both use this handle. The reopened handle is a file object of its
+        // own, so its reads leave the writing handle's pointer where it was (and the tracked position is
+        // the writing thread's alone).
+        return ReadAtOffset(uncached, offset, data, length, read);
     }
 
     FsStatus Trim(const std::vector<ByteRange>& ranges) override {
@@ -438,6 +444,7 @@ public:
 private:
     UniqueHandle handle_;
     UniqueHandle uncached_;  // for ReadUncached, opened on its first use
+    std::mutex uncachedOpen_;
     // Where the handle's file pointer stands, when known (see PositionedHandle).
     std::optional<uint64_t> position_;
     std::u16string path_;
