@@ -135,6 +135,17 @@ public:
         if (!identity) return std::nullopt;
         return NameCount{identity->linkCount, identity->attributes};
     }
+    // GetAttributes and LastError of each of `paths`, in order, as the single calls answer them: a job asks
+    // this of every file it handled once it ends. A system may ask for several paths at once.
+    virtual std::vector<AttributesAnswer> AttributesOfEach(const std::vector<std::string>& paths) {
+        std::vector<AttributesAnswer> answers;
+        answers.reserve(paths.size());
+        for (const std::string& path : paths) {
+            const std::uint32_t attributes = GetAttributes(path);
+            answers.push_back({attributes, attributes == kInvalidAttributes ? LastError() : 0});
+        }
+        return answers;
+    }
     // The full path of the object the path reaches, every link, junction and drive alias on the way followed
     // (GetFinalPathNameByHandle, without its "\\?\"); nullopt when it cannot be opened or named.
     virtual std::optional<std::string> FinalPath(const std::string& path) = 0;

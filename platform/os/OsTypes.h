@@ -90,6 +90,13 @@ struct NameCount {
     bool IsFolder() const { return (attributes & 0x10) != 0; }
 };
 
+// What GetAttributes answered for a path, and LastError right after it (meaningful when the attributes are
+// kInvalidAttributes).
+struct AttributesAnswer {
+    std::uint32_t attributes = 0;
+    std::uint32_t error = 0;
+};
+
 // Error modes.
 inline constexpr std::uint32_t kSemFailCriticalErrors = 0x0001;
 

@@ -80,7 +80,10 @@ void ShredTask::Cancel() {
     }
 }
 
+// The memo takes the report only here, where it is first seen: a long report costs the edit control a
+// measurement per line, and a job that ends the program shows none.
 void ShredTask::ShowSummary() {
+    summary_->Memo8->SetLinesUtf8(state_.ReportLines);
     frame_.ShowPage(*summary_->TabSheet12);
     frame_.Button1->Hide();
 }
@@ -123,7 +126,6 @@ bool ShredTask::WriteLog() {
     if (log.written) return true;
     state_.ReportLines.push_back("");
     for (std::string& line : LogFailureLines(path, log.error)) state_.ReportLines.push_back(std::move(line));
-    summary_->Memo8->SetLinesUtf8(state_.ReportLines);
     return false;
 }
 
@@ -148,7 +150,6 @@ void ShredTask::TestFailures() {
     state_.ReportLines =
         ReportFor(state_.System, state_.JobStartTime, state_.Method.MethodLabel, shown(state_.FileList),
                   shown(state_.FolderList), failures, (state_.Options.FileOptionFlags & kVerifyOptionFlag) != 0);
-    summary_->Memo8->SetLinesUtf8(state_.ReportLines);
 }
 
 void ShredTask::DoExitAction() {

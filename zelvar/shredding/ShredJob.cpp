@@ -33,13 +33,19 @@ std::uint32_t ResetAttributes(std::uint32_t attributes) {
 
 // Gone only when the system says so: a name it cannot resolve (invalid, access denied, a drive
 // that does not answer) may still be there and is never counted as destroyed.
-bool Survives(os::Os& system, const std::string& path, bool folder) {
-    const std::uint32_t attributes = system.GetAttributes(path);
-    if (attributes == os::kInvalidAttributes) {
-        const std::uint32_t error = system.LastError();
-        return error != kErrorFileNotFound && error != kErrorPathNotFound;
+bool Survives(const os::AttributesAnswer& answer, bool folder) {
+    if (answer.attributes == os::kInvalidAttributes) {
+        return answer.error != kErrorFileNotFound && answer.error != kErrorPathNotFound;
     }
-    return folder == ((attributes & os::kAttrDirectory) != 0);
+    return folder == ((answer.attributes & os::kAttrDirectory) != 0);
+}
+
+// Survives for each of `paths`, asked of all at once.
+std::vector<bool> SurvivorsOf(os::Os& system, const StringList& paths, bool folder) {
+    const std::vector<os::AttributesAnswer> answers = system.AttributesOfEach(paths);
+    std::vector<bool> survived(paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) survived[i] = Survives(answers[i], folder);
+    return survived;
 }
 
 std::set<std::string> UpperNames(const StringList& list) {
@@ -201,7 +207,8 @@ ShredOutcome TestFailures(os::Os& system, const StringList& files, const StringL
     const std::map<std::string, std::int32_t> notDestroyed = ReasonsByName(engineFailures);
     const std::set<std::string> keptForOtherNames = UpperNames(leftAlone);
     ShredOutcome outcome;
-    std::vector<bool> survived(files.size());
+    // Asked of every file, those the engine lists and those left alone among them: one batch.
+    std::vector<bool> survived = SurvivorsOf(system, files, false);
     for (std::size_t i = files.size(); i-- > 0;) {
         if (keptForOtherNames.count(UpperName(files[i]))) {
             survived[i] = true;
@@ -209,7 +216,7 @@ ShredOutcome TestFailures(os::Os& system, const StringList& files, const StringL
             continue;
         }
         const auto listed = notDestroyed.find(UpperName(files[i]));
-        survived[i] = listed != notDestroyed.end() || Survives(system, files[i], false);
+        survived[i] = listed != notDestroyed.end() || survived[i];
         if (survived[i]) {
             const std::int32_t reason = listed != notDestroyed.end() ? listed->second : ZV_REASON_FAILED;
             outcome.failures.push_back({files[i], ReasonText(reason)});
@@ -218,9 +225,8 @@ ShredOutcome TestFailures(os::Os& system, const StringList& files, const StringL
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!survived[i]) outcome.deletedFiles.push_back(files[i]);
     }
-    survived.assign(folders.size(), false);
+    survived = SurvivorsOf(system, folders, true);
     for (std::size_t i = folders.size(); i-- > 0;) {
-        survived[i] = Survives(system, folders[i], true);
         if (!survived[i]) continue;
         const std::int32_t reason = cancelled                                ? ZV_REASON_NOT_REACHED
                                     : HoldsAny(folders[i], outcome.failures) ? kReasonFolderNotEmpty

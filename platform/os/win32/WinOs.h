@@ -58,6 +58,7 @@ public:
     std::unique_ptr<File> OpenFile(const std::string& path, FileMode mode) override;
     std::optional<ObjectIdentity> Identify(const std::string& path) override;
     std::optional<NameCount> CountNames(const std::string& path) override;
+    std::vector<AttributesAnswer> AttributesOfEach(const std::vector<std::string>& paths) override;
     std::optional<std::string> FinalPath(const std::string& path) override;
     std::optional<std::vector<std::string>> LinkNames(const std::string& path) override;
     std::uint32_t SetErrorMode(std::uint32_t mode) override;

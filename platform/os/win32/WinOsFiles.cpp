@@ -4,10 +4,42 @@
 #include "platform/os/win32/WinText.h"
 #include "platform/win32/DriveMedia.h"
 
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <thread>
 #include <vector>
 
 namespace os::win {
 namespace {
+
+// Many small queries at once: a path's attributes need no round to a server (under Wine they come from the
+// host's file system straight away), so a few threads answer a long list in about half the time of one.
+// Below kPathsPerThread paths a thread would cost more than it saves.
+constexpr std::size_t kQueryThreads = 4;
+constexpr std::size_t kPathsPerThread = 64;
+
+// Calls `query(i)` once for every i below `count`, on up to kQueryThreads threads, the calling one among
+// them; the first exception of any of them is thrown here once all have stopped.
+template <typename Query>
+void QueryEach(std::size_t count, const Query& query) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> failed{false};
+    std::exception_ptr failure;
+    const auto work = [&] {
+        try {
+            for (std::size_t i = next++; i < count && !failed; i = next++) query(i);
+        } catch (...) {
+            if (!failed.exchange(true)) failure = std::current_exception();
+        }
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t threads = std::min(kQueryThreads, count / kPathsPerThread);
+    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    if (failure) std::rethrow_exception(failure);
+}
 
 // Paths with a NUL are refused before the call, which would act on the part before it.
 bool Refused(std::string_view path) {
@@ -174,6 +206,15 @@ std::optional<NameCount> WinOs::CountNames(const std::string& path) {
     names.linkCount = standard.NumberOfLinks == 0 ? 1 : standard.NumberOfLinks;
     names.attributes = basic.FileAttributes;
     return names;
+}
+
+std::vector<AttributesAnswer> WinOs::AttributesOfEach(const std::vector<std::string>& paths) {
+    std::vector<AttributesAnswer> answers(paths.size());
+    QueryEach(paths.size(), [&](std::size_t i) {
+        const std::uint32_t attributes = GetAttributes(paths[i]);
+        answers[i] = {attributes, attributes == kInvalidAttributes ? static_cast<std::uint32_t>(GetLastError()) : 0};
+    });
+    return answers;
 }
 
 std::optional<std::string> WinOs::FinalPath(const std::string& path) {

@@ -15,6 +15,8 @@
 #   ONLY=trace TRACE_FILES=2000 tests/bench/smallfiles/compare.sh        # only the round trips per file
 #   KEEP_WORK=1 ONLY=trace TRACE_FILES=20 TRACE_OPTS='-e trace=openat,newfstatat,uname' ...  # the calls themselves,
 #     left in build/bench-smallfiles/{program,server}-{bare,zelvar}.txt
+#   BEFORE=/path/to/an/earlier/dist/win64 tests/bench/smallfiles/compare.sh  # that build's Zelvar job as a fifth
+#     contender in the same rotated rounds ("before" beside "after", measured under the same load)
 set -euo pipefail
 source "$(dirname "$0")/../../../scripts/common.sh"
 source "$ROOT/tests/e2e/driver/run-e2e.sh"
@@ -39,6 +41,10 @@ rm -rf "$WORK"
 mkdir -p "$WORK/install"
 WORK=$(realpath "$WORK")
 cp "$PRODUCTS/Zelvar.exe" "$PRODUCTS/zelvar.dll" "$WORK/install/"
+if [ -n "${BEFORE:-}" ]; then
+  mkdir -p "$WORK/before"
+  cp "$BEFORE/Zelvar.exe" "$BEFORE/zelvar.dll" "$WORK/before/"
+fi
 cleanup() {
   e2e_keepalive_stop 2>/dev/null || true
   wine_stop
@@ -110,11 +116,14 @@ run_zelvar() {
   local s e
   s=$(now)
   # The run tool hands over only what lies in its work folder, here named by the drive letter.
-  ZELVAR_E2E_WORK='W:\' $TRACER "$WINE" "$RUNTOOL" --zelvar 'W:\install\Zelvar.exe' --switch /TweakShredder/ --yes "W:\\$(basename "$1")" \
-    </dev/null >"$WORK/zelvar.out" 2>/dev/null || true
+  ZELVAR_E2E_WORK='W:\' $TRACER "$WINE" "$RUNTOOL" --zelvar "W:\\${INSTALLED:-install}\\Zelvar.exe" --switch /TweakShredder/ \
+    --yes "W:\\$(basename "$1")" </dev/null >"$WORK/zelvar.out" 2>/dev/null || true
   e=$(now)
   check_gone "$1" Zelvar && calc "$e - $s"
 }
+
+# The same job with the build named by BEFORE.
+run_before() { INSTALLED=before run_zelvar "$@"; }
 
 # The Wine server of this prefix (started by wine_start above), to trace it beside the program.
 server_pid() {
@@ -174,12 +183,13 @@ if [ -n "${ONLY:-}" ]; then
   exit 0
 fi
 
-declare -a t_shred t_bare t_engine t_zelvar r_engine r_zelvar b_engine b_zelvar
+declare -a t_shred t_bare t_engine t_zelvar t_before r_engine r_zelvar r_before b_engine b_zelvar b_before
 contenders=(shred bare engine zelvar)
+[ -n "${BEFORE:-}" ] && contenders+=(before)
 for ((round = 0; round < ROUNDS; round++)); do
   declare -A took=()
-  for ((k = 0; k < 4; k++)); do
-    who=${contenders[$(((round + k) % 4))]}
+  for ((k = 0; k < ${#contenders[@]}; k++)); do
+    who=${contenders[$(((round + k) % ${#contenders[@]}))]}
     tree="$WORK/tree-$who"
     make_tree "$tree"
     took[$who]=$("run_$who" "$tree")
@@ -189,7 +199,12 @@ for ((round = 0; round < ROUNDS; round++)); do
   r_zelvar+=("$(calc "${took[shred]} / ${took[zelvar]}")")
   b_engine+=("$(calc "${took[bare]} / ${took[engine]}")")
   b_zelvar+=("$(calc "${took[bare]} / ${took[zelvar]}")")
-  echo "round $((round + 1)): shred ${took[shred]} s, bare loop ${took[bare]} s, engine ${took[engine]} s, Zelvar ${took[zelvar]} s" >&2
+  if [ -n "${BEFORE:-}" ]; then
+    t_before+=("${took[before]}")
+    r_before+=("$(calc "${took[shred]} / ${took[before]}")")
+    b_before+=("$(calc "${took[bare]} / ${took[before]}")")
+  fi
+  echo "round $((round + 1)): shred ${took[shred]} s, bare loop ${took[bare]} s, engine ${took[engine]} s, Zelvar ${took[zelvar]} s${BEFORE:+, Zelvar before ${took[before]} s}; load $(uptime | sed 's/.*load average: //')" >&2
 done
 
 echo "$FILES files of $FILE_BYTES bytes in $FOLDERS folders, one pass, $ROUNDS round(s), order rotated each round"
@@ -199,8 +214,14 @@ echo "bare Win32 loop / engine alone                 : $(median "${b_engine[@]}"
 echo "bare Win32 loop / Zelvar job                   : $(median "${b_zelvar[@]}")  (goal >= 1.00)"
 echo "find -exec shred -n1 -u + rm -r / engine alone : $(median "${r_engine[@]}")  (goal >= 3.00)"
 echo "find -exec shred -n1 -u + rm -r / Zelvar job   : $(median "${r_zelvar[@]}")  (goal >= 4.00)"
+if [ -n "${BEFORE:-}" ]; then
+  echo "Zelvar job before (BEFORE=$BEFORE): seconds ${t_before[*]}"
+  echo "bare Win32 loop / Zelvar job before            : $(median "${b_before[@]}")"
+  echo "find -exec shred -n1 -u + rm -r / Zelvar before: $(median "${r_before[@]}")"
+fi
 echo "engine: $(cat "$WORK/engine.out")"
 if [ "$TRACE" != 0 ]; then
   trace_run bare
   trace_run zelvar
+  if [ -n "${BEFORE:-}" ]; then trace_run before; fi
 fi

@@ -97,7 +97,9 @@ TEST_F(RecycleBinTaskTest, TheReportNamesDeletedItemsByTheirOriginalPaths) {
     system.AddFile(bin + "\\$RKAPUTT.txt", "ohne lesbaren Eintrag");
     system.AddFile(bin + "\\$IKAPUTT.txt", "kein Eintrag");
     Click("Button1");
-    const std::string report = Text("Memo8");
+    // Everything went, so the program ends without a summary: the report is what the log file receives.
+    std::string report;
+    for (const std::string& line : form->State().ReportLines) report += line + "\r\n";
     EXPECT_NE(report.find("\r\nC:\\Users\\Anna\\Bericht.txt (im Papierkorb: " + bin + "\\$RK3J9X1.txt)\r\n"),
               std::string::npos)
         << report;

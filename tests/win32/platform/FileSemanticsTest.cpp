@@ -79,6 +79,28 @@ TEST_P(FileSemanticsTest, NewFilesAreArchiveAndAttributesRoundTrip) {
     EXPECT_EQ(system->LastError(), ErrorCode::kFileNotFound);
 }
 
+// The batch answers each path as GetAttributes and LastError do, in order, even on several threads: a
+// missing file, a missing folder on the way and a refused name keep their own errors among hundreds.
+TEST_P(FileSemanticsTest, AttributesOfEachAnswersEveryPathAsTheSingleCallDoes) {
+    WriteFile(*system, At("a.txt"), "x");
+    ASSERT_TRUE(system->CreateDirectory(At("Dir")));
+    const std::vector<std::string> kinds = {At("a.txt"), At("Dir"), At("missing.txt"), At("Gone\\b.txt"),
+                                            At(std::string("nul\0.txt", 9))};
+    std::vector<std::string> paths;
+    for (int i = 0; i < 300; ++i) paths.push_back(kinds[(i * 7) % kinds.size()]);
+    const std::vector<AttributesAnswer> answers = system->AttributesOfEach(paths);
+    ASSERT_EQ(answers.size(), paths.size());
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::uint32_t attributes = system->GetAttributes(paths[i]);
+        EXPECT_EQ(answers[i].attributes, attributes) << i;
+        if (attributes == kInvalidAttributes) {
+            EXPECT_EQ(answers[i].error, system->LastError()) << i;
+        }
+    }
+    EXPECT_EQ(answers[1].error, ErrorCode::kFileNotFound);  // missing.txt
+    EXPECT_EQ(answers[3].attributes, kAttrDirectory);       // Dir
+}
+
 TEST_P(FileSemanticsTest, ListingGivesDotsFirstThenEntriesByNameIgnoringCase) {
     WriteFile(*system, At("b.txt"), "12345");
     WriteFile(*system, At("A.txt"), "");
