@@ -81,13 +81,17 @@ xvfb_start() {
   local n
   for n in $(seq 91 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp </dev/null >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset </dev/null >/dev/null 2>&1 &
     XVFB_PID=$!
     for _ in $(seq 1 50); do
       [ -e "/tmp/.X11-unix/X$n" ] && break
       sleep 0.1
     done
     export DISPLAY=":$n"
+    # A desktop session loads the user's X resources; a bare server has none, and then Xlib looks for
+    # ~/.Xdefaults again at every query Wine makes when it selects a font. One neutral resource, as a
+    # session has, keeps the test display from charging that to every program drawn on it.
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER $'zelvar.testDisplay:\ttrue\n' 2>/dev/null || true
     return 0
   done
   echo "no free X display" >&2
