@@ -71,12 +71,18 @@ bool SameFolder(const std::wstring& a, const std::wstring& b) {
            x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
 }
 
+// A handle on the name itself, for its attributes and identity: a link at the end of the path is not followed,
+// and reading attributes needs no share the owner may have refused.
+FileHandle OpenForAttributes(const std::wstring& path) {
+    return FileHandle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
 // True when opening the path reaches another file than the one it names. Wine resolves a file link on open and
 // shows it with its target's attributes, so the name alone cannot tell; the handle's own path can.
 bool ReachesElsewhere(const std::wstring& path) {
-    const FileHandle handle(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const FileHandle handle = OpenForAttributes(path);
     if (!handle.Valid()) return false;
     std::vector<wchar_t> reached(32768), named(32768);
     const DWORD n = GetFinalPathNameByHandleW(handle.Get(), reached.data(), static_cast<DWORD>(reached.size()),
@@ -176,9 +182,7 @@ std::unique_ptr<File> WinOs::OpenFile(const std::string& path, FileMode mode) {
 // still gives a unique 64-bit index here.
 std::optional<ObjectIdentity> WinOs::Identify(const std::string& path) {
     if (Refused(path)) return std::nullopt;
-    const FileHandle handle(CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const FileHandle handle = OpenForAttributes(WidePath(path));
     BY_HANDLE_FILE_INFORMATION info{};
     if (!handle.Valid() || !GetFileInformationByHandle(handle.Get(), &info)) return std::nullopt;
     ObjectIdentity identity;
@@ -193,9 +197,7 @@ std::optional<ObjectIdentity> WinOs::Identify(const std::string& path) {
 // the volume serial GetFileInformationByHandle adds costs a request to the mount manager under Wine.
 std::optional<NameCount> WinOs::CountNames(const std::string& path) {
     if (Refused(path)) return std::nullopt;
-    const FileHandle handle(CreateFileW(WidePath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    const FileHandle handle = OpenForAttributes(WidePath(path));
     FILE_STANDARD_INFO standard{};
     FILE_BASIC_INFO basic{};
     if (!handle.Valid() || !GetFileInformationByHandleEx(handle.Get(), FileStandardInfo, &standard, sizeof standard) ||
