@@ -37,21 +37,8 @@ if [[ " $JOBS " == *" freespace "* ]] && [ -z "${ZELVAR_SCRATCH_DRIVE:-}" ]; the
   exec "$ROOT/scripts/scratch-drive" --size-mib "$FREE_MIB" -- "$0" "$@"
 fi
 
-work=$(realpath -m "$BUILD/bench-wholejob")
-rm -rf "$work"
-mkdir -p "$work"
-export ZELVAR_E2E_WORK="$work"
-own_server=0
-finish() {
-  e2e_keepalive_stop 2>/dev/null || true
-  [ $own_server -eq 1 ] && wine_stop
-  xvfb_stop
-  rm -rf "$work"
-}
-trap finish EXIT
-wine_use_work_folder "$work"
-xvfb_start
-if wine_start; then own_server=1; else log "a Wine server of $WINEPREFIX was running already; the benchmark shares it"; fi
+source "$HERE/session.sh"
+bench_session_start "$BUILD/bench-wholejob"
 e2e_keepalive_start "$keepalive"
 
 now() { date +%s.%N; }
